@@ -13,7 +13,7 @@ std::string Quoted(const std::filesystem::path& path) {
 }
 
 [[noreturn]] void Fail(const std::filesystem::path& file, const std::string& problem) {
-    throw DeploymentSettingsError("Deployment settings file " + Quoted(file) + ": " + problem);
+    throw DeploymentSettingsError("Deployment settings file " + Quoted(file) + " " + problem);
 }
 
 }  // namespace
@@ -39,10 +39,10 @@ DeploymentSettings DeploymentSettings::Load(const std::filesystem::path& appData
     } catch (const nlohmann::json::parse_error& parse) {
         Fail(settings.file_, std::string("is not valid JSON: ") + parse.what());
     }
-    if (!document.is_object()) Fail(settings.file_, "the top level is not an object");
+    if (!document.is_object()) Fail(settings.file_, "has a top level that is not an object");
     for (auto& [key, value] : document.items())
         if (value.is_structured() || value.is_null())
-            Fail(settings.file_, "the value of \"" + key + "\" is not a text or a number");
+            Fail(settings.file_, "has a value for \"" + key + "\" that is not a text or a number");
 
     settings.values_ = std::move(document);
     settings.fileFound_ = true;
