@@ -48,6 +48,11 @@ std::unique_ptr<BundleArchive> BundleArchive::OpenFile(const std::filesystem::pa
 }
 
 std::unique_ptr<BundleArchive> BundleArchive::OpenMemory(std::string bytes, std::string* error) {
+    // libzip takes an empty buffer for a new, empty archive; as input it is a failed read.
+    if (bytes.empty()) {
+        SetError(error, "bundle in memory: no bytes, not a zip archive");
+        return nullptr;
+    }
     std::unique_ptr<BundleArchive> bundle(new BundleArchive());
     // The source must point at the archive's own copy, which never moves afterwards.
     bundle->bytes_ = std::move(bytes);
