@@ -51,6 +51,8 @@ TEST(BundleWriterTest, SameEntriesGiveByteIdenticalArchivesAndFiles) {
 // Walks the local headers: each one fixed-time, deflated, without extra fields or a trailing
 // data descriptor, in the order the entries were added.
 TEST(BundleWriterTest, EveryEntryHasTheFixedTimeDeflateAndNoExtraFields) {
+    // 2000-01-01 in the archive's date format: year since 1980, month, day in 7, 4 and 5 bits.
+    EXPECT_EQ(BundleWriter::kDosDate, (20u << 9) | (1u << 5) | 1u);
     std::string bytes = Sample().ToBytes();
     std::vector<std::string> names;
     std::size_t at = 0;
