@@ -51,8 +51,6 @@ TEST(BundleWriterTest, SameEntriesGiveByteIdenticalArchivesAndFiles) {
 // Walks the local headers: each one fixed-time, deflated, without extra fields or a trailing
 // data descriptor, in the order the entries were added.
 TEST(BundleWriterTest, EveryEntryHasTheFixedTimeDeflateAndNoExtraFields) {
-    // 2000-01-01 in the archive's date format: year since 1980, month, day in 7, 4 and 5 bits.
-    EXPECT_EQ(BundleWriter::kDosDate, (20u << 9) | (1u << 5) | 1u);
     std::string bytes = Sample().ToBytes();
     std::vector<std::string> names;
     std::size_t at = 0;
@@ -110,11 +108,15 @@ TEST(BundleWriterTest, UnzipAcceptsTheArchive) {
     if (!tovrin::test::HasProgram("unzip")) GTEST_SKIP() << "unzip is not installed";
     tovrin::test::TempDir dir;
     Sample().WriteTo(dir.Path() / "b.zindle3d");
-    auto result =
-        tovrin::test::RunCommand("unzip -t " + tovrin::test::Quoted(dir.Str() + "/b.zindle3d"));
+    std::string path = tovrin::test::Quoted(dir.Str() + "/b.zindle3d");
+    auto result = tovrin::test::RunCommand("unzip -t " + path);
     EXPECT_EQ(result.exitCode, 0) << result.out << result.err;
     EXPECT_NE(result.out.find("No errors detected"), std::string::npos) << result.out;
     EXPECT_NE(result.out.find("Main.lua.bytes"), std::string::npos) << result.out;
+
+    auto listing = tovrin::test::RunCommand("unzip -l " + path);
+    EXPECT_NE(listing.out.find("2000-01-01 00:00   Main.lua.bytes"), std::string::npos)
+        << listing.out;
 }
 
 }  // namespace
