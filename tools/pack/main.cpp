@@ -1,1 +1,35 @@
-int main() { return 0; }
+// tovrin-pack SRC OUT: builds the packaged content folder from a content source tree.
+
+#include <CLI/CLI.hpp>
+
+#include <exception>
+#include <iostream>
+#include <string>
+
+#include "pack/Packer.h"
+
+int main(int argc, char** argv) {
+    CLI::App app{
+        "Packs a content source tree (scripts/, resources/, config/) into the game's content "
+        "folder: OUT/StreamingAssets with the script bundles and files.txt, OUT/Resources and "
+        "OUT/config. Those three output folders are replaced on every run."};
+    app.name("tovrin-pack");
+    std::string source;
+    std::string output;
+    app.add_option("SRC", source, "content source tree")->required();
+    app.add_option("OUT", output, "output folder")->required();
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& error) {
+        // Help exits 0; every other usage error exits 1 like any failure of the tool.
+        return app.exit(error) == 0 ? 0 : 1;
+    }
+    try {
+        tovrin::pack::Packer::Standard(source, output, std::cout).Run();
+    } catch (const std::exception& error) {
+        std::cout.flush();
+        std::cerr << "tovrin-pack: " << error.what() << "\n";
+        return 1;
+    }
+    return 0;
+}

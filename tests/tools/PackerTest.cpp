@@ -1,0 +1,234 @@
+#include "pack/Packer.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "pack/FileTree.h"
+#include "pack/PackError.h"
+#include "platform/BundleArchive.h"
+#include "support/RunCommand.h"
+#include "support/TempDir.h"
+
+namespace fs = std::filesystem;
+
+namespace tovrin::pack {
+namespace {
+
+const std::map<std::string, std::string> kSources = {
+    {"scripts/Main.lua", "function Main() end\n"},
+    {"scripts/Version.lua", "Version = {}\nfunction Version.GetVersion() return 4 end\n"},
+    {"scripts/Logic/Game.lua", "Game = {}\nfunction Game.OnInitOK() end\n"},
+    {"scripts/Common/stdlib/list.lua", "return {}\n"},
+    {"scripts/README.md", "not packed\n"},
+    {"resources/StartScene.scene.json", "{\"objects\": []}\n"},
+    {"resources/ui/Loading.prefab.json", "{}\n"},
+    {"config/deployment.json", "{\"versionUrl\": \"http://127.0.0.1\"}\n"},
+};
+
+// Every file below `root` with its bytes, keyed by relative path.
+std::map<std::string, std::string> Snapshot(const fs::path& root) {
+    std::map<std::string, std::string> files;
+    for (const std::string& file : FileTree::List(root).files) {
+        files[file] = FileTree::Read(root / file, file);
+    }
+    return files;
+}
+
+std::vector<std::string> EntriesOf(const fs::path& bundle) {
+    std::string error;
+    auto archive = zindle::BundleArchive::OpenFile(bundle, &error);
+    return archive ? archive->EntryNames() : std::vector<std::string>{error};
+}
+
+class PackerTest : public ::testing::Test {
+  protected:
+    PackerTest() {
+        for (const auto& [path, text] : kSources) dir.Write("src/" + path, text);
+    }
+    fs::path Source() const { return dir.Path() / "src"; }
+    fs::path Out() const { return dir.Path() / "out"; }
+    fs::path Assets() const { return Out() / "StreamingAssets"; }
+    FileList Pack(const fs::path& out) { return Packer::Standard(Source(), out, notes).Run(); }
+    std::string RefusalOf(const fs::path& source, const fs::path& out) {
+        try {
+            Packer::Standard(source, out, notes).Run();
+        } catch (const PackError& error) {
+            return error.what();
+        }
+        return "";
+    }
+
+    test::TempDir dir;
+    std::ostringstream notes;
+};
+
+TEST_F(PackerTest, PacksTheFixtureIntoScriptBundlesAListAndCopiedFolders) {
+    FileList list = Pack(Out());
+
+    EXPECT_EQ(EntriesOf(Assets() / "lua/lua.zindle3d"),
+              (std::vector<std::string>{"Main.lua.bytes", "Version.lua.bytes"}));
+    EXPECT_EQ(EntriesOf(Assets() / "lua/lua_logic.zindle3d"),
+              std::vector<std::string>{"Game.lua.bytes"});
+    EXPECT_EQ(EntriesOf(Assets() / "lua/lua_common_stdlib.zindle3d"),
+              std::vector<std::string>{"list.lua.bytes"});
+    auto lua = zindle::BundleArchive::OpenFile(Assets() / "lua/lua.zindle3d");
+    EXPECT_EQ(lua->ReadEntry("Version.lua.bytes"), kSources.at("scripts/Version.lua"));
+    // No bundle for folders that only pass through, nor for the skipped note file.
+    EXPECT_EQ(FileTree::List(Assets() / "lua").files,
+              (std::vector<std::string>{"lua.zindle3d", "lua_common_stdlib.zindle3d",
+                                        "lua_logic.zindle3d"}));
+
+    std::string text = dir.Read("out/StreamingAssets/files.txt");
+    EXPECT_EQ(text, list.Text());
+    std::string expected;
+    for (const char* path :
+         {"lua/lua.zindle3d", "lua/lua_common_stdlib.zindle3d", "lua/lua_logic.zindle3d"}) {
+        expected += std::string(path) + "|" +
+                    FileList::Md5Hex(dir.Read("out/StreamingAssets/" + std::string(path))) + "\n";
+    }
+    EXPECT_EQ(text, expected);
+
+    EXPECT_EQ(dir.Read("out/Resources/ui/Loading.prefab.json"),
+              kSources.at("resources/ui/Loading.prefab.json"));
+    EXPECT_EQ(dir.Read("out/Resources/StartScene.scene.json"),
+              kSources.at("resources/StartScene.scene.json"));
+    EXPECT_EQ(dir.Read("out/config/deployment.json"), kSources.at("config/deployment.json"));
+
+    std::string shown = notes.str();
+    for (const char* line :
+         {"packed lua/lua.zindle3d (2 scripts)\n", "packed lua/lua_logic.zindle3d (1 script)\n",
+          "skipped scripts/README.md (not a .lua script)\n",
+          "3 script bundles (4 scripts), 2 resource files, 1 config file, "
+          "files.txt lists 3 files\n"}) {
+        EXPECT_NE(shown.find(line), std::string::npos) << line << "in:\n" << shown;
+    }
+}
+
+TEST_F(PackerTest, TheSameContentGivesByteIdenticalOutput) {
+    Pack(Out());
+    // A second source with the same files written in the opposite order.
+    test::TempDir other;
+    for (auto it = kSources.rbegin(); it != kSources.rend(); ++it) {
+        other.Write("src/" + it->first, it->second);
+    }
+    Packer::Standard(other.Path() / "src", other.Path() / "out", notes).Run();
+    auto first = Snapshot(Out());
+    EXPECT_EQ(first.size(), 7u);
+    EXPECT_EQ(first, Snapshot(other.Path() / "out"));
+    Pack(Out());
+    EXPECT_EQ(first, Snapshot(Out()));
+}
+
+TEST_F(PackerTest, OutputOfAnEarlierRunDoesNotLinger) {
+    Pack(Out());
+    dir.Write("out/StreamingAssets/old/stale.zindle3d", "stale");
+    dir.Write("out/Resources/stale.png", "stale");
+    dir.Write("out/keep.txt", "not ours");
+    fs::remove(Source() / "scripts/Logic/Game.lua");
+    fs::remove(Source() / "resources/ui/Loading.prefab.json");
+    fs::remove_all(Source() / "config");
+
+    Pack(Out());
+    EXPECT_FALSE(fs::exists(Assets() / "lua/lua_logic.zindle3d"));
+    EXPECT_FALSE(fs::exists(Assets() / "old"));
+    EXPECT_FALSE(fs::exists(Out() / "Resources/stale.png"));
+    EXPECT_FALSE(fs::exists(Out() / "Resources/ui/Loading.prefab.json"));
+    EXPECT_TRUE(fs::exists(Out() / "Resources/ui"));  // empty source folders are copied too
+    EXPECT_FALSE(fs::exists(Out() / "config"));
+    EXPECT_EQ(dir.Read("out/keep.txt"), "not ours");
+    EXPECT_EQ(dir.Read("out/StreamingAssets/files.txt").find("lua_logic"), std::string::npos);
+}
+
+TEST_F(PackerTest, ARefusedSourceLeavesThePreviousOutputUntouched) {
+    Pack(Out());
+    auto before = Snapshot(Out());
+    dir.Write("src/scripts/Foo/x.lua", "return 1\n");
+    fs::remove(Source() / "scripts/Main.lua");
+    EXPECT_NE(RefusalOf(Source(), Out()).find("scripts/Foo: bundle \"lua_foo\""),
+              std::string::npos);
+    EXPECT_EQ(Snapshot(Out()), before);
+}
+
+TEST_F(PackerTest, RefusesAMissingSourceAndOverlappingFolders) {
+    EXPECT_NE(RefusalOf(dir.Path() / "nowhere", Out()).find("source folder does not exist: "),
+              std::string::npos);
+    dir.Write("plain", "a file");
+    EXPECT_NE(RefusalOf(dir.Path() / "plain", Out()).find("source is not a folder"),
+              std::string::npos);
+    for (const fs::path& out :
+         {Source(), Source() / "out", dir.Path() / "src/../src/", dir.Path()}) {
+        EXPECT_NE(RefusalOf(Source(), out).find("must lie outside the source folder"),
+                  std::string::npos)
+            << out;
+    }
+    EXPECT_TRUE(fs::exists(Source() / "config/deployment.json"));
+}
+
+// The real program, as the build runs it.
+class PackProgramTest : public PackerTest {
+  protected:
+    test::CommandResult Run(const std::string& arguments) {
+        return test::RunCommand(test::Quoted(TOVRIN_BINARY_DIR "/bin/tovrin-pack") + " " +
+                                arguments);
+    }
+};
+
+TEST_F(PackProgramTest, PacksAndTheBundlesOpenWithUnzipAndMatchTheirDigests) {
+    auto result = Run(test::Quoted(Source().string()) + " " + test::Quoted(Out().string()));
+    ASSERT_EQ(result.exitCode, 0) << result.out << result.err;
+    EXPECT_NE(result.out.find("packed lua/lua_logic.zindle3d (1 script)"), std::string::npos)
+        << result.out;
+    EXPECT_EQ(result.err, "");
+
+    if (test::HasProgram("unzip")) {
+        auto listing = test::RunCommand(
+            "unzip -l " + test::Quoted((Assets() / "lua/lua_logic.zindle3d").string()));
+        EXPECT_EQ(listing.exitCode, 0) << listing.err;
+        EXPECT_NE(listing.out.find("Game.lua.bytes"), std::string::npos) << listing.out;
+    }
+    if (test::HasProgram("md5sum")) {
+        // files.txt as md5sum would write it: "digest  path" per line.
+        std::string expected;
+        std::istringstream lines(dir.Read("out/StreamingAssets/files.txt"));
+        std::vector<std::string> paths;
+        for (std::string line; std::getline(lines, line);) {
+            auto bar = line.find('|');
+            expected += line.substr(bar + 1) + "  " + line.substr(0, bar) + "\n";
+            paths.push_back(line.substr(0, bar));
+        }
+        ASSERT_EQ(paths.size(), 3u);
+        std::string command = "cd " + test::Quoted(Assets().string()) + " && md5sum";
+        for (const std::string& path : paths) command += " " + test::Quoted(path);
+        auto digests = test::RunCommand(command);
+        EXPECT_EQ(digests.out, expected) << digests.err;
+    }
+}
+
+TEST_F(PackProgramTest, FailuresExitWithOneAndAMessageOnStandardError) {
+    dir.Write("src/scripts/Foo/x.lua", "return 1\n");
+    auto refused = Run(test::Quoted(Source().string()) + " " + test::Quoted(Out().string()));
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_NE(refused.err.find("scripts/Foo: bundle \"lua_foo\" is not one the script manager"),
+              std::string::npos)
+        << refused.err;
+
+    auto missing =
+        Run(test::Quoted((dir.Path() / "nowhere").string()) + " " + test::Quoted(Out().string()));
+    EXPECT_EQ(missing.exitCode, 1);
+    EXPECT_NE(missing.err.find("nowhere"), std::string::npos) << missing.err;
+
+    EXPECT_EQ(Run(test::Quoted(Source().string())).exitCode, 1);
+    EXPECT_FALSE(fs::exists(Out()));
+
+    auto help = Run("--help");
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_NE(help.out.find("SRC"), std::string::npos) << help.out;
+    EXPECT_NE(help.out.find("OUT"), std::string::npos) << help.out;
+}
+
+}  // namespace
+}  // namespace tovrin::pack

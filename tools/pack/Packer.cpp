@@ -1,0 +1,91 @@
+#include "pack/Packer.h"
+
+#include <algorithm>
+
+#include "pack/FileTree.h"
+#include "pack/FolderCopyStep.h"
+#include "pack/PackError.h"
+#include "pack/ScriptBundlePacker.h"
+
+namespace fs = std::filesystem;
+
+namespace tovrin::pack {
+namespace {
+
+// Whether `inner` is `outer` or lies below it, comparing resolved paths.
+bool IsWithin(const fs::path& inner, const fs::path& outer) {
+    auto [end, rest] = std::mismatch(outer.begin(), outer.end(), inner.begin(), inner.end());
+    return end == outer.end();
+}
+
+fs::path Resolved(const fs::path& path) {
+    std::error_code ignored;
+    fs::path resolved = fs::weakly_canonical(fs::absolute(path), ignored);
+    if (resolved.empty()) resolved = fs::absolute(path).lexically_normal();
+    // A trailing "/" leaves an empty last element, which would spoil the element comparison.
+    if (!resolved.has_filename()) resolved = resolved.parent_path();
+    return resolved;
+}
+
+}  // namespace
+
+Packer::Packer(fs::path source, fs::path output, std::ostream& notes)
+    : context_{std::move(source), std::move(output), notes} {}
+
+Packer Packer::Standard(fs::path source, fs::path output, std::ostream& notes) {
+    Packer packer(std::move(source), std::move(output), notes);
+    packer.AddStep(std::make_unique<ScriptBundlePacker>());
+    packer.AddStep(std::make_unique<FolderCopyStep>("resources", "Resources", "resource file"));
+    packer.AddStep(std::make_unique<FolderCopyStep>("config", "config", "config file"));
+    return packer;
+}
+
+void Packer::AddStep(std::unique_ptr<PackStep> step) {
+    steps_.push_back(std::move(step));
+}
+
+FileList Packer::Run() {
+    CheckFolders();
+    for (auto& step : steps_) step->Prepare(context_);
+    ClearOutput();
+    for (auto& step : steps_) step->Write(context_);
+
+    FileList list = FileList::FromFolder(context_.StreamingAssets());
+    list.WriteInto(context_.StreamingAssets());
+
+    std::string summary;
+    for (const auto& step : steps_) summary += step->Summary() + ", ";
+    context_.notes << "packed " << context_.source.string() << " into " << context_.output.string()
+                   << ": " << summary << "files.txt lists " << list.Lines().size()
+                   << (list.Lines().size() == 1 ? " file" : " files") << "\n";
+    return list;
+}
+
+void Packer::CheckFolders() const {
+    std::error_code ignored;
+    if (!fs::exists(context_.source, ignored)) {
+        throw PackError("source folder does not exist: " + context_.source.string());
+    }
+    if (!fs::is_directory(context_.source, ignored)) {
+        throw PackError("source is not a folder: " + context_.source.string());
+    }
+    // Clearing the output must never reach into the source, nor the reverse.
+    fs::path source = Resolved(context_.source);
+    fs::path output = Resolved(context_.output);
+    if (IsWithin(output, source) || IsWithin(source, output)) {
+        throw PackError("output folder " + context_.output.string() +
+                        " must lie outside the source folder " + context_.source.string() +
+                        " and not contain it");
+    }
+}
+
+void Packer::ClearOutput() const {
+    FileTree::Clear(context_.StreamingAssets());
+    for (const auto& step : steps_) {
+        for (const fs::path& folder : step->OwnedFolders())
+            FileTree::Clear(context_.output / folder);
+    }
+    FileTree::CreateFolder(context_.StreamingAssets());
+}
+
+}  // namespace tovrin::pack

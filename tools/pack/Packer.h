@@ -1,0 +1,43 @@
+#pragma once
+// The content builder: turns a content source tree into the packaged content folder. It runs its
+// stages in order, then lists every file of StreamingAssets in files.txt. The same source always
+// gives byte-identical output.
+
+#include <filesystem>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "pack/FileList.h"
+#include "pack/PackStep.h"
+
+namespace tovrin::pack {
+
+class Packer {
+  public:
+    /// A packer with no stages; `notes` receives progress lines and must outlive the packer.
+    Packer(std::filesystem::path source, std::filesystem::path output, std::ostream& notes);
+
+    /// The packer with every stage of the content build: script bundles, then the copies of
+    /// resources/ to Resources/ and config/ to config/.
+    static Packer Standard(std::filesystem::path source, std::filesystem::path output,
+                           std::ostream& notes);
+
+    /// Appends a stage; stages run in the order added.
+    void AddStep(std::unique_ptr<PackStep> step);
+
+    /// Packs. Checks the folders and prepares every stage first, so a refused input leaves the
+    /// previous output untouched; then empties StreamingAssets and every stage's folders, writes,
+    /// and writes StreamingAssets/files.txt. Returns the list written. Throws PackError.
+    FileList Run();
+
+  private:
+    void CheckFolders() const;
+    void ClearOutput() const;
+
+    PackContext context_;
+    std::vector<std::unique_ptr<PackStep>> steps_;
+};
+
+}  // namespace tovrin::pack

@@ -1,0 +1,168 @@
+#include "pack/ScriptBundlePacker.h"
+
+#include <algorithm>
+#include <set>
+#include <stdexcept>
+
+#include "pack/FileTree.h"
+#include "pack/PackError.h"
+#include "platform/BundleWriter.h"
+
+namespace fs = std::filesystem;
+
+namespace tovrin::pack {
+namespace {
+
+constexpr std::string_view kScriptExtension = ".lua";
+
+std::string Counted(std::size_t count, const std::string& noun) {
+    return std::to_string(count) + " " + noun + (count == 1 ? "" : "s");
+}
+
+std::string JoinedKeys() {
+    std::string joined;
+    for (const std::string& key : ScriptBundlePacker::KnownBundleKeys()) {
+        if (!joined.empty()) joined += ", ";
+        joined += key;
+    }
+    return joined;
+}
+
+bool IsKnown(const std::string& key) {
+    const auto& known = ScriptBundlePacker::KnownBundleKeys();
+    return std::find(known.begin(), known.end(), key) != known.end();
+}
+
+}  // namespace
+
+const std::vector<std::string>& ScriptBundlePacker::KnownBundleKeys() {
+    static const std::vector<std::string> keys = {"lua",
+                                                  "lua_math",
+                                                  "lua_system",
+                                                  "lua_system_reflection",
+                                                  "lua_zindleengine",
+                                                  "lua_configs",
+                                                  "lua_common",
+                                                  "lua_common_stdlib",
+                                                  "lua_common_a_star",
+                                                  "lua_logic",
+                                                  "lua_view",
+                                                  "lua_controller",
+                                                  "lua_misc",
+                                                  "lua_3rd_cjson"};
+    return keys;
+}
+
+std::string ScriptBundlePacker::BundleKeyForFolder(std::string_view folder) {
+    if (folder.empty()) return "lua";
+    std::string key = "lua_";
+    for (char c : folder) {
+        // ASCII lower-casing only, as the loader does; other bytes pass through unchanged.
+        if (c == '/') {
+            key.push_back('_');
+        } else if (c >= 'A' && c <= 'Z') {
+            key.push_back(static_cast<char>(c - 'A' + 'a'));
+        } else {
+            key.push_back(c);
+        }
+    }
+    return key;
+}
+
+std::string ScriptBundlePacker::EntryNameFor(std::string_view fileName) {
+    return std::string(fileName) + ".bytes";
+}
+
+std::string ScriptBundlePacker::BundlePathFor(std::string_view key) {
+    return "lua/" + std::string(key) + ".zindle3d";
+}
+
+void ScriptBundlePacker::Prepare(const PackContext& context) {
+    bundles_.clear();
+    scriptCount_ = 0;
+    fs::path root = context.source / "scripts";
+    std::error_code ignored;
+    if (!fs::exists(root, ignored)) {
+        context.notes << "note: no scripts/ folder, no script bundles packed\n";
+        return;
+    }
+    if (!fs::is_directory(root, ignored)) throw PackError("scripts: not a folder");
+
+    FolderListing listing = FileTree::List(root);
+    for (const std::string& other : listing.others) {
+        context.notes << "skipped scripts/" << other << " (not a regular file)\n";
+    }
+    std::set<std::string> refused;
+    for (const std::string& file : listing.files) {
+        std::string shown = "scripts/" + file;
+        std::size_t slash = file.rfind('/');
+        std::string folder = slash == std::string::npos ? "" : file.substr(0, slash);
+        std::string name = slash == std::string::npos ? file : file.substr(slash + 1);
+        if (!name.ends_with(kScriptExtension)) {
+            context.notes << "skipped " << shown << " (not a .lua script)\n";
+            continue;
+        }
+        std::string key = BundleKeyForFolder(folder);
+        if (!IsKnown(key)) {
+            refused.insert(folder);
+            continue;
+        }
+        AddScript(key, {EntryNameFor(name), shown, FileTree::Read(root / file, shown)});
+    }
+    if (!refused.empty()) Refuse({refused.begin(), refused.end()});
+
+    for (auto& [key, scripts] : bundles_) {
+        std::sort(scripts.begin(), scripts.end(),
+                  [](const Script& a, const Script& b) { return a.entry < b.entry; });
+        // Folders differing only in case share a bundle; two of their scripts must not collide.
+        for (std::size_t i = 1; i < scripts.size(); ++i) {
+            if (scripts[i].entry == scripts[i - 1].entry) {
+                throw PackError(scripts[i - 1].shown + " and " + scripts[i].shown +
+                                " both pack to entry " + scripts[i].entry + " of bundle \"" + key +
+                                "\"");
+            }
+        }
+    }
+}
+
+void ScriptBundlePacker::AddScript(const std::string& key, Script script) {
+    bundles_[key].push_back(std::move(script));
+    ++scriptCount_;
+}
+
+void ScriptBundlePacker::Refuse(const std::vector<std::string>& folders) const {
+    std::string message;
+    for (const std::string& folder : folders) {
+        if (!message.empty()) message += "\n";
+        message += "scripts/" + folder + ": bundle \"" + BundleKeyForFolder(folder) +
+                   "\" is not one the script manager loads (known: " + JoinedKeys() + ")";
+    }
+    throw PackError(message);
+}
+
+std::vector<fs::path> ScriptBundlePacker::OwnedFolders() const {
+    return {fs::path("StreamingAssets") / "lua"};
+}
+
+void ScriptBundlePacker::Write(const PackContext& context) {
+    for (const auto& [key, scripts] : bundles_) {
+        zindle::BundleWriter writer;
+        for (const Script& script : scripts) writer.AddEntry(script.entry, script.bytes);
+        std::string relative = BundlePathFor(key);
+        fs::path target = context.StreamingAssets() / relative;
+        FileTree::CreateFolder(target.parent_path());
+        try {
+            writer.WriteTo(target);
+        } catch (const std::runtime_error& failure) {
+            throw PackError(failure.what());
+        }
+        context.notes << "packed " << relative << " (" << Counted(scripts.size(), "script")
+                      << ")\n";
+    }
+}
+
+std::string ScriptBundlePacker::Summary() const {
+    return Counted(bundles_.size(), "script bundle") + " (" + Counted(scriptCount_, "script") + ")";
+}
+
+}  // namespace tovrin::pack
