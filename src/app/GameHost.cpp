@@ -1,0 +1,65 @@
+#include "app/GameHost.h"
+
+#include <filesystem>
+#include <fstream>
+
+#include "app/ClassWideState.h"
+#include "app/ComponentTypes.h"
+#include "core/AppConst.h"
+#include "platform/Clock.h"
+#include "platform/RandomGenerator.h"
+#include "platform/Scene.h"
+#include "platform/SceneFile.h"
+#include "platform/StoredSettings.h"
+#include "platform/sdk/SocialSdk.h"
+
+namespace tovrin::app {
+
+namespace {
+
+constexpr const char* kSocialAppIdKey = "socialAppId";
+
+}  // namespace
+
+GameHost::GameHost(const HostFolders& folders, zindle::RuntimePlatform platform) {
+    ResetClassWideState();
+    engine_ = std::make_unique<zindle::Engine>(std::make_unique<zindle::VirtualClock>());
+
+    auto application = std::make_unique<zindle::Application>();
+    application->setPlatform(platform);
+    application->setDataPath(folders.appData);
+    if (!folders.persistentData.empty()) application->setPersistentDataPath(folders.persistentData);
+    const std::string settingsFile =
+        application->persistentDataPath() + "/" + SettingsFileName;
+    engine_->SetApplication(std::move(application));
+    engine_->SetStoredSettings(std::make_unique<zindle::StoredSettings>(settingsFile));
+    engine_->SetRandom(std::make_unique<zindle::RandomGenerator>());
+
+    deployment_ = zindle::DeploymentSettings::Load(folders.appData);
+    AppConst::Configure(deployment_);
+    engine_->SetService(std::make_unique<zindle::sdk::SocialSdk>(
+        *engine_, deployment_.GetString(kSocialAppIdKey)));
+    RegisterComponentTypes();
+}
+
+GameHost::~GameHost() {
+    // Objects go first, while the services their destroy steps use still exist.
+    engine_->GetScene().DestroyAll();
+    engine_.reset();
+    ResetClassWideState();
+}
+
+void GameHost::LoadStartScene() {
+    const auto path = std::filesystem::path(engine_->GetApplication().dataPath()) / StartScenePath;
+    if (!std::filesystem::exists(path)) {
+        throw StartSceneError("the start scene " + path.string() +
+                              " does not exist (is --app-data the packed content folder?)");
+    }
+    try {
+        zindle::SceneFile::LoadScene(path);
+    } catch (const std::exception& error) {
+        throw StartSceneError("the start scene cannot be loaded: " + std::string(error.what()));
+    }
+}
+
+}  // namespace tovrin::app

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "app/PlayerOptions.h"
+
+namespace tovrin::app {
+
+/// Runs the game with the options; returns the process's exit status. Problems that stop the run
+/// (a missing or malformed start scene, a malformed deployment file) are printed as one clear
+/// line on standard error and give status 1.
+int RunPlayer(const PlayerOptions& options);
+
+}  // namespace tovrin::app

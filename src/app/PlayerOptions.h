@@ -1,0 +1,27 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tovrin::app {
+
+struct PlayerOptions {
+    /// The application data path: the packaged content the player runs.
+    std::string appData;
+    /// The writable persistent data path; empty means the default for this user.
+    std::string dataDir;
+    bool headless = false;
+    std::optional<int> frames;
+    std::optional<double> seconds;
+};
+
+/// Parses the command line. Returns the options, or the exit status when parsing ended the
+/// run (--help prints usage and gives 0; a bad option prints the problem and gives 2).
+struct ParsedOptions {
+    std::optional<PlayerOptions> options;
+    int exitStatus = 0;
+};
+ParsedOptions ParsePlayerOptions(int argc, const char* const* argv, std::string defaultAppData);
+
+}  // namespace tovrin::app

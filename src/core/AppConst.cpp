@@ -1,0 +1,28 @@
+#include "core/AppConst.h"
+
+#include "platform/DeploymentSettings.h"
+#include "platform/Engine.h"
+
+namespace tovrin {
+
+bool AppConst::UpdateMode = false;
+std::string AppConst::WebUrl = "/StreamingAssets/";
+std::string AppConst::UserId;
+int AppConst::SocketPort = 0;
+std::string AppConst::SocketAddress;
+std::string AppConst::versionUrl_ = "/version/info?";
+
+std::string AppConst::FrameworkRoot() {
+    return zindle::Engine::Current().GetApplication().dataPath() + "/Tovrin";
+}
+
+void AppConst::Configure(const zindle::DeploymentSettings& deployment) {
+    UpdateMode = false;
+    WebUrl = deployment.GetString(ContentServerKey) + "/StreamingAssets/";
+    UserId.clear();
+    SocketPort = 0;
+    SocketAddress.clear();
+    versionUrl_ = deployment.GetString(VersionServiceKey) + "/version/info?";
+}
+
+}  // namespace tovrin

@@ -1,0 +1,37 @@
+#include "core/DefultObjectManager.h"
+
+#include "core/LocalTimestamp.h"
+#include "platform/Application.h"
+#include "platform/AudioListener.h"
+#include "platform/Engine.h"
+#include "platform/StoredSettings.h"
+
+namespace tovrin {
+
+zindle::Handle<DefultObjectManager> DefultObjectManager::instance;
+
+void DefultObjectManager::Awake() {
+    auto& engine = zindle::Engine::Current();
+    engine.GetStoredSettings().SetString("StartPageTime", std::to_string(LocalTimestamp::Now()));
+    instance = zindle::Handle<DefultObjectManager>::FromRaw(this);
+    engine.GetApplication().setMultiTouchEnabled(false);
+}
+
+zindle::Handle<zindle::SceneObject> DefultObjectManager::GetUseCamera() const {
+    if (GuiCameraObject && GuiCameraObject->activeSelf()) return GuiCameraObject;
+    return GoMainCamera;
+}
+
+void DefultObjectManager::UpdateAudioListn() {
+    auto setListener = [](const zindle::Handle<zindle::SceneObject>& object, bool enabled) {
+        if (!object) return;
+        if (auto listener = object->GetComponent<zindle::AudioListener>()) {
+            listener->SetEnabled(enabled);
+        }
+    };
+    const bool mainActive = GoMainCamera && GoMainCamera->activeSelf();
+    setListener(GuiCameraObject, mainActive);
+    setListener(GoMainCamera, !mainActive);
+}
+
+}  // namespace tovrin

@@ -1,0 +1,31 @@
+#include "core/LocalTimestamp.h"
+
+#include <ctime>
+#include <limits>
+
+namespace tovrin {
+
+namespace {
+
+long ZoneOffsetSeconds(std::time_t at) {
+    std::tm local{};
+    localtime_r(&at, &local);
+    return local.tm_gmtoff;
+}
+
+}  // namespace
+
+std::int32_t LocalTimestamp::Of(std::chrono::system_clock::time_point instant) {
+    using namespace std::chrono;
+    const auto unixSeconds = duration_cast<seconds>(instant.time_since_epoch()).count();
+    const std::int64_t local = static_cast<std::int64_t>(unixSeconds) +
+                               ZoneOffsetSeconds(static_cast<std::time_t>(unixSeconds)) -
+                               ZoneOffsetSeconds(0);
+    constexpr std::int64_t lowest = std::numeric_limits<std::int32_t>::min();
+    constexpr std::int64_t highest = std::numeric_limits<std::int32_t>::max();
+    return static_cast<std::int32_t>(local < lowest ? lowest : local > highest ? highest : local);
+}
+
+std::int32_t LocalTimestamp::Now() { return Of(std::chrono::system_clock::now()); }
+
+}  // namespace tovrin
