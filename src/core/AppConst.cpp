@@ -1,5 +1,6 @@
 #include "core/AppConst.h"
 
+#include "platform/Application.h"
 #include "platform/DeploymentSettings.h"
 #include "platform/Engine.h"
 

@@ -4,6 +4,7 @@
 #include "platform/Clock.h"
 #include "platform/ImmediateGui.h"
 #include "platform/RoutineScheduler.h"
+#include "platform/ServiceRegistry.h"
 #include "platform/Time.h"
 
 #include <cstdint>
@@ -107,6 +108,19 @@ class Engine {
     void SetStoredSettings(std::unique_ptr<StoredSettings> settings);
     bool HasStoredSettings() const { return settings_ != nullptr; }
     RandomGenerator& GetRandom() const;
+    /// Services the engine owns without knowing them (the SDK layers): one per type.
+    template <class T>
+    T& Service() const {
+        return services_.Get<T>();
+    }
+    template <class T>
+    void SetService(std::unique_ptr<T> service) {
+        services_.Set(std::move(service));
+    }
+    template <class T>
+    bool HasService() const {
+        return services_.Has<T>();
+    }
     void SetRandom(std::unique_ptr<RandomGenerator> random);
 
   private:
@@ -136,6 +150,7 @@ class Engine {
     std::unique_ptr<Application> application_;
     std::unique_ptr<StoredSettings> settings_;
     std::unique_ptr<RandomGenerator> random_;
+    ServiceRegistry services_;
 };
 
 }  // namespace zindle
