@@ -3,7 +3,8 @@
 
 namespace zindle {
 
-/// Red, green, blue and alpha, each nominally in [0, 1]; values outside are kept (tweens overshoot).
+/// Red, green, blue and alpha, each nominally in [0, 1]; values outside are kept (tweens
+/// overshoot).
 struct Color {
     float r = 1.0f;
     float g = 1.0f;

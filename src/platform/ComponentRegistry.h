@@ -34,8 +34,7 @@ class ComponentTypeBuilder {
 
     /// A field stored in a data member of T (or of a base of T).
     template <class M, class C>
-        requires std::is_base_of_v<C, T>
-    ComponentTypeBuilder& Field(std::string name, M C::*member) {
+    requires std::is_base_of_v<C, T> ComponentTypeBuilder& Field(std::string name, M C::*member) {
         type_.AddField(FieldInfo::Make<T, M>(
             std::move(name), [member](const T& self) { return self.*member; },
             [member](T& self, M value) { self.*member = std::move(value); }));

@@ -6,11 +6,14 @@ namespace zindle::field_detail {
 
 namespace {
 
-std::string Quoted(std::string_view text) { return Json(std::string(text)).dump(); }
+std::string Quoted(std::string_view text) {
+    return Json(std::string(text)).dump();
+}
 
 const std::string& RequireString(const Json& object, const char* key, std::string_view form) {
     auto found = object.find(key);
-    if (found == object.end() || !found->is_string() || found->get_ref<const std::string&>().empty())
+    if (found == object.end() || !found->is_string() ||
+        found->get_ref<const std::string&>().empty())
         throw FieldError("expected " + std::string(form) + ", got " + object.dump());
     return found->get_ref<const std::string&>();
 }
@@ -36,8 +39,7 @@ std::int64_t ReadInteger(const Json& value, std::int64_t min, std::int64_t max,
         inRange = result >= min && result <= max;
     }
     if (!inRange)
-        throw FieldError("value " + value.dump() + " is out of range for " +
-                         std::string(kindName));
+        throw FieldError("value " + value.dump() + " is out of range for " + std::string(kindName));
     return result;
 }
 
@@ -96,7 +98,9 @@ bool IsAssetForm(const Json& value) {
 }
 
 AssetRef ReadAssetForm(const Json& value) {
-    if (!value.is_object()) throw FieldError("expected " + std::string(kAssetForm) + " or null, got " + DescribeJson(value));
+    if (!value.is_object())
+        throw FieldError("expected " + std::string(kAssetForm) + " or null, got " +
+                         DescribeJson(value));
     if (value.contains("resource") && value.size() == 1)
         return AssetRef::Resource(RequireString(value, "resource", kAssetForm));
     if (value.contains("asset") && value.contains("bundle") && value.size() == 2)
@@ -157,8 +161,7 @@ std::shared_ptr<Object> ReadAsset(const Json& value, std::type_index kind,
 Json WriteAsset(const Object& asset, FieldWriteContext& context) {
     auto name = context.AssetNameOf(asset);
     if (!name)
-        throw FieldError("refers to an asset with no known name (" + Quoted(asset.GetName()) +
-                         ")");
+        throw FieldError("refers to an asset with no known name (" + Quoted(asset.GetName()) + ")");
     return WriteAssetForm(*name);
 }
 
@@ -168,6 +171,8 @@ std::string ComponentTypeName(std::type_index type, FieldReadContext& context) {
     return "of the field's type";
 }
 
-const std::string& FullNameOf(const ComponentType& type) { return type.FullName(); }
+const std::string& FullNameOf(const ComponentType& type) {
+    return type.FullName();
+}
 
 }  // namespace zindle::field_detail

@@ -72,7 +72,8 @@ const std::string& FullNameOf(const ComponentType& type);
 template <class T>
 std::shared_ptr<T> AssetAs(const std::shared_ptr<Object>& asset, const Json& value) {
     auto typed = std::dynamic_pointer_cast<T>(asset);
-    if (!typed) throw FieldError("asset " + ReadAssetForm(value).Describe() + " is of another kind");
+    if (!typed)
+        throw FieldError("asset " + ReadAssetForm(value).Describe() + " is of another kind");
     return typed;
 }
 
@@ -173,7 +174,7 @@ struct FieldCodec<Color> {
 };
 
 template <class E>
-    requires std::is_enum_v<E>
+requires std::is_enum_v<E>
 struct FieldCodec<E> {
     using Underlying = std::underlying_type_t<E>;
     static constexpr FieldKind kind = FieldKind::Enum;
@@ -256,17 +257,14 @@ struct FieldCodec<Handle<T>> {
                 field_detail::ComponentTypeName(typeid(T), context), context);
             value = Handle<T>(std::dynamic_pointer_cast<T>(found));
         } else {
-            value =
-                Handle<T>(field_detail::AssetAs<T>(field_detail::ReadAsset(json, typeid(T), context), json));
+            value = Handle<T>(
+                field_detail::AssetAs<T>(field_detail::ReadAsset(json, typeid(T), context), json));
         }
     }
 
-    static void Remap(Handle<T>& value, const CloneMap& map)
-        requires(isObject || isComponent)
-    {
+    static void Remap(Handle<T>& value, const CloneMap& map) requires(isObject || isComponent) {
         value = map.Remap(value);
     }
-
 };
 
 /// A loaded asset held strongly (a template, a texture...).
@@ -315,8 +313,10 @@ struct FieldCodec<std::vector<E>> {
         }
         values = std::move(read);
     }
-    static void Remap(std::vector<E>& values, const CloneMap& map)
-        requires requires(E& element, const CloneMap& m) { Element::Remap(element, m); }
+    static void Remap(std::vector<E>& values, const CloneMap& map) requires
+        requires(E& element, const CloneMap& m) {
+        Element::Remap(element, m);
+    }
     {
         for (auto& value : values) Element::Remap(value, map);
     }
@@ -324,10 +324,14 @@ struct FieldCodec<std::vector<E>> {
 
 /// Whether FieldCodec<T> exists, i.e. T can be a serialisable field.
 template <class T>
-concept SerialisableField = requires { FieldCodec<T>::kind; };
+concept SerialisableField = requires {
+    FieldCodec<T>::kind;
+};
 
 /// Whether fields of type T hold references that a clone must remap.
 template <class T>
-concept RemappableField = requires(T& value, const CloneMap& map) { FieldCodec<T>::Remap(value, map); };
+concept RemappableField = requires(T& value, const CloneMap& map) {
+    FieldCodec<T>::Remap(value, map);
+};
 
 }  // namespace zindle

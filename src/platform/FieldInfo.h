@@ -56,7 +56,8 @@ template <class T>
 T& FieldInfo::Cast(Component& component, const std::string& field) {
     auto* typed = dynamic_cast<T*>(&component);
     if (typed == nullptr)
-        throw std::invalid_argument("field \"" + field + "\" does not belong to a component of kind " +
+        throw std::invalid_argument("field \"" + field +
+                                    "\" does not belong to a component of kind " +
                                     component.TypeName());
     return *typed;
 }
