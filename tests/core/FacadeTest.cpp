@@ -10,6 +10,7 @@
 #include "core/NotiConst.h"
 #include "delivery/GameManager.h"
 #include "script/LuaManager.h"
+#include "script/TimerManager.h"
 #include "support/SystemFixture.h"
 
 namespace tovrin {
