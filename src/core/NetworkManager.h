@@ -4,8 +4,11 @@
 
 namespace tovrin {
 
+/// The socket layer's manager. The start-up command never creates it, so nothing reaches it.
 class NetworkManager : public Manager {
 public:
+    void OnInit() {}
+    void Unload() {}
     std::string TypeName() const override { return "NetworkManager"; }
 };
 
