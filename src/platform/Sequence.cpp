@@ -47,10 +47,10 @@ std::vector<Tween*> Sequence::Tweens() const {
     return tweens;
 }
 
-bool Sequence::ActsOn(const Object* key) const {
-    if (Tween::ActsOn(key)) return true;
-    return std::any_of(items_.begin(), items_.end(), [key](const Item& item) {
-        return item.tween != nullptr && item.tween->ActsOn(key);
+bool Sequence::ActsOn(const std::function<bool(const Object&)>& match) const {
+    if (Tween::ActsOn(match)) return true;
+    return std::any_of(items_.begin(), items_.end(), [&match](const Item& item) {
+        return item.tween != nullptr && item.tween->ActsOn(match);
     });
 }
 

@@ -30,7 +30,7 @@ public:
 
     /// The tweens among the items, in timeline order.
     std::vector<Tween*> Tweens() const;
-    bool ActsOn(const Object* key) const override;
+    bool ActsOn(const std::function<bool(const Object&)>& match) const override;
     bool IsSequence() const override { return true; }
 
 protected:

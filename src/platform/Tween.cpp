@@ -83,11 +83,13 @@ void Tween::Finish() {
 
 void Tween::SetTarget(const Handle<Object>& target) {
     target_ = target;
-    targetKey_ = target.Get();
-    hasTarget_ = targetKey_ != nullptr;
+    hasTarget_ = static_cast<bool>(target);
 }
 
-bool Tween::ActsOn(const Object* key) const { return key != nullptr && key == targetKey_; }
+bool Tween::ActsOn(const std::function<bool(const Object&)>& match) const {
+    const Object* target = target_.Get();
+    return target != nullptr && match(*target);
+}
 
 bool Tween::TargetsAlive() const { return !hasTarget_ || static_cast<bool>(target_); }
 

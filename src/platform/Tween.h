@@ -67,8 +67,11 @@ public:
     /// The object used for KillTarget and, when set, for liveness: once it is destroyed the
     /// tween is dropped without completing.
     void SetTarget(const Handle<Object>& target);
-    /// Whether KillTarget(key) applies: this tween's target, or one of a sequence's items.
-    virtual bool ActsOn(const Object* key) const;
+    /// The target while it is alive, else null.
+    const Object* TargetObject() const { return target_.Get(); }
+    /// Whether `match` holds for this tween's live target or, for a sequence, for one of its
+    /// items'. Decides which tweens KillTarget reaches.
+    virtual bool ActsOn(const std::function<bool(const Object&)>& match) const;
     /// False once an object this tween needs has been destroyed.
     virtual bool TargetsAlive() const;
     /// Set when a write found its object destroyed; the owner then drops the tween silently.
@@ -113,7 +116,6 @@ private:
     bool lost_ = false;
     bool hasTarget_ = false;
     Handle<Object> target_;
-    const Object* targetKey_ = nullptr;
 };
 
 /// A tween of one value of type T (float or a glm vector) between a start and an end value.
