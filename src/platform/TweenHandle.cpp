@@ -132,7 +132,9 @@ TweenHandle TweenHandle::SetUpdate(bool ignoreTimeScale) const {
 
 TweenHandle TweenHandle::SetTarget(const Object& target) const {
     std::shared_ptr<TweenRegistry> keep;
-    if (Tween* tween = Resolve(keep)) tween->SetTarget(Handle<Object>::FromRaw(&target));
+    // The target is only compared and watched for destruction, never changed.
+    if (Tween* tween = Resolve(keep))
+        tween->SetTarget(Handle<Object>::FromRaw(const_cast<Object*>(&target)));
     return *this;
 }
 
