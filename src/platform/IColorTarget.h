@@ -10,7 +10,7 @@ namespace zindle {
 /// [0, 1] is the implementer's choice. The implementer must also derive from Object, so that a
 /// tween can tell when it has been destroyed.
 class IColorTarget {
-public:
+  public:
     virtual ~IColorTarget() = default;
     virtual glm::vec4 GetTweenColor() const = 0;
     virtual void SetTweenColor(const glm::vec4& color) = 0;

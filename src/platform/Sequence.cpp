@@ -6,7 +6,9 @@
 
 namespace zindle {
 
-Sequence::Sequence() : Tween(0.0) { ease = Ease::Linear; }
+Sequence::Sequence() : Tween(0.0) {
+    ease = Ease::Linear;
+}
 
 void Sequence::Insert(double at, Tween& tween) {
     if (&tween == this) throw std::invalid_argument("a sequence cannot contain itself");
@@ -58,8 +60,10 @@ void Sequence::Apply(int cycle, double local) {
     // Cross every cycle boundary in between, so items and callbacks of skipped cycles still run.
     while (cycle_ < cycle) {
         const double cycleEnd = IsReversed(cycle_) ? 0.0 : Duration();
-        if (cycleEnd >= timeline_) MoveForward(cycleEnd);
-        else MoveBackward(cycleEnd, true);
+        if (cycleEnd >= timeline_)
+            MoveForward(cycleEnd);
+        else
+            MoveBackward(cycleEnd, true);
         if (killed) return;
         ++cycle_;
         if (loopType == LoopType::Restart) {
@@ -69,8 +73,10 @@ void Sequence::Apply(int cycle, double local) {
         }
     }
     const double target = IsReversed(cycle) ? Duration() - local : local;
-    if (target >= timeline_) MoveForward(target);
-    else MoveBackward(target, true);
+    if (target >= timeline_)
+        MoveForward(target);
+    else
+        MoveBackward(target, true);
 }
 
 void Sequence::MoveForward(double to) {
@@ -83,7 +89,7 @@ void Sequence::MoveForward(double to) {
         if (item.tween == nullptr) {
             if (item.passed) continue;
             item.passed = true;
-            if (item.callback && !LostTarget()) RunCallback(item.callback, "sequence");
+            if (item.callback && !LostTarget()) RunCallback(item.callback, "sequence callback");
             continue;
         }
         Tween& tween = *item.tween;
@@ -102,7 +108,7 @@ void Sequence::MoveBackward(double to, bool fire) {
             if (!item.passed || item.at <= to + kTimeEpsilon) continue;
             item.passed = false;
             if (fire && item.at < from - kTimeEpsilon && item.callback && !LostTarget())
-                RunCallback(item.callback, "sequence");
+                RunCallback(item.callback, "sequence callback");
             continue;
         }
         Tween& tween = *item.tween;

@@ -14,7 +14,7 @@ namespace zindle {
 /// write wins. A sequence's timeline runs linearly; its items keep their own eases. Items are
 /// added before the sequence first advances; the sequence then drives them and owns them.
 class Sequence final : public Tween {
-public:
+  public:
     Sequence();
 
     /// Places `tween` at `at` seconds. The tween must not have advanced and must end
@@ -33,11 +33,11 @@ public:
     bool ActsOn(const std::function<bool(const Object&)>& match) const override;
     bool IsSequence() const override { return true; }
 
-protected:
+  protected:
     void Startup() override {}
     void Apply(int cycle, double local) override;
 
-private:
+  private:
     struct Item {
         double at;
         Tween* tween;  // null for a callback

@@ -1,6 +1,6 @@
 #include "platform/Tween.h"
 
-#include "platform/Log.h"
+#include "platform/SafeCall.h"
 #include "platform/Sequence.h"
 
 #include <glm/vec2.hpp>
@@ -9,9 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <exception>
 #include <stdexcept>
-#include <string>
 
 namespace zindle {
 
@@ -47,7 +45,7 @@ void Tween::GoTo(double position) {
         finished_ = false;
     } else if (!finished_ && !killed) {
         finished_ = true;
-        if (onComplete && !lost_) RunCallback(onComplete, "completion");
+        if (onComplete && !lost_) RunCallback(onComplete, "tween completion");
     }
 }
 
@@ -91,9 +89,13 @@ bool Tween::ActsOn(const std::function<bool(const Object&)>& match) const {
     return target != nullptr && match(*target);
 }
 
-bool Tween::TargetsAlive() const { return !hasTarget_ || static_cast<bool>(target_); }
+bool Tween::TargetsAlive() const {
+    return !hasTarget_ || static_cast<bool>(target_);
+}
 
-void Tween::ApplyFrom() { throw std::logic_error("only a value tween can play from its end value"); }
+void Tween::ApplyFrom() {
+    throw std::logic_error("only a value tween can play from its end value");
+}
 
 void Tween::SetRelative(bool) {
     throw std::logic_error("only a value tween can take a relative end value");
@@ -104,13 +106,7 @@ void Tween::MarkLost() {
 }
 
 void Tween::RunCallback(const std::function<void()>& callback, const char* what) {
-    try {
-        callback();
-    } catch (const std::exception& error) {
-        Log::Error(std::string("tween ") + what + " callback failed: " + error.what());
-    } catch (...) {
-        Log::Error(std::string("tween ") + what + " callback failed with a non-standard exception");
-    }
+    SafeCall(nullptr, what, callback);
 }
 
 template <class T>
@@ -122,7 +118,8 @@ ValueTween<T>::ValueTween(Getter getter, Setter setter, const T& end, double dur
       guard_(guard),
       guarded_(static_cast<bool>(guard)),
       end_(end) {
-    if (!getter_ || !setter_) throw std::invalid_argument("a value tween needs a getter and a setter");
+    if (!getter_ || !setter_)
+        throw std::invalid_argument("a value tween needs a getter and a setter");
     if (guarded_) SetTarget(guard);
 }
 

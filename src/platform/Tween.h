@@ -23,7 +23,7 @@ enum class LoopType {
 /// Base of value tweens and sequences. A tween's position runs from 0 to Span(): first its
 /// delay, then `loops` cycles of Duration() each. Start values are taken when the delay is over.
 class Tween {
-public:
+  public:
     /// Positions this close to an end count as reached, so a tween fed frame lengths that add up
     /// to its duration ends on that frame despite rounding.
     static constexpr double kTimeEpsilon = 1e-6;
@@ -94,7 +94,7 @@ public:
     /// Frame count at creation: a tween does not advance in the frame it was created in.
     std::uint64_t createdFrame = 0;
 
-protected:
+  protected:
     /// Takes the start values; called once, when the delay is over.
     virtual void Startup() = 0;
     /// Writes the values of cycle `cycle` at `local` seconds into it (before any reversal).
@@ -103,10 +103,10 @@ protected:
     bool IsReversed(int cycle) const { return loopType == LoopType::Yoyo && cycle % 2 == 1; }
     void MarkLost();
     void SetDuration(double duration) { duration_ = duration; }
-    /// Runs a callback; an exception escaping it is logged and swallowed.
+    /// Runs a callback; an exception escaping it is logged (naming `what`) and swallowed.
     static void RunCallback(const std::function<void()>& callback, const char* what);
 
-private:
+  private:
     void Locate(double active, int& cycle, double& local, bool& finished) const;
 
     double duration_;
@@ -121,7 +121,7 @@ private:
 /// A tween of one value of type T (float or a glm vector) between a start and an end value.
 template <class T>
 class ValueTween final : public Tween {
-public:
+  public:
     using Getter = std::function<T()>;
     using Setter = std::function<void(const T&)>;
 
@@ -136,11 +136,11 @@ public:
     const T& StartValue() const { return start_; }
     const T& EndValue() const { return end_; }
 
-protected:
+  protected:
     void Startup() override;
     void Apply(int cycle, double local) override;
 
-private:
+  private:
     bool Read(T& value);
     void Write(const T& value);
 

@@ -22,7 +22,7 @@ class TweenRegistry;
 /// Timing setters (SetDelay, SetLoops, SetRelative, From) only work before the tween first
 /// advances and not on a tween inside a sequence; otherwise they log a warning and do nothing.
 class TweenHandle {
-public:
+  public:
     TweenHandle() = default;
 
     /// Not yet completed and not killed. A tween inside a sequence is active as long as its
@@ -73,7 +73,7 @@ public:
     /// Same tween (two empty handles are equal).
     bool operator==(const TweenHandle& other) const;
 
-protected:
+  protected:
     friend class TweenSystem;
     friend class SequenceHandle;
     TweenHandle(std::weak_ptr<TweenRegistry> registry, std::uint32_t slot, std::uint32_t generation)
@@ -95,7 +95,7 @@ protected:
 /// loops forever, throws std::logic_error / std::invalid_argument. On a stale handle (or with
 /// a stale tween) adding logs a warning and does nothing.
 class SequenceHandle : public TweenHandle {
-public:
+  public:
     SequenceHandle() = default;
 
     /// Places the tween at the end of the timeline.
@@ -119,7 +119,7 @@ public:
     SequenceHandle SetTarget(const Object& target) const;
     SequenceHandle OnComplete(std::function<void()> callback) const;
 
-private:
+  private:
     friend class TweenSystem;
     explicit SequenceHandle(const TweenHandle& handle) : TweenHandle(handle) {}
     /// The sequence and the item's tween, checked as the class comment says; null to skip.

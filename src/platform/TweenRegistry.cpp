@@ -1,6 +1,7 @@
 #include "platform/TweenRegistry.h"
 
 #include "platform/Log.h"
+#include "platform/SafeCall.h"
 #include "platform/Sequence.h"
 
 #include <algorithm>
@@ -61,8 +62,9 @@ void TweenRegistry::Step(Tween& tween, double position) {
     tween.busy = true;
     try {
         tween.GoTo(position);
-    } catch (const std::exception& error) {
-        Log::Error(std::string("tween dropped, its update failed: ") + error.what());
+    } catch (...) {
+        // Only a getter or setter of a generic tween can throw here; callbacks are guarded.
+        Log::Error("tween dropped, its update failed: " + ExceptionText(std::current_exception()));
         MarkKilled(tween);
     }
     tween.busy = false;
@@ -80,8 +82,9 @@ void TweenRegistry::RunFinish(Tween& tween) {
     tween.busy = true;
     try {
         tween.Finish();
-    } catch (const std::exception& error) {
-        Log::Error(std::string("tween dropped, completing it failed: ") + error.what());
+    } catch (...) {
+        Log::Error("tween dropped, completing it failed: " +
+                   ExceptionText(std::current_exception()));
     }
     tween.busy = false;
 }

@@ -13,7 +13,7 @@
 namespace zindle {
 
 class TweenRegistry {
-public:
+  public:
     TweenRegistry() = default;
     TweenRegistry(const TweenRegistry&) = delete;
     TweenRegistry& operator=(const TweenRegistry&) = delete;
@@ -36,7 +36,7 @@ public:
     /// Top-level tweens still playing.
     std::size_t ActiveCount() const;
 
-private:
+  private:
     struct Slot {
         std::unique_ptr<Tween> tween;
         std::uint32_t generation = 1;

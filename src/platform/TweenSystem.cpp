@@ -19,8 +19,8 @@ TweenSystem::TweenSystem(Engine& engine)
     : engine_(engine), registry_(std::make_shared<TweenRegistry>()) {
     if (current_ != nullptr) throw std::logic_error("a tween system is already running");
     const Time& time = engine.GetTime();
-    hook_ = engine.AddFrameSystem(
-        [this, &time] { Tick(time.deltaTime(), time.unscaledDeltaTime()); });
+    hook_ =
+        engine.AddFrameSystem([this, &time] { Tick(time.deltaTime(), time.unscaledDeltaTime()); });
     current_ = this;
 }
 
@@ -34,7 +34,9 @@ TweenSystem& TweenSystem::Current() {
     return *current_;
 }
 
-bool TweenSystem::HasCurrent() { return current_ != nullptr; }
+bool TweenSystem::HasCurrent() {
+    return current_ != nullptr;
+}
 
 TweenHandle TweenSystem::Adopt(std::unique_ptr<Tween> tween) {
     Tween& added = *tween;
@@ -46,13 +48,13 @@ TweenHandle TweenSystem::Adopt(std::unique_ptr<Tween> tween) {
 template <class T>
 TweenHandle TweenSystem::ValueTo(std::function<T()> getter, std::function<void(const T&)> setter,
                                  const T& to, float duration) {
-    return Adopt(std::make_unique<ValueTween<T>>(std::move(getter), std::move(setter), to,
-                                                 duration, Handle<Object>()));
+    return Adopt(std::make_unique<ValueTween<T>>(std::move(getter), std::move(setter), to, duration,
+                                                 Handle<Object>()));
 }
 
 template TweenHandle TweenSystem::ValueTo<float>(std::function<float()>,
-                                                 std::function<void(const float&)>,
-                                                 const float&, float);
+                                                 std::function<void(const float&)>, const float&,
+                                                 float);
 template TweenHandle TweenSystem::ValueTo<glm::vec2>(std::function<glm::vec2()>,
                                                      std::function<void(const glm::vec2&)>,
                                                      const glm::vec2&, float);
@@ -73,7 +75,9 @@ namespace {
 
 // The getters and setters reach the transform through a raw pointer; the value tween only calls
 // them while its guard handle to the transform is alive.
-Handle<Object> Guard(Object& object) { return Handle<Object>::FromRaw(&object); }
+Handle<Object> Guard(Object& object) {
+    return Handle<Object>::FromRaw(&object);
+}
 
 }  // namespace
 
@@ -93,14 +97,13 @@ TweenHandle TweenSystem::MoveWorld(Transform& transform, glm::vec3 to, float dur
 
 TweenHandle TweenSystem::MoveLocalX(Transform& transform, float to, float duration) {
     Transform* t = &transform;
-    return Adopt(std::make_unique<ValueTween<float>>(
-        [t] { return t->GetLocalPosition().x; },
-        [t](const float& x) {
-            glm::vec3 position = t->GetLocalPosition();
-            position.x = x;
-            t->SetLocalPosition(position);
-        },
-        to, duration, Guard(transform)));
+    return Adopt(std::make_unique<ValueTween<float>>([t] { return t->GetLocalPosition().x; },
+                                                     [t](const float& x) {
+                                                         glm::vec3 position = t->GetLocalPosition();
+                                                         position.x = x;
+                                                         t->SetLocalPosition(position);
+                                                     },
+                                                     to, duration, Guard(transform)));
 }
 
 TweenHandle TweenSystem::ScaleLocal(Transform& transform, glm::vec3 to, float duration) {
@@ -130,14 +133,13 @@ TweenHandle TweenSystem::ColorTo(Object& graphic, glm::vec4 to, float duration) 
 
 TweenHandle TweenSystem::FadeTo(Object& graphic, float alpha, float duration) {
     IColorTarget* g = &RequireColorTarget(graphic);
-    return Adopt(std::make_unique<ValueTween<float>>(
-        [g] { return g->GetTweenColor().a; },
-        [g](const float& a) {
-            glm::vec4 color = g->GetTweenColor();
-            color.a = a;
-            g->SetTweenColor(color);
-        },
-        alpha, duration, Guard(graphic)));
+    return Adopt(std::make_unique<ValueTween<float>>([g] { return g->GetTweenColor().a; },
+                                                     [g](const float& a) {
+                                                         glm::vec4 color = g->GetTweenColor();
+                                                         color.a = a;
+                                                         g->SetTweenColor(color);
+                                                     },
+                                                     alpha, duration, Guard(graphic)));
 }
 
 SequenceHandle TweenSystem::NewSequence() {
@@ -160,12 +162,16 @@ int TweenSystem::KillTargetsOf(const SceneObject& object, bool complete) {
         complete);
 }
 
-int TweenSystem::KillAll(bool complete) { return registry_->KillAll(complete); }
+int TweenSystem::KillAll(bool complete) {
+    return registry_->KillAll(complete);
+}
 
 void TweenSystem::Tick(double deltaTime, double unscaledDeltaTime) {
     registry_->Advance(deltaTime, unscaledDeltaTime, engine_.GetTime().frameCount());
 }
 
-std::size_t TweenSystem::ActiveCount() const { return registry_->ActiveCount(); }
+std::size_t TweenSystem::ActiveCount() const {
+    return registry_->ActiveCount();
+}
 
 }  // namespace zindle

@@ -34,7 +34,7 @@ class TweenRegistry;
 /// Targets: a tween of a transform or graphic targets that object; once the object is destroyed
 /// the tween is dropped without writing or calling back. Main thread only.
 class TweenSystem {
-public:
+  public:
     /// Plugs into `engine`'s frame. At most one system per process; constructing a second
     /// while one is alive throws std::logic_error. Destroy it before the engine.
     explicit TweenSystem(Engine& engine);
@@ -89,7 +89,7 @@ public:
     /// Top-level tweens and sequences still playing or waiting.
     std::size_t ActiveCount() const;
 
-private:
+  private:
     TweenHandle Adopt(std::unique_ptr<Tween> tween);
 
     static TweenSystem* current_;

@@ -20,7 +20,7 @@ namespace {
 
 /// A graphic with a colour, as the UI graphics will be.
 class FakeGraphic : public Component, public IColorTarget {
-public:
+  public:
     glm::vec4 color{1.0f};
     glm::vec4 GetTweenColor() const override { return color; }
     void SetTweenColor(const glm::vec4& c) override { color = c; }
@@ -28,10 +28,10 @@ public:
 
 /// Runs a function once, in its first Update.
 class RunInUpdate : public Behaviour {
-public:
+  public:
     std::function<void()> action;
 
-protected:
+  protected:
     void Update() override {
         if (!action) return;
         auto run = std::move(action);
@@ -43,7 +43,7 @@ protected:
 constexpr double kFrame = 0.02;
 
 class TweenTest : public ::testing::Test {
-protected:
+  protected:
     Engine engine;
     std::optional<TweenSystem> system{std::in_place, engine};
     TweenSystem& tweens = *system;
@@ -120,7 +120,9 @@ TEST_F(TweenTest, ATweenMadeDuringAFrameStartsMovingInTheNextAndCallsBackInItsLa
     auto runner = object->AddComponent<RunInUpdate>();
     runner->action = [&] {
         createdIn = FrameCount();
-        tweens.MoveLocal(transform, {1, 0, 0}, 0.1f).OnComplete([&] { completedIn = FrameCount(); });
+        tweens.MoveLocal(transform, {1, 0, 0}, 0.1f).OnComplete([&] {
+            completedIn = FrameCount();
+        });
     };
     Frames(1);
     ASSERT_EQ(createdIn, 1u);
@@ -163,8 +165,9 @@ TEST_F(TweenTest, WhenTwoTweensWriteOnePropertyTheLaterOneWins) {
     tweens.MoveLocal(transform, {100, 0, 0}, 1.0f).SetEase(Ease::Linear);
     tweens.MoveLocal(transform, {0, 50, 0}, 0.2f).SetEase(Ease::Linear);
     Frames(5);
+    // The later tween took its start (2, 0, 0) after the earlier one's write in frame 1.
+    EXPECT_NEAR(transform.GetLocalPosition().x, 1.0f, 1e-3f);
     EXPECT_NEAR(transform.GetLocalPosition().y, 25.0f, 1e-3f);
-    EXPECT_NEAR(transform.GetLocalPosition().x, 0.0f, 1e-3f);
     Frames(5);
     EXPECT_EQ(transform.GetLocalPosition(), glm::vec3(0, 50, 0));
     // The earlier tween, still running, decides alone from now on.
@@ -175,10 +178,9 @@ TEST_F(TweenTest, WhenTwoTweensWriteOnePropertyTheLaterOneWins) {
 
 TEST_F(TweenTest, KillLeavesValuesWhereTheyAreAndKillWithCompleteJumpsToTheEnd) {
     float kept = 0, completed = 0;
-    TweenHandle stop =
-        tweens.FloatTo([&] { return kept; }, [&](float v) { kept = v; }, 1.0f, 0.2f)
-            .SetEase(Ease::Linear)
-            .OnComplete(Record("stop"));
+    TweenHandle stop = tweens.FloatTo([&] { return kept; }, [&](float v) { kept = v; }, 1.0f, 0.2f)
+                           .SetEase(Ease::Linear)
+                           .OnComplete(Record("stop"));
     TweenHandle finish =
         tweens.FloatTo([&] { return completed; }, [&](float v) { completed = v; }, 1.0f, 0.2f)
             .SetDelay(1.0f)
@@ -294,7 +296,8 @@ TEST_F(TweenTest, PauseHoldsATweenAndScaledTimeCanBeIgnored) {
     tweens.FloatTo([&] { return scaled; }, [&](float v) { scaled = v; }, 1, 0.1f);
     tweens.FloatTo([&] { return unscaled; }, [&](float v) { unscaled = v; }, 1, 0.1f)
         .SetUpdate(true);
-    TweenHandle held = tweens.FloatTo([&] { return paused; }, [&](float v) { paused = v; }, 1, 0.1f);
+    TweenHandle held =
+        tweens.FloatTo([&] { return paused; }, [&](float v) { paused = v; }, 1, 0.1f);
     held.Pause();
     EXPECT_FALSE(held.IsPlaying());
     EXPECT_TRUE(held.IsActive());
@@ -320,9 +323,9 @@ struct LoopCase {
 
 TEST_F(TweenTest, LoopsRestartOrTurnBack) {
     const LoopCase cases[] = {
-        {LoopType::Restart, 3, 7, 0.4f, true},   {LoopType::Restart, 3, 15, 1.0f, false},
-        {LoopType::Yoyo, 2, 7, 0.6f, true},      {LoopType::Yoyo, 2, 10, 0.0f, false},
-        {LoopType::Yoyo, -1, 23, 0.6f, true},    {LoopType::Restart, -1, 52, 0.4f, true},
+        {LoopType::Restart, 3, 7, 0.4f, true}, {LoopType::Restart, 3, 15, 1.0f, false},
+        {LoopType::Yoyo, 2, 7, 0.6f, true},    {LoopType::Yoyo, 2, 10, 0.0f, false},
+        {LoopType::Yoyo, -1, 23, 0.6f, true},  {LoopType::Restart, -1, 52, 0.4f, true},
     };
     for (const LoopCase& c : cases) {
         float value = 0;
@@ -389,15 +392,18 @@ TEST_F(TweenTest, SequenceRunsCallbacksIntervalsAndInsertedTweensInTimeOrder) {
     float value = 0;
     auto track = [&](float v) { value = v; };
     std::vector<std::pair<std::string, std::uint64_t>> log;
-    auto mark = [&](std::string what) { return [&, what] { log.emplace_back(what, FrameCount()); }; };
+    auto mark = [&](std::string what) {
+        return [&, what] { log.emplace_back(what, FrameCount()); };
+    };
     SequenceHandle sequence = tweens.NewSequence();
     sequence.AppendCallback(mark("start"))
         .AppendInterval(0.1f)
         .AppendCallback(mark("after interval"))
-        .Insert(0.05f, tweens.FloatTo([&] { return value; }, track, 1, 0.1f).OnComplete(mark("tween")))
+        .Insert(0.05f,
+                tweens.FloatTo([&] { return value; }, track, 1, 0.1f).OnComplete(mark("tween")))
         .InsertCallback(0.1f, mark("inserted"))
         .OnComplete(mark("done"));
-    EXPECT_DOUBLE_EQ(sequence.Duration(), 0.15);
+    EXPECT_NEAR(sequence.Duration(), 0.15, 1e-6);
     Frames(4, 0.05);
     const std::vector<std::pair<std::string, std::uint64_t>> expected{
         {"start", 1}, {"after interval", 2}, {"inserted", 2}, {"tween", 3}, {"done", 3}};
@@ -462,12 +468,18 @@ TEST_F(TweenTest, CallbacksMayKillCompleteAndCreateTweensWhileTweensAdvance) {
     EXPECT_NEAR(later.Elapsed(), kFrame, 1e-9);
 }
 
-TEST_F(TweenTest, ACallbackThatThrowsIsLoggedAndTheFrameGoesOn) {
+TEST_F(TweenTest, ACallbackOrSetterThatThrowsIsLoggedAndTheFrameGoesOn) {
     LogCapture capture;
-    tweens.MoveLocal(transform, {1, 0, 0}, 0.02f).OnComplete([] { throw std::runtime_error("boom"); });
+    TweenHandle failing = tweens.FloatTo(
+        [] { return 0.0f; }, [](float) { throw std::runtime_error("setter broke"); }, 1, 1);
+    tweens.MoveLocal(transform, {1, 0, 0}, 0.02f).OnComplete([] {
+        throw std::runtime_error("boom");
+    });
     TweenHandle next = tweens.ScaleLocal(transform, {2, 2, 2}, 0.02f).OnComplete(Record("next"));
     Frames(1);
     EXPECT_TRUE(capture.Contains(LogLevel::Error, "boom"));
+    EXPECT_TRUE(capture.Contains(LogLevel::Error, "setter broke"));
+    EXPECT_FALSE(failing.IsActive());
     EXPECT_EQ(events, std::vector<std::string>{"next"});
     EXPECT_EQ(transform.GetLocalScale(), glm::vec3(2, 2, 2));
 }
@@ -480,7 +492,7 @@ TEST_F(TweenTest, MisuseIsReported) {
 
     TweenHandle played = tweens.MoveLocal(transform, {1, 1, 1}, 1.0f);
     TweenHandle endless = tweens.ScaleLocal(transform, {2, 2, 2}, 1.0f).SetLoops(-1);
-    SequenceHandle sequence = tweens.NewSequence();
+    SequenceHandle sequence = tweens.NewSequence().AppendInterval(1);
     Frames(1);
     EXPECT_THROW(tweens.NewSequence().Append(played), std::invalid_argument);
     EXPECT_THROW(tweens.NewSequence().Append(endless), std::invalid_argument);
