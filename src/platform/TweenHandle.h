@@ -19,8 +19,9 @@ class TweenRegistry;
 ///
 /// The setters return the handle for chaining:
 ///   tweens.MoveLocal(t, to, 0.5f).SetEase(Ease::OutSine).SetDelay(0.1f).OnComplete(fn);
-/// Timing setters (SetDelay, SetLoops, SetRelative, From) only work before the tween first
-/// advances and not on a tween inside a sequence; otherwise they log a warning and do nothing.
+/// SetDelay, SetLoops, SetRelative and From only work before the tween first advances, and
+/// SetDelay and SetLoops not on a tween inside a sequence; otherwise they log a warning and do
+/// nothing.
 class TweenHandle {
   public:
     TweenHandle() = default;

@@ -411,6 +411,31 @@ TEST_F(TweenTest, SequenceRunsCallbacksIntervalsAndInsertedTweensInTimeOrder) {
     EXPECT_EQ(value, 1.0f);
 }
 
+TEST_F(TweenTest, SequenceLoopsReplayOrReverseTheirItems) {
+    struct Case {
+        LoopType type;
+        float midSecondCycle;  // after 0.14 s of a 0.1 s linear rise from 0 to 1
+        float end;
+        int callbacks;  // at the end of the rise; a yoyo turns there without running it again
+    };
+    for (const Case& c :
+         {Case{LoopType::Restart, 0.4f, 1.0f, 2}, Case{LoopType::Yoyo, 0.6f, 0.0f, 1}}) {
+        float value = 0;
+        int calls = 0;
+        tweens.NewSequence()
+            .Append(tweens.FloatTo([&] { return value; }, [&](float v) { value = v; }, 1, 0.1f)
+                        .SetEase(Ease::Linear))
+            .AppendCallback([&] { ++calls; })
+            .SetLoops(2, c.type);
+        Frames(7);
+        EXPECT_NEAR(value, c.midSecondCycle, 1e-4f);
+        Frames(3);
+        EXPECT_EQ(value, c.end);
+        EXPECT_EQ(calls, c.callbacks);
+        EXPECT_EQ(tweens.ActiveCount(), 0u);
+    }
+}
+
 TEST_F(TweenTest, KillingASequenceWithCompleteRunsWhatIsLeftAndKillTargetFindsItsItems) {
     float a = 0, b = 0;
     SequenceHandle sequence =
