@@ -47,7 +47,7 @@ void ConsoleLogSink::Write(LogLevel level, std::string_view text) {
 }
 
 class LogCapture::Sink : public LogSink {
-  public:
+public:
     void Write(LogLevel level, std::string_view text) override {
         std::lock_guard lock(mutex);
         entries.push_back({level, std::string(text)});
@@ -56,13 +56,9 @@ class LogCapture::Sink : public LogSink {
     std::vector<Entry> entries;
 };
 
-LogCapture::LogCapture() : sink_(std::make_shared<Sink>()) {
-    Log::AddSink(sink_);
-}
+LogCapture::LogCapture() : sink_(std::make_shared<Sink>()) { Log::AddSink(sink_); }
 
-LogCapture::~LogCapture() {
-    Log::RemoveSink(sink_);
-}
+LogCapture::~LogCapture() { Log::RemoveSink(sink_); }
 
 std::vector<LogCapture::Entry> LogCapture::Entries() const {
     std::lock_guard lock(sink_->mutex);
@@ -75,9 +71,7 @@ std::vector<std::string> LogCapture::Texts() const {
     return texts;
 }
 
-bool LogCapture::Contains(std::string_view fragment) const {
-    return Count(fragment) > 0;
-}
+bool LogCapture::Contains(std::string_view fragment) const { return Count(fragment) > 0; }
 
 bool LogCapture::Contains(LogLevel level, std::string_view fragment) const {
     auto entries = Entries();
