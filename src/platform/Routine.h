@@ -10,6 +10,8 @@
 //   StartRoutine(Blink(*this));
 //
 // A routine body may co_await only the waits below, a RoutineHandle, or another Routine.
+// A lambda coroutine keeps its captures in the lambda object, not in the coroutine frame: the
+// lambda must outlive the routine (routines registered by name are kept alive for you).
 
 #include <coroutine>
 #include <cstdint>
@@ -44,14 +46,15 @@ enum class WaitKind {
     EndOfFrame,  // the end-of-frame pass
     FixedStep,   // after the next physics step
     Until,       // predicate true, checked each frame
+    While,       // predicate false, checked each frame
     Operation,   // operation done, checked each frame
     Routine,     // another routine ended
 };
 
 struct RoutineWait {
     WaitKind kind = WaitKind::None;
-    std::uint64_t frame = 0;      // frame count when the wait began
-    std::uint64_t fixedStep = 0;  // physics step count when the wait began
+    std::uint64_t frame = 0;   // frame count when the wait began
+    std::uint64_t serial = 0;  // scheduler pass serial when the wait began
     double until = 0;
     std::function<bool()> predicate;
     std::shared_ptr<AsyncOperation> operation;
