@@ -17,7 +17,7 @@ namespace zindle {
 
 using ::testing::HasSubstr;
 using tovrin::test::LoopbackHttpServer;
-using tovrin::test::WaitUntil;
+using tovrin::test::PollUntil;
 
 namespace {
 
@@ -101,7 +101,7 @@ class FileDownloadTest : public ::testing::Test {
 TEST_F(FileDownloadTest, DownloadsWithProgressOnItsOwnThreadAndCompletesOnce) {
     auto target = dir_.Path() / "big.bin";
     auto download = FileDownload::Start(http_.Url("/big.bin"), target, recorder_.Options(target));
-    ASSERT_TRUE(WaitUntil([&] { return download->IsDone(); }));
+    ASSERT_TRUE(PollUntil([&] { return download->IsDone(); }));
 
     EXPECT_TRUE(download->Succeeded());
     EXPECT_EQ(download->Error(), "");
@@ -132,7 +132,7 @@ TEST_F(FileDownloadTest, AFileAddressIsCopied) {
     auto source = dir_.Write("packaged/lua/Main.lua", "print('hi')");
     auto target = dir_.Path() / "Main.lua";
     auto download = FileDownload::Start("file://" + source.string(), target);
-    ASSERT_TRUE(WaitUntil([&] { return download->IsDone(); }));
+    ASSERT_TRUE(PollUntil([&] { return download->IsDone(); }));
     EXPECT_TRUE(download->Succeeded());
     EXPECT_EQ(dir_.Read("Main.lua"), "print('hi')");
 }
@@ -155,7 +155,7 @@ TEST_F(FileDownloadTest, AFailedDownloadLeavesTheTargetAsItWas) {
         dir_.Write("kept.bin", "old content");
         Recorder recorder;
         auto download = FileDownload::Start(c.url, target, recorder.Options(target));
-        ASSERT_TRUE(WaitUntil([&] { return download->IsDone(); }));
+        ASSERT_TRUE(PollUntil([&] { return download->IsDone(); }));
 
         EXPECT_FALSE(download->Succeeded());
         EXPECT_THAT(download->Error(), HasSubstr(c.error));
@@ -171,7 +171,7 @@ TEST_F(FileDownloadTest, AFailedDownloadLeavesTheTargetAsItWas) {
 TEST_F(FileDownloadTest, ATargetFolderThatDoesNotExistFails) {
     auto target = dir_.Path() / "no-folder" / "x.bin";
     auto download = FileDownload::Start(http_.Url("/big.bin"), target);
-    ASSERT_TRUE(WaitUntil([&] { return download->IsDone(); }));
+    ASSERT_TRUE(PollUntil([&] { return download->IsDone(); }));
     EXPECT_THAT(download->Error(), HasSubstr("cannot write"));
     EXPECT_FALSE(std::filesystem::exists(target.parent_path()));
 }
@@ -179,7 +179,7 @@ TEST_F(FileDownloadTest, ATargetFolderThatDoesNotExistFails) {
 TEST_F(FileDownloadTest, DestroyingARunningDownloadCancelsItQuietly) {
     auto target = dir_.Path() / "held.bin";
     auto download = FileDownload::Start(http_.Url("/held"), target, recorder_.Options(target));
-    ASSERT_TRUE(WaitUntil([&] {
+    ASSERT_TRUE(PollUntil([&] {
         std::lock_guard lock(recorder_.mutex);
         return !recorder_.events.empty();
     }));
@@ -195,9 +195,9 @@ TEST_F(FileDownloadTest, DestroyingARunningDownloadCancelsItQuietly) {
 TEST_F(FileDownloadTest, CancelReportsCancelledAndRunsNoMoreCallbacks) {
     auto target = dir_.Path() / "held.bin";
     auto download = FileDownload::Start(http_.Url("/held"), target, recorder_.Options(target));
-    ASSERT_TRUE(WaitUntil([&] { return http_.HeldCount() == 1; }));
+    ASSERT_TRUE(PollUntil([&] { return http_.HeldCount() == 1; }));
     download->Cancel();
-    ASSERT_TRUE(WaitUntil([&] { return download->IsDone(); }));
+    ASSERT_TRUE(PollUntil([&] { return download->IsDone(); }));
     EXPECT_FALSE(download->Succeeded());
     EXPECT_EQ(download->Error(), "the request was cancelled");
     EXPECT_FALSE(std::filesystem::exists(Temp(target)));
@@ -222,7 +222,7 @@ TEST_F(FileDownloadTest, TheLastReferenceMayBeDroppedInsideTheCompletionCallback
         holder = FileDownload::Start(http_.Url("/held"), target, std::move(options));
     }
     http_.Release();
-    ASSERT_TRUE(WaitUntil([&] {
+    ASSERT_TRUE(PollUntil([&] {
         std::lock_guard lock(mutex);
         return completed;
     }));

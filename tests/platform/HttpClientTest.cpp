@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/Engine.h"
 #include "platform/MainThreadDispatcher.h"
 #include "support/LoopbackHttpServer.h"
 
@@ -16,7 +17,7 @@ namespace zindle {
 
 using ::testing::HasSubstr;
 using tovrin::test::LoopbackHttpServer;
-using tovrin::test::WaitUntil;
+using tovrin::test::PollUntil;
 
 namespace {
 
@@ -44,7 +45,7 @@ class HttpClientTest : public ::testing::Test {
     std::optional<HttpResponse> Completed(HttpClient& client, const std::string& url) {
         std::optional<HttpResponse> got;
         client.Get(url, [&](const HttpResponse& response) { got = response; });
-        EXPECT_TRUE(WaitUntil([&] { return got.has_value(); }, &dispatcher_)) << url;
+        EXPECT_TRUE(PollUntil([&] { return got.has_value(); }, &dispatcher_)) << url;
         return got;
     }
 
@@ -67,7 +68,7 @@ TEST_F(HttpClientTest, CompletionWaitsForTheDispatcherAndRunsOnItsThread) {
     EXPECT_EQ(client.PendingCount(), 1u);
 
     // The reply arrives and is queued, but nothing runs until the main loop runs the queue.
-    ASSERT_TRUE(WaitUntil([&] { return dispatcher_.PendingCount() == 1; }));
+    ASSERT_TRUE(PollUntil([&] { return dispatcher_.PendingCount() == 1; }));
     EXPECT_EQ(calls, 0);
     EXPECT_EQ(client.PendingCount(), 1u);
 
@@ -78,6 +79,27 @@ TEST_F(HttpClientTest, CompletionWaitsForTheDispatcherAndRunsOnItsThread) {
     EXPECT_EQ(got.body, "rank:abc");
     EXPECT_EQ(got.error, "");
     EXPECT_EQ(client.PendingCount(), 0u);
+}
+
+TEST(HttpClientEngineTest, TheEngineDeliversCompletionsDuringItsFrames) {
+    LoopbackHttpServer http;
+    http.Server().Get("/r", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content("ok", "text/plain");
+    });
+    Engine engine;
+    MainThreadDispatcher dispatcher(engine);
+    HttpClient client(dispatcher);
+    std::optional<std::uint64_t> frame;
+    client.Get(http.Url("/r"), [&](const HttpResponse& response) {
+        EXPECT_TRUE(engine.InFrame());
+        EXPECT_EQ(response.body, "ok");
+        frame = engine.GetTime().frameCount();
+    });
+    ASSERT_TRUE(PollUntil([&] {
+        engine.Step();
+        return frame.has_value();
+    }));
+    EXPECT_GE(*frame, 1u);
 }
 
 TEST_F(HttpClientTest, ResponsesOfEveryKind) {
@@ -111,7 +133,7 @@ TEST_F(HttpClientTest, PostSendsBodyAndContentType) {
     std::optional<HttpResponse> got;
     client.Post(http_.Url("/echo"), R"({"score":"1200"})", "application/json",
                 [&](const HttpResponse& response) { got = response; });
-    ASSERT_TRUE(WaitUntil([&] { return got.has_value(); }, &dispatcher_));
+    ASSERT_TRUE(PollUntil([&] { return got.has_value(); }, &dispatcher_));
     EXPECT_EQ(got->statusCode, 200);
     EXPECT_EQ(got->body, R"({"score":"1200"}|application/json)");
 }
@@ -119,7 +141,7 @@ TEST_F(HttpClientTest, PostSendsBodyAndContentType) {
 TEST_F(HttpClientTest, RequestsWithoutCallbackStillComplete) {
     HttpClient client(dispatcher_);
     client.Get(http_.Url("/rank"), nullptr);
-    ASSERT_TRUE(WaitUntil([&] { return client.PendingCount() == 0; }, &dispatcher_));
+    ASSERT_TRUE(PollUntil([&] { return client.PendingCount() == 0; }, &dispatcher_));
 }
 
 TEST_F(HttpClientTest, DestroyingTheClientDropsQueuedAndRunningCompletions) {
@@ -129,7 +151,7 @@ TEST_F(HttpClientTest, DestroyingTheClientDropsQueuedAndRunningCompletions) {
         client.Get(http_.Url("/rank"), [&](const HttpResponse&) { ++calls; });
         client.Get(http_.Url("/held"), [&](const HttpResponse&) { ++calls; });
         ASSERT_TRUE(
-            WaitUntil([&] { return dispatcher_.PendingCount() == 1 && http_.HeldCount() == 1; }));
+            PollUntil([&] { return dispatcher_.PendingCount() == 1 && http_.HeldCount() == 1; }));
     }
     http_.Release();
     dispatcher_.RunPending();
@@ -147,7 +169,7 @@ TEST_F(HttpClientTest, ACompletionMayDestroyItsClient) {
     client->Get(http_.Url("/rank?q=1"), destroyClient);
     client->Get(http_.Url("/rank?q=2"), destroyClient);
     client->Get(http_.Url("/held"), destroyClient);
-    ASSERT_TRUE(WaitUntil([&] { return client == nullptr; }, &dispatcher_));
+    ASSERT_TRUE(PollUntil([&] { return client == nullptr; }, &dispatcher_));
     http_.Release();
     dispatcher_.RunPending();
     // Whichever reply came first destroyed the client; no other completion ran.

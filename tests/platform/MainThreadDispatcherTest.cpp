@@ -7,7 +7,10 @@
 #include <thread>
 #include <vector>
 
+#include "platform/Behaviour.h"
+#include "platform/Engine.h"
 #include "platform/Log.h"
+#include "platform/SceneObject.h"
 
 namespace zindle {
 
@@ -94,6 +97,41 @@ TEST(MainThreadDispatcherTest, DestroyingDropsQueuedActionsUnrunAndFreesWhatThey
     }
     EXPECT_FALSE(ran);
     EXPECT_EQ(held.use_count(), 1);
+}
+
+namespace {
+
+class UpdateNoter : public Behaviour {
+  public:
+    std::vector<std::string>* journal = nullptr;
+    void Update() override { journal->push_back("Update"); }
+};
+
+}  // namespace
+
+TEST(MainThreadDispatcherTest, OnAnEngineItRunsInTheInputPhaseOfEachFrame) {
+    Engine engine;
+    std::vector<std::string> journal;
+    auto object = SceneObject::Create("Noter");
+    object->AddComponent<UpdateNoter>()->journal = &journal;
+    engine.Frame(1.0 / 60);
+    journal.clear();
+    {
+        MainThreadDispatcher dispatcher(engine);
+        dispatcher.Post([&] {
+            journal.push_back("action in frame " + std::to_string(engine.GetTime().frameCount()));
+            dispatcher.Post([&] { journal.push_back("posted by the action"); });
+        });
+        EXPECT_TRUE(journal.empty());
+        engine.Frame(1.0 / 60);
+        engine.Frame(1.0 / 60);
+        EXPECT_EQ(journal, (std::vector<std::string>{"action in frame 2", "Update",
+                                                     "posted by the action", "Update"}));
+    }
+    // The hook went with the dispatcher.
+    journal.clear();
+    engine.Frame(1.0 / 60);
+    EXPECT_EQ(journal, (std::vector<std::string>{"Update"}));
 }
 
 }  // namespace zindle

@@ -6,6 +6,10 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/Behaviour.h"
+#include "platform/Engine.h"
+#include "platform/Routine.h"
+#include "platform/SceneObject.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/TempDir.h"
 
@@ -13,7 +17,7 @@ namespace zindle {
 
 using ::testing::HasSubstr;
 using tovrin::test::LoopbackHttpServer;
-using tovrin::test::WaitUntil;
+using tovrin::test::PollUntil;
 
 namespace {
 
@@ -51,7 +55,7 @@ class WebRequestTest : public ::testing::Test {
     static std::shared_ptr<WebRequest> Fetch(const std::string& url) {
         auto request = WebRequest::Get(url);
         request->SendWebRequest();
-        EXPECT_TRUE(WaitUntil([&] { return request->IsDone(); })) << url;
+        EXPECT_TRUE(PollUntil([&] { return request->IsDone(); })) << url;
         return request;
     }
 
@@ -86,7 +90,7 @@ TEST_F(WebRequestTest, RefusedConnectionIsAnErrorWithoutResponse) {
 TEST_F(WebRequestTest, PostSendsTheBodyAndContentType) {
     auto request = WebRequest::Post(http_.Url("/echo"), "a=1&b=中", "text/plain; charset=utf-8");
     request->SendWebRequest();
-    ASSERT_TRUE(WaitUntil([&] { return request->IsDone(); }));
+    ASSERT_TRUE(PollUntil([&] { return request->IsDone(); }));
     EXPECT_EQ(request->error(), "");
     EXPECT_EQ(request->text(), "a=1&b=中|text/plain; charset=utf-8");
 }
@@ -94,14 +98,14 @@ TEST_F(WebRequestTest, PostSendsTheBodyAndContentType) {
 TEST_F(WebRequestTest, ProgressFollowsTheBodyAndResultsAppearOnlyWhenDone) {
     auto request = WebRequest::Get(http_.Url("/halves"));
     request->SendWebRequest();
-    ASSERT_TRUE(WaitUntil([&] { return request->Progress() >= 0.5f; }));
+    ASSERT_TRUE(PollUntil([&] { return request->Progress() >= 0.5f; }));
     EXPECT_FALSE(request->IsDone());
     EXPECT_LT(request->Progress(), 1.0f);
     EXPECT_THROW(request->bytes(), std::logic_error);
     EXPECT_THROW(request->error(), std::logic_error);
 
     http_.Release();
-    ASSERT_TRUE(WaitUntil([&] { return request->IsDone(); }));
+    ASSERT_TRUE(PollUntil([&] { return request->IsDone(); }));
     EXPECT_EQ(request->error(), "");
     EXPECT_EQ(request->text(), std::string(kHalf, 'a') + std::string(kHalf, 'b'));
 }
@@ -111,7 +115,7 @@ TEST_F(WebRequestTest, TimeoutEndsARequestWithAnError) {
     request->setTimeout(0.2);
     EXPECT_EQ(request->timeout(), 0.2);
     request->SendWebRequest();
-    ASSERT_TRUE(WaitUntil([&] { return request->IsDone(); }));
+    ASSERT_TRUE(PollUntil([&] { return request->IsDone(); }));
     EXPECT_EQ(request->responseCode(), 0);
     EXPECT_THAT(request->error(), HasSubstr("timed out"));
 }
@@ -121,7 +125,7 @@ TEST_F(WebRequestTest, DestroyingOrDisposingARunningRequestIsSafe) {
     dropped->SendWebRequest();
     auto disposed = WebRequest::Get(http_.Url("/held"));
     disposed->SendWebRequest();
-    ASSERT_TRUE(WaitUntil([&] { return http_.HeldCount() == 2; }));
+    ASSERT_TRUE(PollUntil([&] { return http_.HeldCount() == 2; }));
 
     dropped.reset();
     disposed->Dispose();
@@ -141,11 +145,34 @@ TEST_F(WebRequestTest, MisuseThrows) {
     request->SendWebRequest();
     EXPECT_THROW(request->SendWebRequest(), std::logic_error);
     EXPECT_THROW(request->setTimeout(1), std::logic_error);
-    ASSERT_TRUE(WaitUntil([&] { return request->IsDone(); }));
+    ASSERT_TRUE(PollUntil([&] { return request->IsDone(); }));
 
     auto unsent = WebRequest::Get(http_.Url("/hello"));
     unsent->Dispose();
     EXPECT_THROW(unsent->SendWebRequest(), std::logic_error);
+}
+
+TEST_F(WebRequestTest, ARoutineWaitsForTheRequestAcrossFrames) {
+    Engine engine;
+    auto object = SceneObject::Create("Fetcher");
+    auto host = object->AddComponent<Behaviour>();
+    auto request = WebRequest::Get(http_.Url("/held"));
+    std::string seen;
+    auto fetch = [&]() -> Routine {
+        request->SendWebRequest();
+        co_await WaitFor(request);
+        seen = request->text();
+    };
+    host->StartRoutine(fetch());
+    engine.RunFrames(3);
+    EXPECT_EQ(seen, "");
+
+    http_.Release();
+    ASSERT_TRUE(PollUntil([&] {
+        engine.Step();
+        return !seen.empty();
+    }));
+    EXPECT_EQ(seen, "late");
 }
 
 TEST(WebRequestFileTest, FileAddressesReadTheNamedFile) {
@@ -165,7 +192,7 @@ TEST(WebRequestFileTest, FileAddressesReadTheNamedFile) {
     for (const Case& c : cases) {
         auto request = WebRequest::Get(c.address);
         request->SendWebRequest();
-        ASSERT_TRUE(WaitUntil([&] { return request->IsDone(); })) << c.address;
+        ASSERT_TRUE(PollUntil([&] { return request->IsDone(); })) << c.address;
         EXPECT_EQ(request->error(), "") << c.address;
         EXPECT_EQ(request->responseCode(), 0) << c.address;
         EXPECT_EQ(request->text(), c.text) << c.address;
@@ -183,7 +210,7 @@ TEST(WebRequestFileTest, MissingFilesAndUnknownSchemesAreErrors) {
     for (const std::string& address : addresses) {
         auto request = WebRequest::Get(address);
         request->SendWebRequest();
-        ASSERT_TRUE(WaitUntil([&] { return request->IsDone(); })) << address;
+        ASSERT_TRUE(PollUntil([&] { return request->IsDone(); })) << address;
         EXPECT_NE(request->error(), "") << address;
         EXPECT_TRUE(request->bytes().empty()) << address;
     }

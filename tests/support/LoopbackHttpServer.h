@@ -22,7 +22,7 @@ inline constexpr std::chrono::seconds kNetworkDeadline{10};
 /// Polls `done` until it holds or the deadline passes, running the dispatcher (when given)
 /// between polls. The short pause only lets the real I/O threads run. Returns whether `done`
 /// held.
-inline bool WaitUntil(const std::function<bool()>& done,
+inline bool PollUntil(const std::function<bool()>& done,
                       zindle::MainThreadDispatcher* dispatcher = nullptr) {
     auto deadline = std::chrono::steady_clock::now() + kNetworkDeadline;
     while (std::chrono::steady_clock::now() < deadline) {
@@ -43,7 +43,7 @@ class LoopbackHttpServer {
         if (port_ <= 0) throw std::runtime_error("cannot bind a loopback port");
         thread_ = std::thread([this] { server_.listen_after_bind(); });
         // stop() only takes effect once the listening loop has begun.
-        if (!WaitUntil([this] { return server_.is_running(); }))
+        if (!PollUntil([this] { return server_.is_running(); }))
             throw std::runtime_error("the loopback server did not start");
     }
     ~LoopbackHttpServer() {
