@@ -121,7 +121,7 @@ zindle::Routine GameManager::OnExtractResource() {
     if (OnAndroid()) {
         auto request = zindle::WebRequest::Get(infile);
         co_await zindle::WaitFor(request);
-        list = request->bytes();
+        list = request->text();
         co_await zindle::NextFrame();
     } else if (auto text = ReadFile(infile)) {
         list = std::move(*text);
@@ -158,7 +158,7 @@ zindle::Routine GameManager::OnExtractResource() {
             auto request = zindle::WebRequest::Get(source);
             co_await zindle::WaitFor(request);
             // A request that failed is written with whatever bytes it returned.
-            if (!WriteFile(target, request->bytes())) allCopied = false;
+            if (!WriteFile(target, request->text())) allCopied = false;
             request.reset();
             co_await zindle::NextFrame();
         } else {

@@ -1,0 +1,61 @@
+#include "script/LuaLoader.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "platform/lua/ScriptHost.h"
+
+namespace tovrin {
+
+namespace {
+
+std::string Lower(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return text;
+}
+
+void EraseAll(std::string& text, const std::string& part) {
+    for (auto at = text.find(part); at != std::string::npos; at = text.find(part)) {
+        text.erase(at, part.size());
+    }
+}
+
+}  // namespace
+
+LuaLoader::LuaLoader(zindle::lua::ScriptHost& host) {
+    host.SetFileReader([this](const std::string& name) { return ReadFile(name); });
+}
+
+LuaLoader::Entry LuaLoader::EntryFor(const std::string& name) {
+    const auto slash = name.rfind('/');
+    Entry entry{"lua", name};
+    if (slash != std::string::npos && slash >= 1) {
+        std::string folder = Lower(name.substr(0, slash));
+        std::replace(folder.begin(), folder.end(), '/', '_');
+        entry = {"lua_" + folder, name.substr(slash + 1)};
+    }
+    if (!entry.entryName.ends_with(".lua")) entry.entryName += ".lua";
+    entry.entryName += ".bytes";
+    return entry;
+}
+
+std::string LuaLoader::BundleKeyOf(const std::string& bundleName) {
+    std::string key = bundleName;
+    EraseAll(key, "lua/");
+    EraseAll(key, ".zindle3d");
+    return Lower(key);
+}
+
+void LuaLoader::AddBundle(const std::string& key, std::unique_ptr<zindle::BundleArchive> bundle) {
+    bundles_[key] = std::move(bundle);
+}
+
+std::optional<std::string> LuaLoader::ReadFile(const std::string& name) const {
+    const Entry entry = EntryFor(name);
+    auto found = bundles_.find(entry.bundleKey);
+    if (found == bundles_.end()) return std::nullopt;
+    return found->second->ReadEntry(entry.entryName);
+}
+
+}  // namespace tovrin

@@ -1,0 +1,25 @@
+#pragma once
+// Everything the scripts can reach, registered on a script runtime in module order: the global
+// module (the game's own classes), the engine module with its UI and event-system sub-modules,
+// the framework module, then the tween and skeletal-animation modules.
+
+namespace zindle {
+class SceneObject;
+}
+namespace zindle::lua {
+class ScriptHost;
+}
+
+namespace tovrin {
+
+/// Registers every bound class, the delegate factories and the script wait operations; the
+/// waits run on `waitsOwner` (the script manager's scene object).
+void RegisterScriptBindings(zindle::lua::ScriptHost& host, zindle::SceneObject& waitsOwner);
+
+/// Attaches the frame looper to `owner`: from then on the scripts get a beat every frame, every
+/// late frame and every physics step.
+void AttachScriptLooper(zindle::lua::ScriptHost& host, zindle::SceneObject& owner);
+/// Stops the looper on `owner` (it drops its beat subscriptions) and removes it.
+void DetachScriptLooper(zindle::lua::ScriptHost& host, zindle::SceneObject& owner);
+
+}  // namespace tovrin
