@@ -6,7 +6,10 @@
 #include "core/Main.h"
 #include "platform/AudioListener.h"
 #include "platform/ComponentRegistry.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
 #include "services/RewardedVideoMgr.h"
+#include "ui/LoadingComponent.h"
 
 namespace tovrin::app {
 
@@ -14,6 +17,20 @@ namespace {
 
 void RegisterEngineTypes(zindle::ComponentRegistry& registry) {
     registry.Register<zindle::AudioListener>("ZindleEngine.AudioListener");
+    using zindle::ui::Image;
+    using zindle::ui::Text;
+    registry.Register<Image>("ZindleEngine.UI.Image")
+        .Property("color", &Image::color, &Image::setColor)
+        .Property("raycastTarget", &Image::raycastTarget, &Image::setRaycastTarget)
+        .Property("type", &Image::type, &Image::setType)
+        .Property("fillMethod", &Image::fillMethod, &Image::setFillMethod)
+        .Property("fillAmount", &Image::fillAmount, &Image::setFillAmount);
+    registry.Register<Text>("ZindleEngine.UI.Text")
+        .Property("text", &Text::text, &Text::setText)
+        .Property("fontSize", &Text::fontSize, &Text::setFontSize)
+        .Property("alignment", &Text::alignment, &Text::setAlignment)
+        .Property("color", &Text::color, &Text::setColor)
+        .Property("raycastTarget", &Text::raycastTarget, &Text::setRaycastTarget);
 }
 
 void RegisterCoreTypes(zindle::ComponentRegistry& registry) {
@@ -33,6 +50,10 @@ void RegisterCoreTypes(zindle::ComponentRegistry& registry) {
         .Field("height", &DefultObjectManager::height);
 }
 
+void RegisterUiTypes(zindle::ComponentRegistry& registry) {
+    registry.Register<LoadingComponent>("LoadingComponent");
+}
+
 void RegisterServiceTypes(zindle::ComponentRegistry& registry) {
     registry.Register<RewardedVideoMgr>("RewardedVideoMgr");
 }
@@ -45,6 +66,7 @@ void RegisterComponentTypes() {
         auto& registry = zindle::ComponentRegistry::Global();
         RegisterEngineTypes(registry);
         RegisterCoreTypes(registry);
+        RegisterUiTypes(registry);
         RegisterServiceTypes(registry);
     });
 }
