@@ -220,8 +220,12 @@ struct FieldCodec<Handle<T>> {
         T* target = value.Get();
         if (target == nullptr) return nullptr;
         if constexpr (isObject) {
-            if (context.PathOf(*target)) return field_detail::WriteObjectRef(*target, context);
-            return field_detail::WriteAsset(*target, context);
+            // An object outside the written trees may be a template asset.
+            if (!context.PathOf(*target)) {
+                if (auto name = context.AssetNameOf(*target))
+                    return field_detail::WriteAssetForm(*name);
+            }
+            return field_detail::WriteObjectRef(*target, context);
         } else if constexpr (isComponent) {
             if (!target->IsAttached()) throw FieldError("refers to an unattached component");
             Json json = field_detail::WriteObjectRef(target->GetSceneObject(), context);
