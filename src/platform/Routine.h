@@ -10,6 +10,8 @@
 //   StartRoutine(Blink(*this));
 //
 // A routine body may co_await only the waits below, a RoutineHandle, or another Routine.
+// A lambda coroutine keeps its captures in the lambda object, not in the coroutine frame: the
+// lambda must outlive the routine (routines registered by name are kept alive for you).
 
 #include <coroutine>
 #include <cstdint>
