@@ -68,6 +68,16 @@ Json WriteAsset(const Object& asset, FieldWriteContext& context);
 std::string ComponentTypeName(std::type_index type, FieldReadContext& context);
 const std::string& FullNameOf(const ComponentType& type);
 
+/// Whether a component is a T.
+template <class T>
+bool IsA(const Component& component) {
+    if constexpr (std::is_same_v<T, Component>) {
+        return true;
+    } else {
+        return dynamic_cast<const T*>(&component) != nullptr;
+    }
+}
+
 /// The asset as a T; FieldError when the resolver gave one of another type.
 template <class T>
 std::shared_ptr<T> AssetAs(const std::shared_ptr<Object>& asset, const Json& value) {
@@ -257,8 +267,8 @@ struct FieldCodec<Handle<T>> {
                                                       kind == FieldKind::ComponentRef, &typeName);
             auto found = field_detail::FindComponentOn(
                 *object, json.at("ref").template get_ref<const std::string&>(), typeName,
-                [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; },
-                field_detail::ComponentTypeName(typeid(T), context), context);
+                &field_detail::IsA<T>, field_detail::ComponentTypeName(typeid(T), context),
+                context);
             value = Handle<T>(std::dynamic_pointer_cast<T>(found));
         } else {
             value = Handle<T>(

@@ -360,6 +360,12 @@ TEST_F(SceneFileTest, EachProblemNamesTheFileTheObjectAndTheProblem) {
         {R"({"objects": [{"name": "A", "components": [
             {"type": "Tests.Linker", "fields": {"picture": {"asset": "P", "bundle": "b"}}}]}]})",
          "A", R"(field "picture": asset b:P not found)"},
+        {R"({"objects": [{"name": "A", "components": [
+            {"type": "Tests.Linker", "fields": {"picture": {"resource": "Wrong/Kind"}}}]}]})",
+         "A", R"(field "picture": asset resource:Wrong/Kind is of another kind)"},
+        {R"({"objects": [{"name": "A", "components": [
+            {"type": "Tests.Linker", "fields": {"targets": [{"ref": "A"}, {"ref": "B"}]}}]}]})",
+         "A", R"(field "targets": element 1: no object at path "B")"},
         {R"({"objects": [{"name": "A", "components": [{"type": "Tests.Plain",
             "enabled": false}]}]})",
          "A", "component Tests.Plain cannot be disabled"},
@@ -378,6 +384,7 @@ TEST_F(SceneFileTest, EachProblemNamesTheFileTheObjectAndTheProblem) {
         {R"({"objects": [{"name": "A", "components": [{"fields": {}}]}]})", "A",
          R"(a component needs a "type" name)"},
     };
+    assets.Add(AssetRef::Resource("Wrong/Kind"), SceneObject::CreateDetached("NotAPicture"));
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         try {
