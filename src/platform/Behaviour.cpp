@@ -102,6 +102,7 @@ void Behaviour::SendContactBegin(const ContactInfo& contact) {
     if (!awoken_ || destroying_ || IsDestroyed() || !InScene() ||
         !GetSceneObject().IsActiveInHierarchy())
         return;
+    auto self = shared_from_this();  // the callback may destroy this behaviour
     SafeCall(this, "OnContactBegin", [&] { OnContactBegin(contact); });
 }
 
@@ -109,11 +110,13 @@ void Behaviour::SendTriggerBegin(const ContactInfo& contact) {
     if (!awoken_ || destroying_ || IsDestroyed() || !InScene() ||
         !GetSceneObject().IsActiveInHierarchy())
         return;
+    auto self = shared_from_this();
     SafeCall(this, "OnTriggerBegin", [&] { OnTriggerBegin(contact); });
 }
 
 void Behaviour::SendApplicationPause(bool paused) {
     if (!awoken_ || destroying_ || !IsActiveAndEnabled()) return;
+    auto self = shared_from_this();
     SafeCall(this, "OnApplicationPause", [&] { OnApplicationPause(paused); });
 }
 

@@ -72,6 +72,8 @@ void RoutineScheduler::Resume(Entry& entry) {
         Finish(entry);
         return;
     }
+    // The body may destroy its own behaviour; keep it in memory until the body suspends.
+    auto ownerAlive = entry.ownerRef.lock();
     entry.Wait() = {};
     entry.running = true;
     ++depth_;

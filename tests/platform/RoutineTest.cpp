@@ -272,5 +272,27 @@ TEST_F(RoutineTest, ExceptionsEndOnlyTheirRoutineAndStopsFromInsideAreSafe) {
     EXPECT_TRUE(fresh.IsRunning());
 }
 
+TEST_F(RoutineTest, ARoutineMayDestroyItsOwnObjectAndStillFinishItsPass) {
+    class Kamikaze : public Behaviour {
+      public:
+        int after = 0;
+        Routine Run() {
+            co_await NextFrame();
+            DestroyImmediate(GetSceneObject());
+            ++after;  // the behaviour is still in memory until the routine suspends
+            co_await NextFrame();
+            ++after;
+        }
+    };
+    auto kamikaze = SceneObject::Create("Kamikaze")->AddComponent<Kamikaze>();
+    Kamikaze* raw = kamikaze.Get();
+    int* after = &raw->after;
+    kamikaze->StartRoutine(kamikaze->Run());
+    engine.Frame(1.0 / 60);
+    EXPECT_FALSE(kamikaze);
+    EXPECT_EQ(engine.Routines().Count(), 0u);
+    (void)after;  // freed by now; ASan checks the pass above touched nothing freed
+}
+
 }  // namespace
 }  // namespace zindle
