@@ -70,7 +70,12 @@ struct ScriptConvert<std::function<R(A...)>> {
     }
     static ScriptValue To(const std::function<R(A...)>& value) {
         if (!value) return {};
-        return ScriptValue::Native(detail::WrapFunction(value));
+        NativeFunction call = detail::WrapFunction(value);
+        // No overload choice guards a bare native function: check the arguments here.
+        return ScriptValue::Native([call = std::move(call)](CallArgs& args) {
+            detail::CheckArguments(args, detail::ParamSpecs(detail::TypeList<A...>{}));
+            call(args);
+        });
     }
 };
 

@@ -148,6 +148,9 @@ struct Invoker<R, TypeList<A...>> {
     }
 };
 
+/// Throws ArgumentError unless the arguments fit the parameters.
+void CheckArguments(const CallArgs& args, const std::vector<ParamSpec>& params);
+
 /// A native callable as a script-callable function taking all its parameters from the script.
 template <class F>
 NativeFunction WrapFunction(F function) {
