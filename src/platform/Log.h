@@ -14,14 +14,14 @@ enum class LogLevel { Line, Warning, Error };
 
 /// Receives every log line. Write may be called from any thread, one line at a time.
 class LogSink {
-public:
+  public:
     virtual ~LogSink() = default;
     virtual void Write(LogLevel level, std::string_view text) = 0;
 };
 
 /// The process's log: the one output channel every subsystem writes to.
 class Log {
-public:
+  public:
     static void Line(std::string_view text) { Write(LogLevel::Line, text); }
     static void Warning(std::string_view text) { Write(LogLevel::Warning, text); }
     static void Error(std::string_view text) { Write(LogLevel::Error, text); }
@@ -34,13 +34,13 @@ public:
 /// Prints each line's text unchanged: lines to standard output, warnings and errors to standard
 /// error.
 class ConsoleLogSink : public LogSink {
-public:
+  public:
     void Write(LogLevel level, std::string_view text) override;
 };
 
 /// Records lines while it is alive; tests read them back.
 class LogCapture {
-public:
+  public:
     struct Entry {
         LogLevel level;
         std::string text;
@@ -60,7 +60,7 @@ public:
     int Count(std::string_view fragment) const;
     void Clear();
 
-private:
+  private:
     class Sink;
     std::shared_ptr<Sink> sink_;
 };

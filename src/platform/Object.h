@@ -11,7 +11,7 @@ namespace zindle {
 
 /// Raised when code reaches through a handle whose object is absent (never created or destroyed).
 class MissingObjectError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
@@ -19,10 +19,9 @@ public:
 /// scene object for its components); everyone else keeps a Handle. A destroyed object stays in
 /// memory while a strong reference exists but tests absent through every handle.
 class Object : public std::enable_shared_from_this<Object> {
-public:
+  public:
     Object();
     virtual ~Object();
-    Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
 
     /// Unique for the process, increasing in creation order; never reused.
@@ -33,11 +32,15 @@ public:
     virtual const std::string& GetName() const { return name_; }
     virtual void SetName(std::string name) { name_ = std::move(name); }
 
-protected:
+  protected:
+    /// For cloning: the copy keeps the name but is a new, live object with an id of its own.
+    Object(const Object& other);
+
     /// Marks the object destroyed; every handle to it tests absent from now on.
     void MarkDestroyed() { destroyed_ = true; }
 
-private:
+  private:
+    friend class Scene;  // destruction marks objects of every kind
     static std::atomic<std::uint64_t> nextId_;
     std::uint64_t instanceId_;
     bool destroyed_ = false;
@@ -48,7 +51,7 @@ private:
 /// handle raises MissingObjectError rather than touching freed memory.
 template <class T>
 class Handle {
-public:
+  public:
     Handle() = default;
     Handle(std::nullptr_t) {}
     Handle(const std::shared_ptr<T>& object) : ptr_(object) {}
@@ -57,8 +60,8 @@ public:
     /// From a raw pointer to an object that is already owned by a shared_ptr.
     static Handle FromRaw(T* object) {
         if (object == nullptr) return {};
-        return Handle(std::static_pointer_cast<T>(
-            std::const_pointer_cast<Object>(static_cast<const Object*>(object)->shared_from_this())));
+        return Handle(std::static_pointer_cast<T>(std::const_pointer_cast<Object>(
+            static_cast<const Object*>(object)->shared_from_this())));
     }
 
     /// The object, or nullptr when absent.
@@ -78,7 +81,8 @@ public:
     T& operator*() const { return Require(); }
     T& Require() const {
         T* object = Get();
-        if (object == nullptr) throw MissingObjectError("attempt to use a destroyed or missing object");
+        if (object == nullptr)
+            throw MissingObjectError("attempt to use a destroyed or missing object");
         return *object;
     }
 
@@ -95,7 +99,7 @@ public:
     }
     bool operator==(std::nullptr_t) const { return Get() == nullptr; }
 
-private:
+  private:
     std::weak_ptr<T> ptr_;
 };
 

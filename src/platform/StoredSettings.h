@@ -1,0 +1,64 @@
+#pragma once
+// Stored settings: small named integers and texts that outlive the process, kept in one JSON file.
+
+#include <filesystem>
+#include <map>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <variant>
+
+namespace zindle {
+
+/// Named integers and texts kept in one JSON file (an object of numbers and strings).
+///
+/// Every change is written to the file at once, atomically: a crash leaves either the old file or
+/// the new one, never a half-written one. A key holds either an integer or a text, whichever was
+/// set last; reading it as the other kind gives the default. Problems never throw: an unreadable
+/// or corrupt file is logged as an error and read as empty (the file is left as it is until the
+/// next change), and a failed write is logged as an error while the value stays set in memory.
+/// Safe to call from any thread.
+class StoredSettings {
+  public:
+    /// Reads the file at `file` if it exists. Its folder is created on the first write.
+    explicit StoredSettings(std::filesystem::path file);
+
+    StoredSettings(const StoredSettings&) = delete;
+    StoredSettings& operator=(const StoredSettings&) = delete;
+
+    /// The integer stored under `key`; `defaultValue` when the key is absent or holds a text.
+    int GetInt(std::string_view key, int defaultValue = 0) const;
+    void SetInt(std::string_view key, int value);
+
+    /// The text stored under `key`; `defaultValue` when the key is absent or holds an integer.
+    std::string GetString(std::string_view key, std::string_view defaultValue = "") const;
+    void SetString(std::string_view key, std::string_view value);
+
+    /// Whether `key` holds a value of either kind.
+    bool HasKey(std::string_view key) const;
+    /// Removes `key`; writes the file only when the key was present.
+    void DeleteKey(std::string_view key);
+    /// Removes every key and writes the (now empty) file.
+    void DeleteAll();
+
+    /// Writes the file again if an earlier write failed; every successful change is already on
+    /// disk, so otherwise this does nothing. Returns whether the file now holds every change.
+    bool Save();
+
+    const std::filesystem::path& File() const { return file_; }
+
+  private:
+    using Value = std::variant<int, std::string>;
+
+    void Load();
+    void Store(std::string_view key, Value value);
+    /// Writes the current values; the caller holds the lock.
+    bool WriteLocked();
+
+    std::filesystem::path file_;
+    mutable std::mutex mutex_;
+    std::map<std::string, Value, std::less<>> values_;
+    bool unsaved_ = false;
+};
+
+}  // namespace zindle
