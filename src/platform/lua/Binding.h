@@ -1,0 +1,427 @@
+#pragma once
+// The class-binding layer: modules, classes, constructors, methods with overloads, properties.
+// Free of the runtime's headers, so bindings in src/script never see them.
+//
+//   host.Module("Quellan").Class<LuaManager>("LuaManager")
+//       .Base<Manager>()
+//       .Method("DoFile", &LuaManager::DoFile)
+//       .StaticMethod("Find", &LuaManager::Find)
+//       .Property("Interval", &TimerManager::GetInterval, &TimerManager::SetInterval)
+//       .ReadOnly("AppName", &AppConst::AppName);
+//
+// Overloads: register the same name again; the host picks by argument count, then by how well
+// the argument kinds fit (an exact kind beats a conversion). Overloaded native members need a
+// static_cast or a lambda to pick the native function. Register everything before scripts run.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "platform/Object.h"
+#include "platform/lua/Delegate.h"
+#include "platform/lua/Invoke.h"
+
+namespace zindle::lua {
+
+class BindingRegistry;
+class HostState;
+
+/// One way of calling a bound member: its parameters (or any arguments) and the native call.
+struct Overload {
+    std::vector<ParamSpec> params;
+    bool anyArguments = false;
+    NativeFunction invoke;
+};
+
+struct StringHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view text) const {
+        return std::hash<std::string_view>{}(text);
+    }
+};
+
+/// A bound method or property: of a class (instance or static), or a function of a module.
+struct MemberInfo {
+    enum class Type { Method, Property };
+    Type type = Type::Method;
+    bool isStatic = false;
+    std::string name;
+    /// "Class.Member" (or "Module.Function"), as error messages name it.
+    std::string displayName;
+    /// The class that declares it; nullptr for functions of a module.
+    const ClassInfo* owner = nullptr;
+    std::vector<Overload> overloads;
+    NativeFunction getter;
+    /// Empty for a read-only property.
+    NativeFunction setter;
+    std::optional<ParamSpec> setterParam;
+    /// The host's handle to the script function of a method.
+    int functionRef = -2;
+};
+
+using MemberMap =
+    std::unordered_map<std::string, std::unique_ptr<MemberInfo>, StringHash, std::equal_to<>>;
+
+/// A bound class. Engine classes (zindle::Object subclasses) are held by scripts through weak
+/// handles; plain classes through shared pointers.
+struct ClassInfo {
+    std::string name;
+    /// With its module: "Quellan.LuaManager"; just the name in the global module.
+    std::string fullName;
+    std::type_index type = typeid(void);
+    bool isEngine = false;
+    bool (*isInstance)(const Object*) = nullptr;
+    std::optional<std::type_index> baseType;
+    /// Converts a pointer to this class into a pointer to its base (plain classes).
+    void* (*toBase)(void*) = nullptr;
+    MemberMap members;
+    MemberMap statics;
+    std::unique_ptr<MemberInfo> constructor;
+    const BindingRegistry* registry = nullptr;
+
+    /// The bound base class, once it is registered too (bases may be registered later).
+    const ClassInfo* Base() const;
+    /// The member of this class or of the nearest base that declares it.
+    const MemberInfo* Find(std::string_view memberName, bool isStatic) const;
+    /// True for the class itself and every class derived from it.
+    bool DerivesFrom(const ClassInfo& other) const;
+};
+
+/// The host's table of bound classes and module functions. Building goes through ModuleBuilder
+/// and ClassBuilder; the host creates the script-side tables as they are registered.
+class BindingRegistry : public TypeNamer {
+  public:
+    explicit BindingRegistry(HostState& state);
+    ~BindingRegistry() override;
+    BindingRegistry(const BindingRegistry&) = delete;
+    BindingRegistry& operator=(const BindingRegistry&) = delete;
+
+    /// Registers a class in a module ("" for the global module, dotted for sub-modules); a class
+    /// registered again under the same name is returned as it is, to be extended.
+    ClassInfo& AddClass(std::string_view module, const std::string& name, std::type_index type,
+                        bool isEngine, bool (*isInstance)(const Object*));
+    void SetBase(ClassInfo& cls, std::type_index base, void* (*toBase)(void*));
+    void AddMethod(ClassInfo& cls, const std::string& name, bool isStatic, Overload overload);
+    void AddProperty(ClassInfo& cls, const std::string& name, bool isStatic, NativeFunction getter,
+                     NativeFunction setter, std::optional<ParamSpec> setterParam);
+    void AddConstructor(ClassInfo& cls, Overload overload);
+    void AddFunction(std::string_view module, const std::string& name, Overload overload);
+    void SetValue(std::string_view module, const std::string& name, const ScriptValue& value);
+    void AddEnum(std::string_view module, const std::string& name,
+                 const std::vector<std::pair<std::string, std::int64_t>>& entries);
+
+    const ClassInfo* FindByType(std::type_index type) const;
+    /// By full name ("Quellan.LuaManager", "Bullet").
+    const ClassInfo* FindByName(std::string_view fullName) const;
+    /// The most derived bound engine class that `object` is an instance of; the class bound to
+    /// `fallback` when none is.
+    const ClassInfo* MostDerivedEngineClass(const Object* object, std::type_index fallback) const;
+    /// The bound name of a native type; its native name when it is not bound.
+    std::string NameOf(std::type_index type) const override;
+
+  private:
+    MemberInfo& MemberFor(ClassInfo& cls, const std::string& name, bool isStatic,
+                          MemberInfo::Type type);
+    HostState& state_;
+    std::vector<std::unique_ptr<ClassInfo>> classes_;
+    std::unordered_map<std::type_index, ClassInfo*> byType_;
+    std::unordered_map<std::string, ClassInfo*, StringHash, std::equal_to<>> byName_;
+    std::unordered_map<std::string, std::unique_ptr<MemberInfo>> functions_;
+};
+
+namespace detail {
+
+template <class T, class F>
+Overload MakeMethod(F function) {
+    using S = Signature<F>;
+    if constexpr (std::is_member_function_pointer_v<F>) {
+        static_assert(std::is_base_of_v<typename S::Class, T>, "a method of another class");
+        return {ParamSpecs(typename S::Args{}), false, [function](CallArgs& args) {
+                    T& self = args.Self<T>();
+                    Invoker<typename S::Result, typename S::Args>::Run(
+                        args, [&](auto&&... xs) -> decltype(auto) {
+                            return (self.*function)(std::forward<decltype(xs)>(xs)...);
+                        });
+                }};
+    } else {
+        // A callable whose first parameter is the receiver (T&, const T& or T*).
+        using Split = SplitFirst<typename S::Args>;
+        return {ParamSpecs(typename Split::Tail{}), false, [function](CallArgs& args) mutable {
+                    decltype(auto) self = SelfArg<typename Split::Head>(args);
+                    Invoker<typename S::Result, typename Split::Tail>::Run(
+                        args, [&](auto&&... xs) -> decltype(auto) {
+                            return function(self, std::forward<decltype(xs)>(xs)...);
+                        });
+                }};
+    }
+}
+
+template <class F>
+Overload MakeStatic(F function) {
+    using S = Signature<F>;
+    return {ParamSpecs(typename S::Args{}), false, WrapFunction(std::move(function))};
+}
+
+template <class T, class G>
+NativeFunction MakeGetter(G getter) {
+    if constexpr (std::is_member_object_pointer_v<G>) {
+        return [getter](CallArgs& args) { args.Return(ToScriptValue(args.Self<T>().*getter)); };
+    } else if constexpr (std::is_member_function_pointer_v<G>) {
+        using S = Signature<G>;
+        return [getter](CallArgs& args) {
+            T& self = args.Self<T>();
+            Invoker<typename S::Result, TypeList<>>::Run(
+                args, [&]() -> decltype(auto) { return (self.*getter)(); });
+        };
+    } else {
+        using S = Signature<G>;
+        using Split = SplitFirst<typename S::Args>;
+        return [getter](CallArgs& args) mutable {
+            decltype(auto) self = SelfArg<typename Split::Head>(args);
+            Invoker<typename S::Result, TypeList<>>::Run(
+                args, [&]() -> decltype(auto) { return getter(self); });
+        };
+    }
+}
+
+template <class T, class S>
+std::pair<NativeFunction, ParamSpec> MakeSetter(S setter) {
+    if constexpr (std::is_member_object_pointer_v<S>) {
+        using V = std::remove_cvref_t<decltype(std::declval<T&>().*setter)>;
+        return {[setter](CallArgs& args) { args.Self<T>().*setter = ArgOf<V>::Get(args, 0); },
+                ArgOf<V>::Spec()};
+    } else if constexpr (std::is_member_function_pointer_v<S>) {
+        using V = typename SplitFirst<typename Signature<S>::Args>::Head;
+        return {[setter](CallArgs& args) { (args.Self<T>().*setter)(ArgOf<V>::Get(args, 0)); },
+                ArgOf<V>::Spec()};
+    } else {
+        using Args = typename Signature<S>::Args;
+        using Self = typename SplitFirst<Args>::Head;
+        using V = typename SplitFirst<typename SplitFirst<Args>::Tail>::Head;
+        return {[setter](CallArgs& args) mutable {
+                    decltype(auto) self = SelfArg<Self>(args);
+                    setter(self, ArgOf<V>::Get(args, 0));
+                },
+                ArgOf<V>::Spec()};
+    }
+}
+
+template <class G>
+NativeFunction MakeStaticGetter(G getter) {
+    if constexpr (std::is_pointer_v<G> && !std::is_function_v<std::remove_pointer_t<G>>) {
+        return [getter](CallArgs& args) { args.Return(ToScriptValue(*getter)); };
+    } else {
+        return WrapFunction(std::move(getter));
+    }
+}
+
+template <class S>
+std::pair<NativeFunction, ParamSpec> MakeStaticSetter(S setter) {
+    if constexpr (std::is_pointer_v<S> && !std::is_function_v<std::remove_pointer_t<S>>) {
+        using V = std::remove_cv_t<std::remove_pointer_t<S>>;
+        return {[setter](CallArgs& args) { *setter = ArgOf<V>::Get(args, 0); }, ArgOf<V>::Spec()};
+    } else {
+        using V = typename SplitFirst<typename Signature<S>::Args>::Head;
+        return {WrapFunction(std::move(setter)), ArgOf<V>::Spec()};
+    }
+}
+
+template <class T>
+ScriptValue MadeByScript(std::shared_ptr<T> object) {
+    if constexpr (std::is_base_of_v<Object, T>) {
+        return ScriptValue::OwnedByScript(std::move(object));
+    } else {
+        return ScriptValue::FromShared(std::move(object));
+    }
+}
+
+}  // namespace detail
+
+/// Adds members to one bound class. Every method returns the builder for chaining.
+template <class T>
+class ClassBuilder {
+  public:
+    ClassBuilder(BindingRegistry& registry, ClassInfo& cls) : registry_(&registry), cls_(&cls) {}
+
+    /// Declares the bound base class: scripts see its members on T, and T's objects fit its
+    /// parameters. The base may be registered before or after T.
+    template <class B>
+    ClassBuilder& Base() {
+        static_assert(std::is_base_of_v<B, T> && !std::is_same_v<B, T>, "not a base class");
+        registry_->SetBase(*cls_, typeid(B), [](void* object) -> void* {
+            return static_cast<B*>(static_cast<T*>(object));
+        });
+        return *this;
+    }
+
+    /// A constructor taking these native parameter types (std::make_shared<T>(args...)). Scripts
+    /// call `Class(...)` or `Class.New(...)`. An engine object made this way is owned by its
+    /// script proxy.
+    template <class... A>
+    ClassBuilder& Constructor() {
+        Overload overload{{detail::ArgOf<A>::Spec()...}, false, [](CallArgs& args) {
+                              detail::Invoker<void, detail::TypeList<A...>>::Run(
+                                  args, [&](auto&&... xs) {
+                                      args.Return(detail::MadeByScript(
+                                          std::make_shared<T>(std::forward<decltype(xs)>(xs)...)));
+                                  });
+                          }};
+        registry_->AddConstructor(*cls_, std::move(overload));
+        return *this;
+    }
+    /// A constructor made by a native factory taking the script's arguments.
+    template <class F>
+    ClassBuilder& Factory(F factory) {
+        registry_->AddConstructor(*cls_, detail::MakeStatic(std::move(factory)));
+        return *this;
+    }
+
+    /// An instance method: a member function pointer, or a callable whose first parameter is the
+    /// receiver (T&, const T& or T*). Registering a name again adds an overload.
+    template <class F>
+    ClassBuilder& Method(const std::string& name, F function) {
+        registry_->AddMethod(*cls_, name, false, detail::MakeMethod<T>(std::move(function)));
+        return *this;
+    }
+    /// An instance method that reads its arguments itself; takes any number of arguments.
+    ClassBuilder& RawMethod(const std::string& name, NativeFunction function) {
+        registry_->AddMethod(*cls_, name, false, Overload{{}, true, std::move(function)});
+        return *this;
+    }
+    /// A static method: a function pointer or a callable.
+    template <class F>
+    ClassBuilder& StaticMethod(const std::string& name, F function) {
+        registry_->AddMethod(*cls_, name, true, detail::MakeStatic(std::move(function)));
+        return *this;
+    }
+    ClassBuilder& RawStaticMethod(const std::string& name, NativeFunction function) {
+        registry_->AddMethod(*cls_, name, true, Overload{{}, true, std::move(function)});
+        return *this;
+    }
+
+    /// A readable and writable property. Getter: a member function pointer, a data member
+    /// pointer, or a callable taking the receiver; setter likewise (with the value after the
+    /// receiver).
+    template <class G, class S>
+    ClassBuilder& Property(const std::string& name, G getter, S setter) {
+        auto [write, param] = detail::MakeSetter<T>(std::move(setter));
+        registry_->AddProperty(*cls_, name, false, detail::MakeGetter<T>(std::move(getter)),
+                               std::move(write), param);
+        return *this;
+    }
+    /// A readable and writable data member.
+    template <class V, class C>
+    ClassBuilder& Property(const std::string& name, V C::*field) {
+        return Property(name, field, field);
+    }
+    /// A property that scripts can read only; assigning it raises the read-only error.
+    template <class G>
+    ClassBuilder& ReadOnly(const std::string& name, G getter) {
+        registry_->AddProperty(*cls_, name, false, detail::MakeGetter<T>(std::move(getter)), {},
+                               std::nullopt);
+        return *this;
+    }
+
+    /// A static property: getter a callable or a pointer to a variable, setter a callable taking
+    /// the value or the same pointer.
+    template <class G, class S>
+    ClassBuilder& StaticProperty(const std::string& name, G getter, S setter) {
+        auto [write, param] = detail::MakeStaticSetter(std::move(setter));
+        registry_->AddProperty(*cls_, name, true, detail::MakeStaticGetter(std::move(getter)),
+                               std::move(write), param);
+        return *this;
+    }
+    /// A readable and writable class-wide variable.
+    template <class V>
+    ClassBuilder& StaticProperty(const std::string& name, V* variable) {
+        return StaticProperty(name, variable, variable);
+    }
+    template <class G>
+    ClassBuilder& StaticReadOnly(const std::string& name, G getter) {
+        registry_->AddProperty(*cls_, name, true, detail::MakeStaticGetter(std::move(getter)), {},
+                               std::nullopt);
+        return *this;
+    }
+    /// A read-only static value (enumeration members, constants).
+    ClassBuilder& Constant(const std::string& name, ScriptValue value) {
+        registry_->AddProperty(
+            *cls_, name, true, [value](CallArgs& args) { args.Return(value); }, {}, std::nullopt);
+        return *this;
+    }
+
+    const ClassInfo& Info() const { return *cls_; }
+
+  private:
+    BindingRegistry* registry_;
+    ClassInfo* cls_;
+};
+
+/// Adds classes, functions and values to one module: "" is the global module; a dotted name is a
+/// sub-module ("ZindleEngine.UI" is the table UI inside the global table ZindleEngine).
+class ModuleBuilder {
+  public:
+    ModuleBuilder(BindingRegistry& registry, std::string name)
+        : registry_(&registry), name_(std::move(name)) {}
+
+    template <class T>
+    ClassBuilder<T> Class(const std::string& name) {
+        bool (*isInstance)(const Object*) = nullptr;
+        if constexpr (std::is_base_of_v<Object, T>) {
+            isInstance = [](const Object* object) {
+                return dynamic_cast<const T*>(object) != nullptr;
+            };
+        }
+        ClassInfo& cls =
+            registry_->AddClass(name_, name, typeid(T), std::is_base_of_v<Object, T>, isInstance);
+        return ClassBuilder<T>(*registry_, cls);
+    }
+
+    /// A function of the module; registering a name again adds an overload.
+    template <class F>
+    ModuleBuilder& Function(const std::string& name, F function) {
+        registry_->AddFunction(name_, name, detail::MakeStatic(std::move(function)));
+        return *this;
+    }
+    ModuleBuilder& RawFunction(const std::string& name, NativeFunction function) {
+        registry_->AddFunction(name_, name, Overload{{}, true, std::move(function)});
+        return *this;
+    }
+    /// A plain field of the module table.
+    ModuleBuilder& Value(const std::string& name, const ScriptValue& value) {
+        registry_->SetValue(name_, name, value);
+        return *this;
+    }
+    /// A table of named integers (an enumeration) in the module.
+    ModuleBuilder& Enum(const std::string& name,
+                        const std::vector<std::pair<std::string, std::int64_t>>& entries) {
+        registry_->AddEnum(name_, name, entries);
+        return *this;
+    }
+    ModuleBuilder Module(const std::string& name) const {
+        return ModuleBuilder(*registry_, name_.empty() ? name : name_ + "." + name);
+    }
+
+    const std::string& Name() const { return name_; }
+
+  private:
+    BindingRegistry* registry_;
+    std::string name_;
+};
+
+/// Module names shared by the bindings.
+inline constexpr const char* kGlobalModule = "";
+inline constexpr const char* kEngineModule = "ZindleEngine";
+inline constexpr const char* kEngineUIModule = "ZindleEngine.UI";
+inline constexpr const char* kEventSystemsModule = "ZindleEngine.EventSystems";
+inline constexpr const char* kFrameworkModule = "Quellan";
+inline constexpr const char* kTweenModule = "ZindleTween";
+inline constexpr const char* kSkeletonModule = "ZindleSkeleton";
+
+}  // namespace zindle::lua

@@ -1,0 +1,183 @@
+#include "platform/lua/HostState.h"
+
+#include <stdexcept>
+
+#include "platform/lua/CallArgs.h"
+#include "platform/lua/ScriptError.h"
+
+namespace zindle::lua {
+
+namespace {
+
+// Address used as a registry key: where the handler leaves the traceback of the last error.
+const char kTracebackKey = 0;
+
+int TracebackHandler(lua_State* L) {
+    luaL_traceback(L, L, nullptr, 1);
+    lua_rawsetp(L, LUA_REGISTRYINDEX, &kTracebackKey);
+    return 1;
+}
+
+int Trampoline(lua_State* L) {
+    const auto* body = static_cast<const std::function<void(lua_State*)>*>(lua_touserdata(L, 1));
+    lua_remove(L, 1);
+    std::string failure;
+    bool failed = false;
+    try {
+        (*body)(L);
+    } catch (void*) {
+        throw;  // the runtime's own error, on its way to the protected call
+    } catch (const std::exception& error) {
+        failure = error.what();
+        failed = true;
+    } catch (...) {
+        failure = "unknown native exception";
+        failed = true;
+    }
+    if (failed) {
+        lua_pushlstring(L, failure.data(), failure.size());
+        return lua_error(L);
+    }
+    return 0;
+}
+
+}  // namespace
+
+RefCell::~RefCell() {
+    if (ref < 0) return;
+    if (auto state = host.lock()) state->Drop(ref);
+}
+
+void HostState::CheckUsable() const {
+    if (!OnOwnerThread()) throw std::logic_error("the script host is used off its thread");
+    if (!IsLive()) throw std::logic_error("the script host is closed");
+}
+
+void HostState::Drop(int ref) {
+    std::lock_guard lock(dropMutex_);
+    if (L != nullptr && !closing) dropped_.push_back(ref);
+}
+
+void HostState::Reclaim() {
+    std::vector<int> refs;
+    {
+        std::lock_guard lock(dropMutex_);
+        refs.swap(dropped_);
+    }
+    for (int ref : refs) luaL_unref(L, LUA_REGISTRYINDEX, ref);
+    held -= refs.size();
+}
+
+std::size_t HostState::PendingDrops() const {
+    std::lock_guard lock(dropMutex_);
+    return dropped_.size();
+}
+
+void HostState::ForgetDrops() {
+    std::lock_guard lock(dropMutex_);
+    dropped_.clear();
+}
+
+std::shared_ptr<RefCell> HostState::RefTop(lua_State* state) {
+    auto cell = std::make_shared<RefCell>();
+    cell->ref = luaL_ref(state, LUA_REGISTRYINDEX);
+    cell->host = weak_from_this();
+    ++held;
+    return cell;
+}
+
+void HostState::PushReference(lua_State* state, const ScriptReference& reference) const {
+    if (!reference.IsPresent()) {
+        lua_pushnil(state);
+        return;
+    }
+    lua_rawgeti(state, LUA_REGISTRYINDEX, RefAccess::Cell(reference)->ref);
+}
+
+HostState& StateOf(lua_State* L) {
+    return **static_cast<HostState**>(lua_getextraspace(L));
+}
+
+std::string ErrorText(lua_State* L, int index) {
+    if (lua_type(L, index) == LUA_TSTRING || lua_type(L, index) == LUA_TNUMBER) {
+        std::size_t size = 0;
+        lua_pushvalue(L, index);
+        const char* text = lua_tolstring(L, -1, &size);
+        std::string out(text, size);
+        lua_pop(L, 1);
+        return out;
+    }
+    return std::string("(error object is a ") + luaL_typename(L, index) + " value)";
+}
+
+void RunProtected(HostState& state, const std::function<void(lua_State*)>& body) {
+    lua_State* L = state.L;
+    int base = lua_gettop(L);
+    lua_pushcfunction(L, TracebackHandler);
+    lua_pushcfunction(L, Trampoline);
+    lua_pushlightuserdata(L, const_cast<std::function<void(lua_State*)>*>(&body));
+    int status = lua_pcall(L, 1, 0, base + 1);
+    if (status == LUA_OK) {
+        lua_settop(L, base);
+        return;
+    }
+    std::string message = ErrorText(L, -1);
+    std::string traceback;
+    if (lua_rawgetp(L, LUA_REGISTRYINDEX, &kTracebackKey) == LUA_TSTRING) {
+        traceback = lua_tostring(L, -1);
+    }
+    lua_pushnil(L);
+    lua_rawsetp(L, LUA_REGISTRYINDEX, &kTracebackKey);
+    lua_settop(L, base);
+    throw ScriptError(message, std::move(traceback));
+}
+
+void RaiseError(lua_State* L, const std::string& message) {
+    luaL_where(L, 1);
+    lua_pushlstring(L, message.data(), message.size());
+    lua_concat(L, 2);
+    lua_error(L);
+    std::abort();  // not reached: the runtime's error unwinds
+}
+
+void RaiseNilIndex(lua_State* L, const std::string& name) {
+    RaiseError(L, "attempt to index " + name + " on a nil value");
+}
+
+void InvokeNative(lua_State* L, const NativeFunction& function, CallArgs& args) {
+    std::string failure;
+    bool failed = false;
+    bool located = true;
+    try {
+        function(args);
+    } catch (void*) {
+        throw;  // the runtime's own error
+    } catch (const ScriptError& error) {
+        // Already carries the position in the script that failed.
+        failure = error.what();
+        failed = true;
+        located = false;
+    } catch (const ArgumentError& error) {
+        failure = "invalid arguments to method: " + args.Name() + ": " + error.what();
+        failed = true;
+    } catch (const std::exception& error) {
+        failure = error.what();
+        failed = true;
+    } catch (...) {
+        failure = "unknown native exception in " + args.Name();
+        failed = true;
+    }
+    if (!failed) return;
+    if (located) RaiseError(L, failure);
+    lua_pushlstring(L, failure.data(), failure.size());
+    lua_error(L);
+}
+
+int PushResults(lua_State* L, const CallArgs& args) {
+    const auto& results = args.Results();
+    luaL_checkstack(L, static_cast<int>(results.size()) + 1, "too many results");
+    for (const auto& value : results) PushValue(L, value);
+    return static_cast<int>(results.size());
+}
+
+}  // namespace zindle::lua

@@ -1,0 +1,134 @@
+#pragma once
+// Private to the script host (src/platform/lua/*.cpp): the runtime state and the helpers that
+// touch the Lua C API. Nothing outside this folder includes it.
+//
+// Hazards, all from the runtime being compiled as C++ (its errors unwind as C++ exceptions of
+// its own, thrown as pointers):
+// - Native code called from the runtime catches every native exception, lets the runtime's own
+//   pass (catch (void*) { throw; }), and raises the runtime error only after leaving the catch
+//   scope.
+// - No native exception may leave a function the runtime called; helpers here that run inside
+//   the runtime raise runtime errors (RaiseError), never native exceptions.
+// - Native code outside any runtime call touches the runtime only inside RunProtected.
+
+#include <lua.hpp>
+
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/lua/Binding.h"
+#include "platform/lua/ScriptHost.h"
+
+namespace zindle::lua {
+
+/// The runtime reference behind ScriptReference copies.
+struct RefCell {
+    std::weak_ptr<HostState> host;
+    int ref = LUA_NOREF;
+    ~RefCell();
+};
+
+/// Builds and opens references (they keep their cell private to everyone else).
+struct RefAccess {
+    template <class R>
+    static R Make(std::shared_ptr<RefCell> cell) {
+        return R(std::move(cell));
+    }
+    static const std::shared_ptr<RefCell>& Cell(const ScriptReference& reference) {
+        return reference.cell_;
+    }
+};
+
+class HostState : public std::enable_shared_from_this<HostState> {
+  public:
+    lua_State* L = nullptr;
+    /// Set while the runtime is being disposed: references test absent, nothing may call in.
+    bool closing = false;
+    std::thread::id owner = std::this_thread::get_id();
+    ScriptHost::FileReader reader;
+    std::unique_ptr<BindingRegistry> registry;
+    /// Dotted-name lookups, so the same name hands back the same reference.
+    std::unordered_map<std::string, ScriptFunction> functions;
+    std::vector<std::function<void()>> startHooks;
+    std::vector<std::function<void()>> closeHooks;
+    bool started = false;
+    std::size_t held = 0;
+
+    bool IsLive() const { return L != nullptr && !closing; }
+    bool OnOwnerThread() const { return std::this_thread::get_id() == owner; }
+    /// Throws std::logic_error off the creating thread or once closed.
+    void CheckUsable() const;
+
+    /// Queues a reference whose holders are gone; any thread.
+    void Drop(int ref);
+    /// Frees the queued references; main thread, at a safe point.
+    void Reclaim();
+    std::size_t PendingDrops() const;
+
+    /// Pops the value on top of L's stack into a new held reference.
+    std::shared_ptr<RefCell> RefTop(lua_State* L);
+    /// Pushes the referenced value; nil when the reference is absent.
+    void PushReference(lua_State* L, const ScriptReference& reference) const;
+
+    /// Forgets every queued drop (the runtime is gone).
+    void ForgetDrops();
+
+  private:
+    mutable std::mutex dropMutex_;
+    std::vector<int> dropped_;
+};
+
+/// The host of a runtime (kept in the runtime's extra space; shared by its coroutines).
+HostState& StateOf(lua_State* L);
+
+/// Runs `body` inside a protected call on the host's main state with a traceback handler.
+/// A runtime error or native exception in it comes out as ScriptError; the stack is restored.
+void RunProtected(HostState& state, const std::function<void(lua_State*)>& body);
+
+/// Raises a runtime error "<script>:<line>: message" naming the calling script's position.
+[[noreturn]] void RaiseError(lua_State* L, const std::string& message);
+/// Raises "attempt to index <name> on a nil value".
+[[noreturn]] void RaiseNilIndex(lua_State* L, const std::string& name);
+
+/// Value conversion.
+void PushValue(lua_State* L, const ScriptValue& value);
+ScriptValue ReadValue(lua_State* L, int index);
+
+/// Native objects: one proxy per object, kept in weak tables.
+void PushObject(lua_State* L, const ObjectRef& object);
+/// The proxy's object at `index`, or nullptr when the value is not a proxy.
+ObjectRef* ToProxy(lua_State* L, int index);
+/// Creates the script-side tables of a newly registered class inside `module`.
+void CreateClassTables(lua_State* L, const ClassInfo& cls, std::string_view module);
+/// Makes the script function of a bound method; returns its registry reference.
+int MakeMemberFunction(lua_State* L, const MemberInfo& member);
+/// Pushes a module table, creating the missing steps of a dotted name ("" is the global table).
+void PushModuleTable(lua_State* L, std::string_view module);
+
+/// Runs one native call from the script side: catches native exceptions and turns them into
+/// runtime errors once out of the catch scope.
+void InvokeNative(lua_State* L, const NativeFunction& function, CallArgs& args);
+/// Pushes the results of a native call; returns how many.
+int PushResults(lua_State* L, const CallArgs& args);
+
+/// Opening the runtime.
+void OpenValueTypes(lua_State* L);
+void OpenBindingSupport(lua_State* L);
+void OpenNativeModules(lua_State* L);
+void InstallScriptLoading(lua_State* L);
+int OpenBit(lua_State* L);
+
+/// Reads a script through the host's reader from inside the runtime (errors become runtime
+/// errors).
+std::optional<std::string> ReadScript(lua_State* L, const std::string& name);
+
+/// The text of the error object on top of the stack.
+std::string ErrorText(lua_State* L, int index);
+
+}  // namespace zindle::lua

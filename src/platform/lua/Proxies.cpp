@@ -1,0 +1,390 @@
+// Native objects on the script side: one proxy per object, the class and instance metatables
+// that dispatch member access to the bound classes, and the calls into bound members.
+
+#include <new>
+
+#include "platform/lua/CallArgs.h"
+#include "platform/lua/HostState.h"
+#include "platform/lua/OverloadChoice.h"
+
+namespace zindle::lua {
+
+namespace {
+
+// Registry keys and metatable tags (their addresses are the keys).
+const char kProxyTag = 0;
+const char kEngineProxies = 0;
+const char kPlainProxies = 0;
+const char kInstanceMetas = 0;
+const char kClassTables = 0;
+
+const ClassInfo* UpvalueClass(lua_State* L) {
+    return static_cast<const ClassInfo*>(lua_touserdata(L, lua_upvalueindex(1)));
+}
+
+// The key at `index` as text for messages.
+std::string KeyText(lua_State* L, int index) {
+    if (lua_type(L, index) == LUA_TSTRING || lua_type(L, index) == LUA_TNUMBER) {
+        return ErrorText(L, index);
+    }
+    return luaL_typename(L, index);
+}
+
+std::string_view KeyName(lua_State* L, int index) {
+    std::size_t size = 0;
+    const char* text = lua_tolstring(L, index, &size);
+    return {text, size};
+}
+
+bool IsInstanceOf(const ObjectRef& object, const ClassInfo& cls) {
+    if (object.isEngine) return cls.isInstance != nullptr && cls.isInstance(object.engine.Get());
+    return object.cls != nullptr && object.cls->DerivesFrom(cls);
+}
+
+// The most derived bound engine class the object is an instance of.
+const ClassInfo* EngineClassOf(const BindingRegistry& registry, const ObjectRef& object) {
+    Object* target = object.engine.Get();
+    if (const ClassInfo* exact = registry.FindByType(typeid(*target))) return exact;
+    return registry.MostDerivedEngineClass(target, object.type);
+}
+
+const ClassInfo* ResolveClass(lua_State* L, const ObjectRef& object) {
+    if (object.cls != nullptr) return object.cls;
+    const BindingRegistry& registry = *StateOf(L).registry;
+    return object.isEngine ? EngineClassOf(registry, object) : registry.FindByType(object.type);
+}
+
+void PushInstanceMeta(lua_State* L, const ClassInfo* cls) {
+    lua_rawgetp(L, LUA_REGISTRYINDEX, &kInstanceMetas);
+    lua_rawgetp(L, -1, cls);
+    lua_remove(L, -2);
+}
+
+void CallGetter(lua_State* L, const MemberInfo& member, int selfIndex) {
+    CallArgs args(member.displayName);
+    if (!member.isStatic) args.SetSelf(ReadValue(L, selfIndex));
+    InvokeNative(L, member.getter, args);
+    if (args.Results().empty()) {
+        lua_pushnil(L);
+    } else {
+        PushValue(L, args.Results().front());
+    }
+}
+
+void CallSetter(lua_State* L, const MemberInfo& member, int selfIndex, int valueIndex) {
+    if (!member.setter) RaiseError(L, "property " + member.displayName + " is read-only");
+    ScriptValue value = ReadValue(L, valueIndex);
+    if (member.setterParam && member.setterParam->match(value) == kNoMatch) {
+        RaiseError(L, "invalid value for property " + member.displayName + ": expected " +
+                          member.setterParam->name(*StateOf(L).registry) + ", got " +
+                          value.KindName());
+    }
+    CallArgs args(member.displayName);
+    if (!member.isStatic) args.SetSelf(ReadValue(L, selfIndex));
+    args.Add(std::move(value));
+    InvokeNative(L, member.setter, args);
+}
+
+// Calls a bound method or constructor with the arguments on the stack (receiver first for
+// instance methods).
+int CallMember(lua_State* L, const MemberInfo& member) {
+    CallArgs args(member.displayName);
+    int first = 1;
+    if (!member.isStatic) {
+        ObjectRef* self = ToProxy(L, 1);
+        if (self != nullptr && !self->IsAlive()) RaiseNilIndex(L, member.name);
+        if (self == nullptr || !IsInstanceOf(*self, *member.owner)) {
+            RaiseError(L, "invalid arguments to method: " + member.displayName +
+                              ": self expected " + member.owner->name + ", got " +
+                              ReadValue(L, 1).KindName() + " (call it with ':')");
+        }
+        args.SetSelf(ScriptValue(*self));
+        first = 2;
+    }
+    int top = lua_gettop(L);
+    for (int i = first; i <= top; ++i) args.Add(ReadValue(L, i));
+    const Overload* overload = ChooseOverload(member, args);
+    if (overload == nullptr) {
+        RaiseError(L, InvalidArgumentsMessage(member, args, *StateOf(L).registry));
+    }
+    InvokeNative(L, overload->invoke, args);
+    return PushResults(L, args);
+}
+
+int MemberFunction(lua_State* L) {
+    return CallMember(L, *static_cast<const MemberInfo*>(lua_touserdata(L, lua_upvalueindex(1))));
+}
+
+int InstanceIndex(lua_State* L) {
+    ObjectRef* self = ToProxy(L, 1);
+    if (lua_type(L, 2) != LUA_TSTRING) return 0;
+    std::string_view name = KeyName(L, 2);
+    if (!self->IsAlive()) RaiseNilIndex(L, std::string(name));
+    const ClassInfo* cls = self->cls;
+    const MemberInfo* member = cls->Find(name, false);
+    if (member == nullptr) member = cls->Find(name, true);
+    if (member == nullptr) return 0;
+    if (member->type == MemberInfo::Type::Method) {
+        lua_rawgeti(L, LUA_REGISTRYINDEX, member->functionRef);
+    } else {
+        CallGetter(L, *member, 1);
+    }
+    return 1;
+}
+
+int InstanceNewIndex(lua_State* L) {
+    ObjectRef* self = ToProxy(L, 1);
+    std::string key = KeyText(L, 2);
+    if (!self->IsAlive()) RaiseNilIndex(L, key);
+    const ClassInfo* cls = self->cls;
+    const MemberInfo* member = cls->Find(key, false);
+    if (member == nullptr) member = cls->Find(key, true);
+    if (member == nullptr) RaiseError(L, "member " + cls->name + "." + key + " does not exist");
+    if (member->type == MemberInfo::Type::Method) {
+        RaiseError(L, "method " + member->displayName + " cannot be assigned");
+    }
+    CallSetter(L, *member, 1, 3);
+    return 0;
+}
+
+int ProxyEquals(lua_State* L) {
+    ObjectRef* a = ToProxy(L, 1);
+    ObjectRef* b = ToProxy(L, 2);
+    lua_pushboolean(L, a != nullptr && b != nullptr && a->Address() == b->Address());
+    return 1;
+}
+
+int ProxyToString(lua_State* L) {
+    ObjectRef* self = ToProxy(L, 1);
+    if (!self->IsAlive()) {
+        lua_pushfstring(L, "nil (destroyed %s)", self->cls->name.c_str());
+    } else if (self->isEngine) {
+        lua_pushfstring(L, "%s: %s", self->cls->name.c_str(),
+                        self->engine.Get()->GetName().c_str());
+    } else {
+        lua_pushfstring(L, "%s: %p", self->cls->name.c_str(), self->Address());
+    }
+    return 1;
+}
+
+int ProxyGc(lua_State* L) {
+    if (ObjectRef* self = ToProxy(L, 1)) self->~ObjectRef();
+    return 0;
+}
+
+int ClassIndex(lua_State* L) {
+    const ClassInfo* cls = UpvalueClass(L);
+    if (lua_type(L, 2) != LUA_TSTRING) return 0;
+    std::string_view name = KeyName(L, 2);
+    if (const MemberInfo* member = cls->Find(name, true)) {
+        if (member->type == MemberInfo::Type::Property) {
+            CallGetter(L, *member, 0);
+            return 1;
+        }
+        lua_rawgeti(L, LUA_REGISTRYINDEX, member->functionRef);
+        lua_pushvalue(L, 2);
+        lua_pushvalue(L, -2);
+        lua_rawset(L, 1);  // later lookups find the static method at once
+        return 1;
+    }
+    if (const MemberInfo* member = cls->Find(name, false)) {
+        if (member->type == MemberInfo::Type::Method) {
+            lua_rawgeti(L, LUA_REGISTRYINDEX, member->functionRef);
+            return 1;
+        }
+        return 0;
+    }
+    if (name == "New" && cls->constructor) {
+        lua_rawgeti(L, LUA_REGISTRYINDEX, cls->constructor->functionRef);
+        return 1;
+    }
+    return 0;
+}
+
+int ClassNewIndex(lua_State* L) {
+    const ClassInfo* cls = UpvalueClass(L);
+    std::string key = KeyText(L, 2);
+    const MemberInfo* member = cls->Find(key, true);
+    if (member == nullptr) RaiseError(L, "member " + cls->name + "." + key + " does not exist");
+    if (member->type == MemberInfo::Type::Method) {
+        RaiseError(L, "method " + member->displayName + " cannot be assigned");
+    }
+    CallSetter(L, *member, 0, 3);
+    return 0;
+}
+
+int ClassCall(lua_State* L) {
+    const ClassInfo* cls = UpvalueClass(L);
+    if (!cls->constructor) RaiseError(L, "class " + cls->fullName + " has no constructor");
+    lua_remove(L, 1);
+    return CallMember(L, *cls->constructor);
+}
+
+int ClassToString(lua_State* L) {
+    lua_pushfstring(L, "class %s", UpvalueClass(L)->fullName.c_str());
+    return 1;
+}
+
+// Indexing nil (a missing object) fails with the same text as indexing a destroyed one.
+int NilIndex(lua_State* L) {
+    RaiseNilIndex(L, KeyText(L, 2));
+}
+
+int IsNull(lua_State* L) {
+    bool null = lua_isnoneornil(L, 1);
+    if (ObjectRef* object = ToProxy(L, 1)) null = !object->IsAlive();
+    lua_pushboolean(L, null);
+    return 1;
+}
+
+void NewWeakTable(lua_State* L, const void* key) {
+    lua_newtable(L);
+    lua_newtable(L);
+    lua_pushliteral(L, "v");
+    lua_setfield(L, -2, "__mode");
+    lua_setmetatable(L, -2);
+    lua_rawsetp(L, LUA_REGISTRYINDEX, key);
+}
+
+void SetClosure(lua_State* L, const ClassInfo& cls, const char* field, lua_CFunction function) {
+    lua_pushlightuserdata(L, const_cast<ClassInfo*>(&cls));
+    lua_pushcclosure(L, function, 1);
+    lua_setfield(L, -2, field);
+}
+
+}  // namespace
+
+ObjectRef* ToProxy(lua_State* L, int index) {
+    if (lua_type(L, index) != LUA_TUSERDATA || !lua_getmetatable(L, index)) return nullptr;
+    bool proxy = lua_rawgetp(L, -1, &kProxyTag) != LUA_TNIL;
+    lua_pop(L, 2);
+    return proxy ? static_cast<ObjectRef*>(lua_touserdata(L, index)) : nullptr;
+}
+
+void PushObject(lua_State* L, const ObjectRef& object) {
+    if (!object.IsAlive()) {
+        lua_pushnil(L);
+        return;
+    }
+    const ClassInfo* cls = ResolveClass(L, object);
+    if (cls == nullptr) {
+        RaiseError(L, "no script class is bound for " + StateOf(L).registry->NameOf(object.type));
+    }
+    lua_rawgetp(L, LUA_REGISTRYINDEX, object.isEngine ? &kEngineProxies : &kPlainProxies);
+    auto lookUp = [&] {
+        if (object.isEngine) {
+            lua_rawgeti(L, -1, static_cast<lua_Integer>(object.engine.Get()->InstanceId()));
+        } else {
+            lua_rawgetp(L, -1, object.Address());
+        }
+    };
+    lookUp();
+    if (ObjectRef* existing = ToProxy(L, -1)) {
+        // The same object seen later as a more derived class gets that class's members.
+        if (cls != existing->cls && cls->DerivesFrom(*existing->cls)) {
+            existing->cls = cls;
+            PushInstanceMeta(L, cls);
+            lua_setmetatable(L, -2);
+        }
+        if (object.owned && !existing->owned) existing->owned = object.owned;
+        lua_remove(L, -2);
+        return;
+    }
+    lua_pop(L, 1);
+    void* memory = lua_newuserdatauv(L, sizeof(ObjectRef), 0);
+    auto* proxy = new (memory) ObjectRef(object);
+    proxy->cls = cls;
+    PushInstanceMeta(L, cls);
+    lua_setmetatable(L, -2);
+    if (object.isEngine) {
+        lua_pushvalue(L, -1);
+        lua_rawseti(L, -3, static_cast<lua_Integer>(object.engine.Get()->InstanceId()));
+    } else {
+        lua_pushvalue(L, -1);
+        lua_rawsetp(L, -3, object.Address());
+    }
+    lua_remove(L, -2);
+}
+
+void OpenBindingSupport(lua_State* L) {
+    NewWeakTable(L, &kEngineProxies);
+    NewWeakTable(L, &kPlainProxies);
+    lua_newtable(L);
+    lua_rawsetp(L, LUA_REGISTRYINDEX, &kInstanceMetas);
+    lua_newtable(L);
+    lua_rawsetp(L, LUA_REGISTRYINDEX, &kClassTables);
+
+    lua_pushnil(L);
+    lua_newtable(L);
+    lua_pushcfunction(L, NilIndex);
+    lua_setfield(L, -2, "__index");
+    lua_pushcfunction(L, NilIndex);
+    lua_setfield(L, -2, "__newindex");
+    lua_setmetatable(L, -2);
+    lua_pop(L, 1);
+
+    lua_pushcfunction(L, IsNull);
+    lua_setglobal(L, "IsNull");
+}
+
+void CreateClassTables(lua_State* L, const ClassInfo& cls, std::string_view module) {
+    lua_rawgetp(L, LUA_REGISTRYINDEX, &kInstanceMetas);
+    lua_newtable(L);
+    SetClosure(L, cls, "__index", InstanceIndex);
+    SetClosure(L, cls, "__newindex", InstanceNewIndex);
+    lua_pushcfunction(L, ProxyEquals);
+    lua_setfield(L, -2, "__eq");
+    lua_pushcfunction(L, ProxyToString);
+    lua_setfield(L, -2, "__tostring");
+    lua_pushcfunction(L, ProxyGc);
+    lua_setfield(L, -2, "__gc");
+    lua_pushstring(L, cls.fullName.c_str());
+    lua_setfield(L, -2, "__name");
+    lua_pushboolean(L, 1);
+    lua_rawsetp(L, -2, &kProxyTag);
+    lua_rawsetp(L, -2, &cls);
+    lua_pop(L, 1);
+
+    lua_rawgetp(L, LUA_REGISTRYINDEX, &kClassTables);
+    lua_newtable(L);
+    lua_newtable(L);
+    SetClosure(L, cls, "__index", ClassIndex);
+    SetClosure(L, cls, "__newindex", ClassNewIndex);
+    SetClosure(L, cls, "__call", ClassCall);
+    SetClosure(L, cls, "__tostring", ClassToString);
+    lua_setmetatable(L, -2);
+    lua_pushvalue(L, -1);
+    lua_rawsetp(L, -3, &cls);
+    PushModuleTable(L, module);
+    lua_pushstring(L, cls.name.c_str());
+    lua_pushvalue(L, -3);
+    lua_rawset(L, -3);
+    lua_pop(L, 3);
+}
+
+int MakeMemberFunction(lua_State* L, const MemberInfo& member) {
+    lua_pushlightuserdata(L, const_cast<MemberInfo*>(&member));
+    lua_pushcclosure(L, MemberFunction, 1);
+    return luaL_ref(L, LUA_REGISTRYINDEX);
+}
+
+void PushModuleTable(lua_State* L, std::string_view module) {
+    lua_pushglobaltable(L);
+    while (!module.empty()) {
+        std::size_t dot = module.find('.');
+        std::string step(module.substr(0, dot));
+        module = dot == std::string_view::npos ? std::string_view() : module.substr(dot + 1);
+        lua_pushstring(L, step.c_str());
+        if (lua_rawget(L, -2) != LUA_TTABLE) {
+            if (!lua_isnil(L, -1)) RaiseError(L, "module step " + step + " is not a table");
+            lua_pop(L, 1);
+            lua_newtable(L);
+            lua_pushstring(L, step.c_str());
+            lua_pushvalue(L, -2);
+            lua_rawset(L, -4);
+        }
+        lua_remove(L, -2);
+    }
+}
+
+}  // namespace zindle::lua

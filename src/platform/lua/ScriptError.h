@@ -1,0 +1,31 @@
+#pragma once
+// The native face of an error raised on the script side.
+
+#include <stdexcept>
+#include <string>
+
+namespace zindle::lua {
+
+/// Raised when running a script fails: not found, syntax error, run-time error, or a native
+/// exception that crossed the script side. what() is the script's message, which names the
+/// script file and line ("Logic/Game:12: attempt to call a nil value"); Traceback() is the
+/// script call stack at the point of the error, when one was available.
+class ScriptError : public std::runtime_error {
+  public:
+    explicit ScriptError(const std::string& message, std::string traceback = {})
+        : std::runtime_error(message), traceback_(std::move(traceback)) {}
+
+    const std::string& Traceback() const { return traceback_; }
+
+  private:
+    std::string traceback_;
+};
+
+/// Raised by a bound native operation to reject its arguments; the host turns it into the script
+/// error "invalid arguments to method: Class.Method: ..." (the detail is this message).
+class ArgumentError : public std::invalid_argument {
+  public:
+    using std::invalid_argument::invalid_argument;
+};
+
+}  // namespace zindle::lua

@@ -1,0 +1,94 @@
+#pragma once
+// Held references into the script runtime: the base, script functions and script tables.
+// Include platform/lua/ScriptFunction.h to call them; this header only declares them.
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace zindle::lua {
+
+class ScriptValue;
+class HostState;
+struct RefCell;
+
+/// A reference that keeps one script value (a table, a function, an opaque script object) alive
+/// inside the runtime. Copies share the reference: releasing one releases them all. Dropping
+/// the last copy without releasing leaves the release to the host, which reclaims dropped
+/// references later on the main thread (ScriptHost::ReclaimDropped). Main thread only.
+class ScriptReference {
+  public:
+    ScriptReference() = default;
+
+    /// True while the reference exists and still holds a live runtime reference: false for a
+    /// missing reference, after Release(), and once the host is closed.
+    bool IsPresent() const;
+    explicit operator bool() const { return IsPresent(); }
+
+    /// Frees the runtime reference now; every copy tests absent afterwards. Harmless when absent.
+    void Release();
+
+    /// True when both refer to the same script value, or both are absent.
+    bool operator==(const ScriptReference& other) const;
+
+  protected:
+    explicit ScriptReference(std::shared_ptr<RefCell> cell) : cell_(std::move(cell)) {}
+
+  private:
+    std::shared_ptr<RefCell> cell_;
+    friend struct RefAccess;
+};
+
+/// A held script function. Make one with ScriptHost::FindFunction or receive one from a script
+/// (a function passed to a bound operation, a function among call results).
+class ScriptFunction : public ScriptReference {
+  public:
+    ScriptFunction() = default;
+
+    /// Calls the function at once with the arguments converted to script values (see
+    /// ScriptConvert); whatever it returns is discarded. A script error restores the runtime's
+    /// stack and comes out as ScriptError carrying the script's message. Calling an absent
+    /// function raises ScriptError too: holders test presence first.
+    template <class... A>
+    void Call(const A&... args) const;
+
+    /// As Call, and hands back every returned value in order: numbers as double, script
+    /// integers as exact 64-bit integers, strings, booleans, tables and functions as further
+    /// held references, nil as nil entries. Absent (not an empty list) when the function returned
+    /// no value at all.
+    template <class... A>
+    std::optional<std::vector<ScriptValue>> CallForResults(const A&... args) const;
+
+    /// The same two calls with an argument list built at run time.
+    void CallWith(const std::vector<ScriptValue>& args) const;
+    std::optional<std::vector<ScriptValue>> CallForResultsWith(
+        const std::vector<ScriptValue>& args) const;
+
+  private:
+    using ScriptReference::ScriptReference;
+    friend struct RefAccess;
+};
+
+/// A held script table, for reading and writing its fields from native code.
+class ScriptTable : public ScriptReference {
+  public:
+    ScriptTable() = default;
+
+    /// A field by key (raw access, no metamethods); nil when the field is missing.
+    ScriptValue Get(const std::string& key) const;
+    ScriptValue Get(std::int64_t index) const;
+    void Set(const std::string& key, const ScriptValue& value) const;
+    void Set(std::int64_t index, const ScriptValue& value) const;
+    /// The border of the sequence part (the length operator without metamethods).
+    std::int64_t Length() const;
+    /// Elements 1..Length() in order.
+    std::vector<ScriptValue> ToArray() const;
+
+  private:
+    using ScriptReference::ScriptReference;
+    friend struct RefAccess;
+};
+
+}  // namespace zindle::lua
