@@ -22,7 +22,6 @@ class Object : public std::enable_shared_from_this<Object> {
   public:
     Object();
     virtual ~Object();
-    Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
 
     /// Unique for the process, increasing in creation order; never reused.
@@ -34,6 +33,9 @@ class Object : public std::enable_shared_from_this<Object> {
     virtual void SetName(std::string name) { name_ = std::move(name); }
 
   protected:
+    /// For cloning: the copy keeps the name but is a new, live object with an id of its own.
+    Object(const Object& other);
+
     /// Marks the object destroyed; every handle to it tests absent from now on.
     void MarkDestroyed() { destroyed_ = true; }
 

@@ -1,0 +1,30 @@
+#pragma once
+// What a behaviour learns about a contact that began between its object and another.
+
+#include "platform/Object.h"
+
+#include <glm/vec2.hpp>
+
+namespace zindle {
+
+class SceneObject;
+class Component;
+
+/// One begun contact, seen from the receiving object. Transient: built for the dispatch; keep
+/// the handles, not the struct.
+struct ContactInfo {
+    /// The other object of the contact.
+    Handle<SceneObject> other;
+    /// The other object's collider taking part, when physics knows it.
+    Handle<Component> otherCollider;
+    /// This object's collider taking part, when physics knows it.
+    Handle<Component> collider;
+    /// A world point of the contact (world units), and the normal pointing from this object to
+    /// the other.
+    glm::vec2 point{0.0f};
+    glm::vec2 normal{0.0f};
+    /// Velocity of the other body relative to this one, in world units per second.
+    glm::vec2 relativeVelocity{0.0f};
+};
+
+}  // namespace zindle
