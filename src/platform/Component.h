@@ -33,7 +33,7 @@ class Component : public Object {
     /// The owning object as a handle; empty when unattached or destroyed.
     Handle<SceneObject> GetSceneObjectHandle() const;
     /// Whether the component belongs to an object.
-    bool IsAttached() const { return owner_ != nullptr; }
+    bool IsAttached() const;
     /// The owning object's transform. Throws MissingObjectError when unattached.
     Transform& GetTransform() const;
 
@@ -74,8 +74,10 @@ class Component : public Object {
     /// Called once the component is attached to its object (scene or detached), before any
     /// engine moment.
     virtual void OnAttached() {}
-    /// Called when the owning object's active-in-hierarchy state changes while in the scene
-    /// (physics bodies and graphics follow it).
+    /// Called with true when the component enters the scene's active hierarchy (attached to an
+    /// active scene object, its object activated, or cloned/adopted into the scene active), and
+    /// with false when it leaves it (deactivated, or before destruction). Never for detached
+    /// objects. Physics bodies and graphics follow it.
     virtual void OnActiveInHierarchyChanged(bool /*active*/) {}
     /// Called once when the component is being destroyed (alone or with its object), after the
     /// behaviour moments OnDisable/OnDestroy and before handles to it test absent.
@@ -84,8 +86,10 @@ class Component : public Object {
   private:
     friend class SceneObject;
     friend class Scene;
-    void MarkDestroyedComponent() { MarkDestroyed(); }
+    /// Sends OnActiveInHierarchyChanged when the state really changes.
+    void SetInActiveHierarchy(bool active);
     SceneObject* owner_ = nullptr;
+    bool inActiveHierarchy_ = false;
     std::weak_ptr<Object> ownerRef_;
 };
 

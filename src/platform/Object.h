@@ -40,6 +40,7 @@ class Object : public std::enable_shared_from_this<Object> {
     void MarkDestroyed() { destroyed_ = true; }
 
   private:
+    friend class Scene;  // destruction marks objects of every kind
     static std::atomic<std::uint64_t> nextId_;
     std::uint64_t instanceId_;
     bool destroyed_ = false;

@@ -44,6 +44,7 @@ enum class WaitKind {
     EndOfFrame,  // the end-of-frame pass
     FixedStep,   // after the next physics step
     Until,       // predicate true, checked each frame
+    While,       // predicate false, checked each frame
     Operation,   // operation done, checked each frame
     Routine,     // another routine ended
 };
@@ -51,7 +52,7 @@ enum class WaitKind {
 struct RoutineWait {
     WaitKind kind = WaitKind::None;
     std::uint64_t frame = 0;      // frame count when the wait began
-    std::uint64_t fixedStep = 0;  // physics step count when the wait began
+    std::uint64_t serial = 0;     // scheduler pass serial when the wait began
     double until = 0;
     std::function<bool()> predicate;
     std::shared_ptr<AsyncOperation> operation;

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace zindle {
@@ -45,9 +46,10 @@ class RoutineScheduler {
     /// Stops everything (engine shutdown).
     void Clear();
 
-    /// For the waits: record what the routine waits for.
-    void SetWait(std::uint64_t id, detail::RoutineWait wait);
+    /// For the waits: the clock, and the serial of the current (or last) resume pass, so a
+    /// wait begun during a pass is never due in that same pass.
     const Time& GetTime() const { return time_; }
+    std::uint64_t PassSerial() const { return passSerial_; }
     /// The owner of a running routine (for nested routines), or null.
     Behaviour* OwnerOf(std::uint64_t id) const;
 
@@ -57,14 +59,19 @@ class RoutineScheduler {
     void Resume(Entry& entry);
     void Finish(Entry& entry);
     void RequestStop(Entry& entry);
-    /// Resumes every live entry of the snapshot whose wait is due by `due`.
-    template <class Due>
-    void ResumeWhere(Due&& due);
+    /// Resumes, in start order, every routine alive at the start of the pass whose wait is due.
+    void ResumeWhere(bool (RoutineScheduler::*due)(const Entry&) const);
+    bool DueAfterFixedStep(const Entry& entry) const;
+    bool DueInFramePass(const Entry& entry) const;
+    bool DueAtEndOfFrame(const Entry& entry) const;
+
     void Sweep();
 
     const Time& time_;
     std::vector<std::unique_ptr<Entry>> entries_;
+    std::unordered_map<std::uint64_t, Entry*> byId_;
     std::uint64_t nextId_ = 1;
+    std::uint64_t passSerial_ = 0;
     int depth_ = 0;
 };
 

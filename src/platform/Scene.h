@@ -92,11 +92,14 @@ class Scene {
     /// requests are harmless.
     void Destroy(Object& target, double delaySeconds = 0);
     /// Destroys at once (see the class comment). Also works for detached objects.
-    void DestroyImmediate(Object& target);
+    void DestroyImmediate(Object& target) { DestroyNow(target); }
+    /// DestroyImmediate for any object, in a scene or detached; needs no Scene instance.
+    static void DestroyNow(Object& target);
 
-    /// Carries out due deferred destroys (the engine calls this). Requests made meanwhile are
-    /// carried out in the same call.
-    void ProcessDeferredDestroys();
+    /// Carries out due deferred destroys (the engine calls this): at the end of a physics step
+    /// (endOfFrame false) those requested during physics steps, at the end of the frame every
+    /// due one. Requests made meanwhile are carried out in the same call.
+    void ProcessDeferredDestroys(bool endOfFrame = true);
     /// Runs Start on every behaviour waiting for it that is active and enabled (the engine
     /// calls this). Behaviours that become ready meanwhile start in the same call.
     void RunPendingStarts();
@@ -109,7 +112,6 @@ class Scene {
     friend class SceneObject;
     friend class Transform;
     friend class Behaviour;
-    friend Handle<SceneObject> Clone(const SceneObject&, SceneObject*, bool);
 
     /// Registers a detached subtree as scene objects (creation order = depth-first).
     void Register(SceneObject& root);
@@ -119,13 +121,15 @@ class Scene {
     /// Propagates a change of the active-in-hierarchy state below `root`.
     void ActiveStateChanged(SceneObject& root, bool nowActive);
     void QueueStart(const std::shared_ptr<Behaviour>& behaviour);
-    void DestroyObjectNow(SceneObject& object);
-    void DestroyComponentNow(Component& component);
-    void Forget(SceneObject& object);
+    static void DestroyObjectNow(SceneObject& object);
+    static void DestroyComponentNow(Component& component);
+    /// Drops destroyed objects and behaviours from the lists.
+    void Compact();
 
     struct DeferredDestroy {
         std::weak_ptr<Object> target;
-        double dueTime;
+        double dueTime;      // scaled time; negative: the next processing point
+        bool duringStep;     // requested inside a physics step
     };
 
     Engine& engine_;

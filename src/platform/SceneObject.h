@@ -40,7 +40,7 @@ class SceneObject : public Object {
     /// Creates a detached root (a template). The caller owns it.
     static std::shared_ptr<SceneObject> CreateDetached(std::string name, bool rect = false);
 
-    SceneObject(PassKey, std::string name, bool rect);
+    SceneObject(PassKey, std::string name);
     ~SceneObject() override;
 
     const std::string& GetTag() const { return tag_; }
@@ -130,6 +130,8 @@ class SceneObject : public Object {
     friend class Transform;
     friend class Component;
 
+    /// A new detached object with its transform.
+    static std::shared_ptr<SceneObject> Make(std::string name, bool rect);
     void AttachComponent(const std::shared_ptr<Component>& component);
     template <class T>
     void AppendComponents(std::vector<Handle<T>>& found) const {
@@ -145,8 +147,6 @@ class SceneObject : public Object {
     bool VisitTree(bool includeInactive, Visit&& visit) const;
     bool VisitNodes(bool includeInactive, bool isStart,
                     const std::function<bool(const SceneObject&)>& visit) const;
-    /// Marks destroyed (the Object flag), for Scene.
-    void MarkDestroyedObject() { MarkDestroyed(); }
 
     std::string tag_ = "Untagged";
     int layer_ = 0;

@@ -18,6 +18,8 @@ class Time {
     /// Scaled seconds since the engine started (the physics clock inside a physics step).
     double time() const { return inFixedStep_ ? fixedTime_ : time_; }
     double unscaledTime() const { return unscaledTime_; }
+    /// Scaled seconds at the start of the current frame, even inside a physics step.
+    double frameTime() const { return time_; }
     /// Scaled seconds of physics steps run so far.
     double fixedTime() const { return fixedTime_; }
     double fixedDeltaTime() const { return fixedDeltaTime_; }

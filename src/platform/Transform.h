@@ -98,6 +98,8 @@ class Transform : public Component {
     glm::vec3 TransformDirection(glm::vec3 direction) const;
     glm::vec3 InverseTransformDirection(glm::vec3 direction) const;
 
+    /// Sets world position, rotation and (as far as a local scale can) lossy scale.
+    void SetWorldPlacement(glm::vec3 position, glm::quat rotation, glm::vec3 lossyScale);
     /// Copies the local placement (and, for rect transforms, the rect fields) of `other`.
     virtual void CopyPlacementFrom(const Transform& other);
 
@@ -114,7 +116,9 @@ class Transform : public Component {
     void Unlink();
     /// Appends to `parent`'s children (or to the scene's roots when null).
     void Link(Transform* parent);
-    std::vector<std::shared_ptr<SceneObject>>& SiblingList() const;
+    /// The list this transform's object sits in: the parent's children or the scene's roots;
+    /// null for a detached root.
+    std::vector<std::shared_ptr<SceneObject>>* SiblingList() const;
 
     Transform* parent_ = nullptr;
     /// Children own their objects: a detached tree lives as long as its root does.
