@@ -13,7 +13,9 @@ Behaviour::Behaviour(const Behaviour& other) : Component(other), enabled_(other.
 
 Behaviour::~Behaviour() = default;
 
-bool Behaviour::InScene() const { return IsAttached() && GetSceneObject().GetScene() != nullptr; }
+bool Behaviour::InScene() const {
+    return IsAttached() && GetSceneObject().GetScene() != nullptr;
+}
 
 bool Behaviour::IsActiveAndEnabled() const {
     return enabled_ && !IsDestroyed() && InScene() && GetSceneObject().IsActiveInHierarchy();

@@ -7,7 +7,9 @@
 
 namespace zindle {
 
-VirtualClock::VirtualClock(double step) : step_(0) { SetStep(step); }
+VirtualClock::VirtualClock(double step) : step_(0) {
+    SetStep(step);
+}
 
 void VirtualClock::SetStep(double step) {
     if (!(step > 0) || !std::isfinite(step))

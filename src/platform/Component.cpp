@@ -17,7 +17,9 @@ Component::Component(const Component& other) : Object(other) {}
 
 Component::~Component() = default;
 
-bool Component::IsAttached() const { return owner_ != nullptr && !ownerRef_.expired(); }
+bool Component::IsAttached() const {
+    return owner_ != nullptr && !ownerRef_.expired();
+}
 
 SceneObject& Component::GetSceneObject() const {
     if (!IsAttached()) throw MissingObjectError("component " + TypeName() + " has no scene object");
@@ -29,7 +31,9 @@ Handle<SceneObject> Component::GetSceneObjectHandle() const {
     return Handle<SceneObject>::FromRaw(owner_);
 }
 
-Transform& Component::GetTransform() const { return GetSceneObject().GetTransform(); }
+Transform& Component::GetTransform() const {
+    return GetSceneObject().GetTransform();
+}
 
 const std::string& Component::GetName() const {
     if (IsAttached()) return owner_->GetName();
@@ -44,9 +48,13 @@ void Component::SetName(std::string name) {
     }
 }
 
-const std::string& Component::GetTag() const { return GetSceneObject().GetTag(); }
+const std::string& Component::GetTag() const {
+    return GetSceneObject().GetTag();
+}
 
-bool Component::CompareTag(std::string_view tag) const { return GetSceneObject().CompareTag(tag); }
+bool Component::CompareTag(std::string_view tag) const {
+    return GetSceneObject().CompareTag(tag);
+}
 
 std::string Component::TypeName() const {
     const char* mangled = typeid(*this).name();
@@ -61,7 +69,9 @@ std::string Component::TypeName() const {
     return name;
 }
 
-std::shared_ptr<Component> Component::MakeCopy() const { return nullptr; }
+std::shared_ptr<Component> Component::MakeCopy() const {
+    return nullptr;
+}
 
 void Component::RemapReferences(const CloneMap&) {}
 

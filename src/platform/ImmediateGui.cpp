@@ -11,7 +11,9 @@ void ImmediateGui::BeginPass() {
     inPass_ = true;
 }
 
-void ImmediateGui::EndPass() { inPass_ = false; }
+void ImmediateGui::EndPass() {
+    inPass_ = false;
+}
 
 void ImmediateGui::AddLabel(const Rect& rect, std::string_view text) {
     labels_.push_back({rect, std::string(text)});

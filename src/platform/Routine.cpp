@@ -47,48 +47,68 @@ void WaitAwaiter::Suspend(Routine::Handle routine, RoutineWait wait) const {
 
 }  // namespace detail
 
+namespace {
+detail::RoutineWait WaitOf(detail::WaitKind kind) {
+    detail::RoutineWait wait;
+    wait.kind = kind;
+    return wait;
+}
+}  // namespace
+
 void NextFrame::await_suspend(Routine::Handle routine) const {
-    Suspend(routine, {.kind = detail::WaitKind::NextFrame});
+    Suspend(routine, WaitOf(detail::WaitKind::NextFrame));
 }
 
 void WaitForSeconds::await_suspend(Routine::Handle routine) const {
-    const Time& time = routine.promise().scheduler->GetTime();
-    Suspend(routine, {.kind = detail::WaitKind::Seconds, .until = time.frameTime() + seconds});
+    auto wait = WaitOf(detail::WaitKind::Seconds);
+    wait.until = routine.promise().scheduler->GetTime().frameTime() + seconds;
+    Suspend(routine, std::move(wait));
 }
 
 void WaitForSecondsRealtime::await_suspend(Routine::Handle routine) const {
-    const Time& time = routine.promise().scheduler->GetTime();
-    Suspend(routine, {.kind = detail::WaitKind::Realtime, .until = time.unscaledTime() + seconds});
+    auto wait = WaitOf(detail::WaitKind::Realtime);
+    wait.until = routine.promise().scheduler->GetTime().unscaledTime() + seconds;
+    Suspend(routine, std::move(wait));
 }
 
 void WaitForEndOfFrame::await_suspend(Routine::Handle routine) const {
-    Suspend(routine, {.kind = detail::WaitKind::EndOfFrame});
+    Suspend(routine, WaitOf(detail::WaitKind::EndOfFrame));
 }
 
 void WaitForFixedUpdate::await_suspend(Routine::Handle routine) const {
-    Suspend(routine, {.kind = detail::WaitKind::FixedStep});
+    Suspend(routine, WaitOf(detail::WaitKind::FixedStep));
 }
 
 void WaitUntil::await_suspend(Routine::Handle routine) const {
-    Suspend(routine, {.kind = detail::WaitKind::Until, .predicate = predicate});
+    auto wait = WaitOf(detail::WaitKind::Until);
+    wait.predicate = predicate;
+    Suspend(routine, std::move(wait));
 }
 
 void WaitWhile::await_suspend(Routine::Handle routine) const {
-    Suspend(routine, {.kind = detail::WaitKind::While, .predicate = predicate});
+    auto wait = WaitOf(detail::WaitKind::While);
+    wait.predicate = predicate;
+    Suspend(routine, std::move(wait));
 }
 
-bool WaitFor::await_ready() const { return !operation || operation->IsDone(); }
+bool WaitFor::await_ready() const {
+    return !operation || operation->IsDone();
+}
 
 void WaitFor::await_suspend(Routine::Handle routine) const {
-    detail::WaitAwaiter{}.Suspend(routine,
-                                  {.kind = detail::WaitKind::Operation, .operation = operation});
+    auto wait = WaitOf(detail::WaitKind::Operation);
+    wait.operation = operation;
+    detail::WaitAwaiter{}.Suspend(routine, std::move(wait));
 }
 
-bool RoutineHandleAwaiter::await_ready() const { return !handle.IsRunning(); }
+bool RoutineHandleAwaiter::await_ready() const {
+    return !handle.IsRunning();
+}
 
 void RoutineHandleAwaiter::await_suspend(Routine::Handle routine) const {
-    detail::WaitAwaiter{}.Suspend(routine,
-                                  {.kind = detail::WaitKind::Routine, .routine = handle.id});
+    auto wait = WaitOf(detail::WaitKind::Routine);
+    wait.routine = handle.id;
+    detail::WaitAwaiter{}.Suspend(routine, std::move(wait));
 }
 
 }  // namespace zindle

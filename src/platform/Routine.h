@@ -51,8 +51,8 @@ enum class WaitKind {
 
 struct RoutineWait {
     WaitKind kind = WaitKind::None;
-    std::uint64_t frame = 0;      // frame count when the wait began
-    std::uint64_t serial = 0;     // scheduler pass serial when the wait began
+    std::uint64_t frame = 0;   // frame count when the wait began
+    std::uint64_t serial = 0;  // scheduler pass serial when the wait began
     double until = 0;
     std::function<bool()> predicate;
     std::shared_ptr<AsyncOperation> operation;

@@ -35,7 +35,9 @@ struct RoutineScheduler::Entry {
 
 RoutineScheduler::RoutineScheduler(const Time& time) : time_(time) {}
 
-RoutineScheduler::~RoutineScheduler() { Clear(); }
+RoutineScheduler::~RoutineScheduler() {
+    Clear();
+}
 
 RoutineHandle RoutineScheduler::Start(Routine routine, Behaviour* owner, std::string name) {
     Routine::Handle handle = routine.Release();
@@ -141,9 +143,8 @@ std::size_t RoutineScheduler::Count() const {
 
 std::size_t RoutineScheduler::CountOf(const Behaviour& owner) const {
     return static_cast<std::size_t>(
-        std::count_if(entries_.begin(), entries_.end(), [&](const auto& entry) {
-            return !entry->dead && entry->owner == &owner;
-        }));
+        std::count_if(entries_.begin(), entries_.end(),
+                      [&](const auto& entry) { return !entry->dead && entry->owner == &owner; }));
 }
 
 Behaviour* RoutineScheduler::OwnerOf(std::uint64_t id) const {
@@ -220,11 +221,17 @@ void RoutineScheduler::ResumeWhere(bool (RoutineScheduler::*due)(const Entry&) c
     Sweep();
 }
 
-void RoutineScheduler::ResumeAfterFixedStep() { ResumeWhere(&RoutineScheduler::DueAfterFixedStep); }
+void RoutineScheduler::ResumeAfterFixedStep() {
+    ResumeWhere(&RoutineScheduler::DueAfterFixedStep);
+}
 
-void RoutineScheduler::ResumeFramePass() { ResumeWhere(&RoutineScheduler::DueInFramePass); }
+void RoutineScheduler::ResumeFramePass() {
+    ResumeWhere(&RoutineScheduler::DueInFramePass);
+}
 
-void RoutineScheduler::ResumeEndOfFrame() { ResumeWhere(&RoutineScheduler::DueAtEndOfFrame); }
+void RoutineScheduler::ResumeEndOfFrame() {
+    ResumeWhere(&RoutineScheduler::DueAtEndOfFrame);
+}
 
 void RoutineScheduler::Sweep() {
     if (depth_ != 0) return;

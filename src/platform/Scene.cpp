@@ -128,8 +128,8 @@ void Scene::KeepAcrossLoads(SceneObject& object) {
     }
     SceneObject& root = object.GetTransform().Root().GetSceneObject();
     if (&root != &object)
-        Log::Warning("KeepAcrossLoads: \"" + object.GetName() +
-                     "\" is not a root; its root \"" + root.GetName() + "\" is kept instead");
+        Log::Warning("KeepAcrossLoads: \"" + object.GetName() + "\" is not a root; its root \"" +
+                     root.GetName() + "\" is kept instead");
     root.keptAcrossLoads_ = true;
 }
 
@@ -222,7 +222,9 @@ void Scene::RunPendingStarts() {
     }
 }
 
-std::vector<std::shared_ptr<Behaviour>> Scene::BehavioursSnapshot() const { return behaviours_; }
+std::vector<std::shared_ptr<Behaviour>> Scene::BehavioursSnapshot() const {
+    return behaviours_;
+}
 
 void Scene::Destroy(Object& target, double delaySeconds) {
     if (target.IsDestroyed()) return;
@@ -262,8 +264,9 @@ void Scene::DestroyNow(Object& target) {
     if (auto* object = dynamic_cast<SceneObject*>(&target)) {
         DestroyObjectNow(*object);
     } else if (dynamic_cast<Transform*>(&target) != nullptr) {
-        Log::Error("DestroyImmediate: a transform cannot be destroyed on its own; destroy its "
-                   "object");
+        Log::Error(
+            "DestroyImmediate: a transform cannot be destroyed on its own; destroy its "
+            "object");
     } else if (auto* component = dynamic_cast<Component*>(&target)) {
         DestroyComponentNow(*component);
     } else {
@@ -339,6 +342,8 @@ void Destroy(Object& target, double delaySeconds) {
     Engine::Current().GetScene().Destroy(target, delaySeconds);
 }
 
-void DestroyImmediate(Object& target) { Scene::DestroyNow(target); }
+void DestroyImmediate(Object& target) {
+    Scene::DestroyNow(target);
+}
 
 }  // namespace zindle

@@ -128,8 +128,8 @@ class Scene {
 
     struct DeferredDestroy {
         std::weak_ptr<Object> target;
-        double dueTime;      // scaled time; negative: the next processing point
-        bool duringStep;     // requested inside a physics step
+        double dueTime;   // scaled time; negative: the next processing point
+        bool duringStep;  // requested inside a physics step
     };
 
     Engine& engine_;

@@ -10,7 +10,9 @@
 
 namespace zindle {
 
-SceneObject::SceneObject(PassKey, std::string name) { SetName(std::move(name)); }
+SceneObject::SceneObject(PassKey, std::string name) {
+    SetName(std::move(name));
+}
 
 SceneObject::~SceneObject() = default;
 

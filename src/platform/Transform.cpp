@@ -164,9 +164,13 @@ bool Transform::IsChildOf(const Transform& other) const {
     return false;
 }
 
-void Transform::SetLocalRotation(glm::quat rotation) { localRotation_ = glm::normalize(rotation); }
+void Transform::SetLocalRotation(glm::quat rotation) {
+    localRotation_ = glm::normalize(rotation);
+}
 
-float Transform::GetLocalEulerZ() const { return GetLocalEulerAngles().z; }
+float Transform::GetLocalEulerZ() const {
+    return GetLocalEulerAngles().z;
+}
 
 void Transform::SetLocalEulerZ(float degrees) {
     localRotation_ = glm::angleAxis(glm::radians(degrees), glm::vec3(0, 0, 1));
@@ -200,9 +204,9 @@ glm::quat Transform::GetRotation() const {
 
 void Transform::SetRotation(glm::quat rotation) {
     rotation = glm::normalize(rotation);
-    localRotation_ =
-        parent_ != nullptr ? glm::normalize(glm::inverse(parent_->GetRotation()) * rotation)
-                           : rotation;
+    localRotation_ = parent_ != nullptr
+                         ? glm::normalize(glm::inverse(parent_->GetRotation()) * rotation)
+                         : rotation;
 }
 
 float Transform::GetEulerZ() const {
@@ -219,9 +223,13 @@ glm::vec3 Transform::GetLossyScale() const {
     return parent_ != nullptr ? parent_->GetLossyScale() * localScale_ : localScale_;
 }
 
-glm::vec3 Transform::Up() const { return glm::normalize(GetRotation() * glm::vec3(0, 1, 0)); }
+glm::vec3 Transform::Up() const {
+    return glm::normalize(GetRotation() * glm::vec3(0, 1, 0));
+}
 
-glm::vec3 Transform::Right() const { return glm::normalize(GetRotation() * glm::vec3(1, 0, 0)); }
+glm::vec3 Transform::Right() const {
+    return glm::normalize(GetRotation() * glm::vec3(1, 0, 0));
+}
 
 void Transform::TurnToward(glm::vec3 direction) {
     float length = glm::length(direction);
@@ -250,7 +258,9 @@ glm::mat4 Transform::LocalToWorldMatrix() const {
     return parent_ != nullptr ? parent_->LocalToWorldMatrix() * LocalMatrix() : LocalMatrix();
 }
 
-glm::mat4 Transform::WorldToLocalMatrix() const { return glm::inverse(LocalToWorldMatrix()); }
+glm::mat4 Transform::WorldToLocalMatrix() const {
+    return glm::inverse(LocalToWorldMatrix());
+}
 
 glm::vec3 Transform::TransformPoint(glm::vec3 point) const {
     return glm::vec3(LocalToWorldMatrix() * glm::vec4(point, 1.0f));
