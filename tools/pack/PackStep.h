@@ -30,7 +30,8 @@ class PackStep {
     virtual std::vector<std::filesystem::path> OwnedFolders() const = 0;
     /// Writes the stage's output from what Prepare read. Throws PackError.
     virtual void Write(const PackContext& context) = 0;
-    /// A short phrase for the closing summary, such as "3 script bundles (7 scripts)".
+    /// A short phrase for the closing summary, such as "3 script bundles (7 scripts)"; empty
+    /// when the stage has nothing to report.
     virtual std::string Summary() const = 0;
 };
 

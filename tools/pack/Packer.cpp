@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "pack/AssetBundlePacker.h"
 #include "pack/FileTree.h"
 #include "pack/FolderCopyStep.h"
 #include "pack/PackError.h"
@@ -35,6 +36,7 @@ Packer::Packer(fs::path source, fs::path output, std::ostream& notes)
 Packer Packer::Standard(fs::path source, fs::path output, std::ostream& notes) {
     Packer packer(std::move(source), std::move(output), notes);
     packer.AddStep(std::make_unique<ScriptBundlePacker>());
+    packer.AddStep(std::make_unique<AssetBundlePacker>());
     packer.AddStep(std::make_unique<FolderCopyStep>("resources", "Resources", "resource file"));
     packer.AddStep(std::make_unique<FolderCopyStep>("config", "config", "config file"));
     return packer;
@@ -54,7 +56,11 @@ FileList Packer::Run() {
     list.WriteInto(context_.StreamingAssets());
 
     std::string summary;
-    for (const auto& step : steps_) summary += step->Summary() + ", ";
+    for (const auto& step : steps_) {
+        // A stage with nothing to say (its source folder is absent) leaves no empty item.
+        std::string part = step->Summary();
+        if (!part.empty()) summary += part + ", ";
+    }
     context_.notes << "packed " << context_.source.string() << " into " << context_.output.string()
                    << ": " << summary << "files.txt lists " << list.Lines().size()
                    << (list.Lines().size() == 1 ? " file" : " files") << "\n";

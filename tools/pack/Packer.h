@@ -19,8 +19,8 @@ class Packer {
     /// A packer with no stages; `notes` receives progress lines and must outlive the packer.
     Packer(std::filesystem::path source, std::filesystem::path output, std::ostream& notes);
 
-    /// The packer with every stage of the content build: script bundles, then the copies of
-    /// resources/ to Resources/ and config/ to config/.
+    /// The packer with every stage of the content build: script bundles, asset bundles with
+    /// their manifest, then the copies of resources/ to Resources/ and config/ to config/.
     static Packer Standard(std::filesystem::path source, std::filesystem::path output,
                            std::ostream& notes);
 

@@ -10,9 +10,10 @@
 
 int main(int argc, char** argv) {
     CLI::App app{
-        "Packs a content source tree (scripts/, resources/, config/) into the game's content "
-        "folder: OUT/StreamingAssets with the script bundles and files.txt, OUT/Resources and "
-        "OUT/config. Those three output folders are replaced on every run."};
+        "Packs a content source tree (scripts/, bundles/, resources/, config/) into the game's "
+        "content folder: OUT/StreamingAssets with the script bundles, the asset bundles, their "
+        "manifest StreamingAssets and files.txt, OUT/Resources and OUT/config. Those three output "
+        "folders are replaced on every run."};
     app.name("tovrin-pack");
     std::string source;
     std::string output;
