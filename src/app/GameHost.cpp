@@ -19,6 +19,12 @@ namespace {
 
 constexpr const char* kSocialAppIdKey = "socialAppId";
 
+std::string AbsoluteFolder(const std::string& folder) {
+    auto path = std::filesystem::absolute(folder).lexically_normal().string();
+    while (path.size() > 1 && path.back() == '/') path.pop_back();
+    return path;
+}
+
 }  // namespace
 
 GameHost::GameHost(const HostFolders& folders, zindle::RuntimePlatform platform) {
@@ -27,8 +33,11 @@ GameHost::GameHost(const HostFolders& folders, zindle::RuntimePlatform platform)
 
     auto application = std::make_unique<zindle::Application>();
     application->setPlatform(platform);
-    application->setDataPath(folders.appData);
-    if (!folders.persistentData.empty()) application->setPersistentDataPath(folders.persistentData);
+    // Folders are kept absolute: they become file addresses and log lines.
+    application->setDataPath(AbsoluteFolder(folders.appData));
+    if (!folders.persistentData.empty()) {
+        application->setPersistentDataPath(AbsoluteFolder(folders.persistentData));
+    }
     const std::string settingsFile =
         application->persistentDataPath() + "/" + SettingsFileName;
     engine_->SetApplication(std::move(application));
