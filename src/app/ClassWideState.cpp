@@ -2,6 +2,7 @@
 
 #include "core/AppFacade.h"
 #include "core/DefultObjectManager.h"
+#include "delivery/GameManager.h"
 #include "services/RewardedVideoMgr.h"
 
 namespace tovrin::app {
@@ -10,6 +11,7 @@ void ResetClassWideState() {
     AppFacade::ResetForNewProcess();
     DefultObjectManager::instance = {};
     RewardedVideoMgr::instance = {};
+    GameManager::initialize = false;
 }
 
 }  // namespace tovrin::app

@@ -120,6 +120,7 @@ zindle::Routine GameManager::OnExtractResource() {
     std::string list;
     if (OnAndroid()) {
         auto request = zindle::WebRequest::Get(infile);
+        request->SendWebRequest();
         co_await zindle::WaitFor(request);
         list = request->text();
         co_await zindle::NextFrame();
@@ -156,6 +157,7 @@ zindle::Routine GameManager::OnExtractResource() {
 
         if (OnAndroid()) {
             auto request = zindle::WebRequest::Get(source);
+            request->SendWebRequest();
             co_await zindle::WaitFor(request);
             // A request that failed is written with whatever bytes it returned.
             if (!WriteFile(target, request->text())) allCopied = false;

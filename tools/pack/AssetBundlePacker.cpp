@@ -98,12 +98,13 @@ void AssetBundlePacker::Prepare(const PackContext& context) {
     bundles_.clear();
     fs::path root = context.source / "bundles";
     std::error_code ignored;
+    // The manifest is written even with no bundles: the boot loads it before anything else.
+    present_ = true;
     if (!fs::exists(root, ignored)) {
-        context.notes << "note: no bundles/ folder, no asset bundles or manifest packed\n";
+        context.notes << "note: no bundles/ folder, the manifest lists no bundles\n";
         return;
     }
     if (!fs::is_directory(root, ignored)) throw PackError("bundles: not a folder");
-    present_ = true;
     ReadAssets(context);
     CheckNames();
     LinkReferences(context);
