@@ -1,0 +1,133 @@
+#include "script/LuaManager.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "core/AppFacade.h"
+#include "core/ManagerName.h"
+#include "core/Util.h"
+#include "platform/lua/ScriptError.h"
+#include "platform/lua/ScriptHost.h"
+#include "script/LuaLoader.h"
+#include "support/ContentFixture.h"
+#include "support/SystemFixture.h"
+
+namespace tovrin {
+namespace {
+
+namespace fs = std::filesystem;
+using zindle::lua::ScriptValue;
+
+TEST(LuaLoaderTest, ScriptNamesMapToBundleEntries) {
+    struct Case {
+        const char* name;
+        const char* bundle;
+        const char* entry;
+    };
+    const Case cases[] = {
+        {"Main.lua", "lua", "Main.lua.bytes"},
+        {"Version", "lua", "Version.lua.bytes"},
+        {"Logic/Game", "lua_logic", "Game.lua.bytes"},
+        {"Common/stdlib/list", "lua_common_stdlib", "list.lua.bytes"},
+        {"/Rooted", "lua", "/Rooted.lua.bytes"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto entry = LuaLoader::EntryFor(c.name);
+        EXPECT_EQ(entry.bundleKey, c.bundle);
+        EXPECT_EQ(entry.entryName, c.entry);
+    }
+    EXPECT_EQ(LuaLoader::BundleKeyOf("lua/lua_3rd_cjson.zindle3d"), "lua_3rd_cjson");
+    EXPECT_EQ(LuaLoader::BundleKeyOf("lua/Lua_Logic.zindle3d"), "lua_logic");
+}
+
+// A script manager on the data folder of a packed content tree.
+class LuaManagerTest : public test::SystemFixture {
+protected:
+    void Start(bool withMisc = true) {
+        content.Write("scripts/Main.lua", "function Main() started = true end\n");
+        content.Write("scripts/Logic/Game.lua",
+                      "Game = { OnInitOK = function() Game.called = (Game.called or 0) + 1 end,\n"
+                      "         Sum = function(a, b) return a + b, 'done' end }\n");
+        content.Write("scripts/Common/stdlib/list.lua", "return { size = 3 }\n");
+        content.Write("scripts/Misc/Extra.lua", "extra = true\n");
+        content.Pack();
+        fs::copy(content.AppData().Path() / "StreamingAssets", persistentData.Path() / "tovrin",
+                 fs::copy_options::recursive);
+        if (!withMisc) fs::remove(persistentData.Path() / "tovrin/lua/lua_misc.zindle3d");
+        AppFacade::Instance().AddManager<LuaManager>(ManagerName::Lua);
+        scripts = AppFacade::Instance().GetManager<LuaManager>(ManagerName::Lua);
+        scripts->InitStart();
+    }
+    zindle::lua::ScriptHost& host() { return *scripts->Host(); }
+
+    void SetUp() override { MakeHostObject(); }
+
+    test::ContentFixture content;
+    zindle::Handle<LuaManager> scripts;
+};
+
+TEST_F(LuaManagerTest, StartRunsMainAndScriptsComeFromTheirBundles) {
+    Start();
+    EXPECT_TRUE(host().GetGlobal("started").AsBool());
+    scripts->DoFile("Logic/Game");
+    EXPECT_FALSE(host().GetGlobal("Game").IsNil());
+    auto list = host().DoString("return require('Common.stdlib.list').size");
+    EXPECT_EQ(list.at(0).AsInteger(), 3);
+    scripts->DoFile("Misc/Extra");
+    EXPECT_TRUE(host().GetGlobal("extra").AsBool());
+}
+
+TEST_F(LuaManagerTest, AMissingBundleOnlyLosesItsOwnScripts) {
+    Start(false);
+    EXPECT_TRUE(host().GetGlobal("started").AsBool());
+    try {
+        scripts->DoFile("Misc/Extra");
+        FAIL() << "a script of a missing bundle ran";
+    } catch (const zindle::lua::ScriptError& error) {
+        EXPECT_NE(std::string(error.what()).find("cannot open Misc/Extra: No such file or directory"),
+                  std::string::npos)
+            << error.what();
+    }
+}
+
+TEST_F(LuaManagerTest, CallsByNameReturnResultsOrNothing) {
+    Start();
+    scripts->DoFile("Logic/Game");
+    EXPECT_FALSE(Util::CallMethod("Game", "OnInitOK", {}).has_value());
+    EXPECT_EQ(host().GetGlobal("Game.called").AsInteger(), 1);
+
+    auto results = Util::CallMethod("Game", "Sum", {ScriptValue(2), ScriptValue(3.5)});
+    ASSERT_TRUE(results);
+    EXPECT_DOUBLE_EQ(results->at(0).AsNumber(), 5.5);
+    EXPECT_EQ(results->at(1).AsString(), "done");
+
+    EXPECT_FALSE(scripts->CallFunction("Game.Nothing", {}).has_value());
+    EXPECT_TRUE(log.Contains("Lua function Game.Nothing not exists"));
+}
+
+TEST_F(LuaManagerTest, CallMethodWithoutAScriptManagerGivesNothing) {
+    EXPECT_FALSE(Util::CallMethod("Game", "OnInitOK", {}).has_value());
+}
+
+TEST_F(LuaManagerTest, AMainScriptWithoutMainStopsTheStart) {
+    content.Write("scripts/Main.lua", "-- no Main here\n");
+    content.Pack();
+    fs::copy(content.AppData().Path() / "StreamingAssets", persistentData.Path() / "tovrin",
+             fs::copy_options::recursive);
+    AppFacade::Instance().AddManager<LuaManager>(ManagerName::Lua);
+    auto manager = AppFacade::Instance().GetManager<LuaManager>(ManagerName::Lua);
+    EXPECT_THROW(manager->InitStart(), zindle::lua::ScriptError);
+}
+
+TEST_F(LuaManagerTest, CloseBeforeStartAndTwice) {
+    AppFacade::Instance().AddManager<LuaManager>(ManagerName::Lua);
+    auto manager = AppFacade::Instance().GetManager<LuaManager>(ManagerName::Lua);
+    manager->Close();
+    manager->Close();
+    EXPECT_EQ(manager->Host(), nullptr);
+}
+
+}  // namespace
+}  // namespace tovrin
