@@ -22,6 +22,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/Behaviour.h"
 #include "platform/lua/Binding.h"
 #include "platform/lua/ScriptHost.h"
 
@@ -59,6 +60,8 @@ class HostState : public std::enable_shared_from_this<HostState> {
     std::vector<std::function<void()>> closeHooks;
     bool started = false;
     std::size_t held = 0;
+    /// The behaviour whose routines run the script coroutines (see ScriptHost::BindWaits).
+    Handle<Behaviour> waitRunner;
 
     bool IsLive() const { return L != nullptr && !closing; }
     bool OnOwnerThread() const { return std::this_thread::get_id() == owner; }
@@ -122,6 +125,8 @@ void OpenValueTypes(lua_State* L);
 void OpenBindingSupport(lua_State* L);
 void OpenNativeModules(lua_State* L);
 void InstallScriptLoading(lua_State* L);
+/// The native side of the script coroutines and waits (the ZindleHost table of the base script).
+void InstallScriptRoutines(ScriptHost& host);
 int OpenBit(lua_State* L);
 
 /// Reads a script through the host's reader from inside the runtime (errors become runtime

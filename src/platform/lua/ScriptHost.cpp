@@ -60,6 +60,7 @@ ScriptHost::ScriptHost() : state_(std::make_shared<HostState>()) {
         throw;
     }
     lua_settop(L, 0);
+    InstallScriptRoutines(*this);
 }
 
 ScriptHost::~ScriptHost() {
@@ -203,6 +204,11 @@ ModuleBuilder ScriptHost::Module(const std::string& name) {
 
 const BindingRegistry& ScriptHost::Bindings() const {
     return *state_->registry;
+}
+
+void ScriptHost::BindWaits(Handle<Behaviour> runner) {
+    CheckUsable();
+    state_->waitRunner = std::move(runner);
 }
 
 void ScriptHost::Collect() {
