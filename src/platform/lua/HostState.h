@@ -79,12 +79,16 @@ class HostState : public std::enable_shared_from_this<HostState> {
     /// Pushes the referenced value; nil when the reference is absent.
     void PushReference(lua_State* L, const ScriptReference& reference) const;
 
-    /// Forgets every queued drop (the runtime is gone).
-    void ForgetDrops();
+    /// Stops queueing drops and forgets the queued ones (the runtime is going).
+    void StopAcceptingDrops();
+
+    /// Protected calls under way; the runtime cannot be closed from inside one.
+    int callDepth = 0;
 
   private:
     mutable std::mutex dropMutex_;
     std::vector<int> dropped_;
+    bool acceptingDrops_ = true;
 };
 
 /// The host of a runtime (kept in the runtime's extra space; shared by its coroutines).

@@ -238,14 +238,16 @@ int ScriptHost::StackDepth() const {
 void ScriptHost::Close() {
     if (state_->L == nullptr) return;
     if (!state_->OnOwnerThread()) throw std::logic_error("the script host is used off its thread");
+    if (state_->callDepth > 0) {
+        throw std::logic_error("the script host cannot close from inside a script call");
+    }
     auto hooks = std::move(state_->closeHooks);
     for (auto& hook : hooks) hook();
     state_->functions.clear();
     state_->closing = true;
+    state_->StopAcceptingDrops();
     lua_close(state_->L);
     state_->L = nullptr;
-    state_->closing = false;
-    state_->ForgetDrops();
     state_->held = 0;
 }
 

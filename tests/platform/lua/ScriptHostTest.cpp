@@ -215,6 +215,19 @@ TEST(ScriptHostLifetime, CloseBeforeAnyScriptAndTwiceIsSafe) {
     EXPECT_THROW(host.DoString("x = 1"), std::logic_error);
 }
 
+TEST(ScriptHostLifetime, ClosingFromInsideAScriptCallIsRefused) {
+    ScriptHost host;
+    host.Module(kGlobalModule).Function("CloseHost", [&host] { host.Close(); });
+    try {
+        host.DoString("CloseHost()", "Boot");
+        FAIL() << "no error";
+    } catch (const ScriptError& error) {
+        EXPECT_EQ(std::string(error.what()),
+                  "Boot:1: the script host cannot close from inside a script call");
+    }
+    EXPECT_TRUE(host.IsOpen());
+}
+
 TEST(ScriptHostLifetime, UseOffTheCreatingThreadIsRefused) {
     ScriptHost host;
     host.DoString("function F() end");
