@@ -53,6 +53,12 @@ ScriptHost::ScriptHost() : state_(std::make_shared<HostState>()) {
             OpenValueTypes(state);
             OpenBindingSupport(state);
             InstallScriptLoading(state);
+            // The binding modules exist from the start, so scripts can test for them.
+            for (const char* module : {kEngineModule, kEngineUIModule, kEventSystemsModule,
+                                       kFrameworkModule, kTweenModule, kSkeletonModule}) {
+                PushModuleTable(state, module);
+                lua_pop(state, 1);
+            }
         });
     } catch (...) {
         lua_close(L);

@@ -128,6 +128,13 @@ TEST_F(ScriptHostTest, NativeModulesAreLoadedAndWork) {
     EXPECT_EQ(host.StackDepth(), 0);
 }
 
+TEST_F(ScriptHostTest, BindingModulesExistFromTheStart) {
+    auto results = host.DoString(
+        "return type(ZindleEngine.UI), type(ZindleEngine.EventSystems), type(Quellan), "
+        "type(ZindleTween), type(ZindleSkeleton)");
+    for (const auto& result : results) EXPECT_EQ(result.AsString(), "table");
+}
+
 TEST_F(ScriptHostTest, BitModuleHasThirtyTwoBitSemantics) {
     struct Case {
         const char* expression;
