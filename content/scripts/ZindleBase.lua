@@ -362,3 +362,132 @@ end
 -- q and -q are the same rotation.
 Quaternion.__eq = function(a, b) return abs(Quaternion.Dot(a, b)) > 1 - 1e-6 end
 Quaternion.__tostring = function(q) return format("(%.5f, %.5f, %.5f, %.5f)", q.x, q.y, q.z, q.w) end
+
+---------------------------------------------------------------------------------------------
+-- Frame beats. The host's looper calls ZindleLooper every frame, late frame and physics step;
+-- scripts subscribe with UpdateBeat:Add(func, owner) and leave with UpdateBeat:Remove(func, owner).
+
+local Host = ZindleHost
+local traceback = debug.traceback
+
+local Beat = {}
+Beat.__index = Beat
+
+local function NewBeat(name) return setmetatable({name = name, entries = {}, removed = 0}, Beat) end
+
+function Beat:Add(func, owner)
+    self.entries[#self.entries + 1] = {func = func, owner = owner}
+end
+
+-- Removes the first subscription of func with owner; a removed subscriber gets no further call,
+-- even later in the beat that is running.
+function Beat:Remove(func, owner)
+    for _, entry in ipairs(self.entries) do
+        if not entry.gone and entry.func == func and entry.owner == owner then
+            entry.gone = true
+            self.removed = self.removed + 1
+            return
+        end
+    end
+end
+
+function Beat:Count() return #self.entries - self.removed end
+
+function Beat:Clear()
+    for _, entry in ipairs(self.entries) do entry.gone = true end
+    self.entries, self.removed = {}, 0
+end
+
+local function Compact(beat)
+    local kept = {}
+    for _, entry in ipairs(beat.entries) do
+        if not entry.gone then kept[#kept + 1] = entry end
+    end
+    beat.entries, beat.removed = kept, 0
+end
+
+-- Calls each subscriber; subscribers added meanwhile wait for the next beat.
+function Beat:Dispatch(...)
+    local entries = self.entries
+    for i = 1, #entries do
+        local entry = entries[i]
+        if not entry.gone then
+            local ok, err
+            if entry.owner ~= nil then
+                ok, err = xpcall(entry.func, traceback, entry.owner, ...)
+            else
+                ok, err = xpcall(entry.func, traceback, ...)
+            end
+            if not ok then Host.LogError(self.name .. ": " .. tostring(err)) end
+        end
+    end
+    if self.removed > 0 and self.entries == entries then Compact(self) end
+end
+
+UpdateBeat = NewBeat("UpdateBeat")
+LateUpdateBeat = NewBeat("LateUpdateBeat")
+FixedUpdateBeat = NewBeat("FixedUpdateBeat")
+
+ZindleLooper = {
+    Update = function(deltaTime, unscaledDeltaTime) UpdateBeat:Dispatch(deltaTime, unscaledDeltaTime) end,
+    LateUpdate = function() LateUpdateBeat:Dispatch() end,
+    FixedUpdate = function(fixedDeltaTime) FixedUpdateBeat:Dispatch(fixedDeltaTime) end,
+}
+
+---------------------------------------------------------------------------------------------
+-- Script coroutines run as engine routines of the host's scene object. Inside one:
+-- coroutine.wait(seconds) (game time), coroutine.step() (next frame),
+-- coroutine.waitforfixedupdate(), coroutine.waitforendofframe(), coroutine.www(operation).
+
+local Kind = Host.WaitKind
+local create, yield, running, status = coroutine.create, coroutine.yield, coroutine.running, coroutine.status
+local unpack, select = table.unpack, select
+
+-- coroutine -> its routine id; true while its first run is under way, false when stopped then.
+local driven = setmetatable({}, {__mode = "k"})
+
+-- Starts f(...) as a coroutine at once, up to its first wait; returns the coroutine.
+function coroutine.start(f, ...)
+    local count, args = select("#", ...), {...}
+    local co = create(function() return f(unpack(args, 1, count)) end)
+    driven[co] = true
+    local id = Host.Run(co)
+    if driven[co] == false then
+        Host.Stop(id)
+        driven[co] = nil
+    elseif id ~= 0 and status(co) ~= "dead" then
+        driven[co] = id
+    else
+        driven[co] = nil
+    end
+    return co
+end
+
+-- Stops a started coroutine: it is never resumed again.
+function coroutine.stop(co)
+    local id = driven[co]
+    if id == nil then return end
+    if id == true then
+        driven[co] = false
+    else
+        driven[co] = nil
+        Host.Stop(id)
+    end
+end
+
+-- The routine driving the coroutine (coroutine.start, or a native routine wrapping a script
+-- function) receives the wait and resumes the coroutine when it is over.
+local function Wait(kind, value)
+    local _, main = running()
+    if main then error("waits run only inside a coroutine", 3) end
+    yield(kind, value)
+end
+
+function coroutine.wait(seconds) Wait(Kind.Seconds, seconds) end
+function coroutine.step() Wait(Kind.Frame) end
+function coroutine.waitforfixedupdate() Wait(Kind.FixedStep) end
+function coroutine.waitforendofframe() Wait(Kind.EndOfFrame) end
+function coroutine.www(operation)
+    if not Host.IsOperation(operation) then error("coroutine.www needs an engine operation", 2) end
+    Wait(Kind.Operation, operation)
+end

@@ -55,7 +55,7 @@ void HostState::CheckUsable() const {
 
 void HostState::Drop(int ref) {
     std::lock_guard lock(dropMutex_);
-    if (L != nullptr && !closing) dropped_.push_back(ref);
+    if (acceptingDrops_) dropped_.push_back(ref);
 }
 
 void HostState::Reclaim() {
@@ -73,8 +73,9 @@ std::size_t HostState::PendingDrops() const {
     return dropped_.size();
 }
 
-void HostState::ForgetDrops() {
+void HostState::StopAcceptingDrops() {
     std::lock_guard lock(dropMutex_);
+    acceptingDrops_ = false;
     dropped_.clear();
 }
 
@@ -116,7 +117,9 @@ void RunProtected(HostState& state, const std::function<void(lua_State*)>& body)
     lua_pushcfunction(L, TracebackHandler);
     lua_pushcfunction(L, Trampoline);
     lua_pushlightuserdata(L, const_cast<std::function<void(lua_State*)>*>(&body));
+    ++state.callDepth;
     int status = lua_pcall(L, 1, 0, base + 1);
+    --state.callDepth;
     if (status == LUA_OK) {
         lua_settop(L, base);
         return;

@@ -22,6 +22,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/Behaviour.h"
 #include "platform/lua/Binding.h"
 #include "platform/lua/ScriptHost.h"
 
@@ -59,6 +60,8 @@ class HostState : public std::enable_shared_from_this<HostState> {
     std::vector<std::function<void()>> closeHooks;
     bool started = false;
     std::size_t held = 0;
+    /// The behaviour whose routines run the script coroutines (see ScriptHost::BindWaits).
+    Handle<Behaviour> waitRunner;
 
     bool IsLive() const { return L != nullptr && !closing; }
     bool OnOwnerThread() const { return std::this_thread::get_id() == owner; }
@@ -76,12 +79,16 @@ class HostState : public std::enable_shared_from_this<HostState> {
     /// Pushes the referenced value; nil when the reference is absent.
     void PushReference(lua_State* L, const ScriptReference& reference) const;
 
-    /// Forgets every queued drop (the runtime is gone).
-    void ForgetDrops();
+    /// Stops queueing drops and forgets the queued ones (the runtime is going).
+    void StopAcceptingDrops();
+
+    /// Protected calls under way; the runtime cannot be closed from inside one.
+    int callDepth = 0;
 
   private:
     mutable std::mutex dropMutex_;
     std::vector<int> dropped_;
+    bool acceptingDrops_ = true;
 };
 
 /// The host of a runtime (kept in the runtime's extra space; shared by its coroutines).
@@ -122,6 +129,8 @@ void OpenValueTypes(lua_State* L);
 void OpenBindingSupport(lua_State* L);
 void OpenNativeModules(lua_State* L);
 void InstallScriptLoading(lua_State* L);
+/// The native side of the script coroutines and waits (the ZindleHost table of the base script).
+void InstallScriptRoutines(ScriptHost& host);
 int OpenBit(lua_State* L);
 
 /// Reads a script through the host's reader from inside the runtime (errors become runtime

@@ -53,6 +53,12 @@ ScriptHost::ScriptHost() : state_(std::make_shared<HostState>()) {
             OpenValueTypes(state);
             OpenBindingSupport(state);
             InstallScriptLoading(state);
+            // The binding modules exist from the start, so scripts can test for them.
+            for (const char* module : {kEngineModule, kEngineUIModule, kEventSystemsModule,
+                                       kFrameworkModule, kTweenModule, kSkeletonModule}) {
+                PushModuleTable(state, module);
+                lua_pop(state, 1);
+            }
         });
     } catch (...) {
         lua_close(L);
@@ -60,6 +66,7 @@ ScriptHost::ScriptHost() : state_(std::make_shared<HostState>()) {
         throw;
     }
     lua_settop(L, 0);
+    InstallScriptRoutines(*this);
 }
 
 ScriptHost::~ScriptHost() {
@@ -205,6 +212,11 @@ const BindingRegistry& ScriptHost::Bindings() const {
     return *state_->registry;
 }
 
+void ScriptHost::BindWaits(Handle<Behaviour> runner) {
+    CheckUsable();
+    state_->waitRunner = std::move(runner);
+}
+
 void ScriptHost::Collect() {
     CheckUsable();
     state_->Reclaim();
@@ -232,14 +244,16 @@ int ScriptHost::StackDepth() const {
 void ScriptHost::Close() {
     if (state_->L == nullptr) return;
     if (!state_->OnOwnerThread()) throw std::logic_error("the script host is used off its thread");
+    if (state_->callDepth > 0) {
+        throw std::logic_error("the script host cannot close from inside a script call");
+    }
     auto hooks = std::move(state_->closeHooks);
     for (auto& hook : hooks) hook();
     state_->functions.clear();
     state_->closing = true;
+    state_->StopAcceptingDrops();
     lua_close(state_->L);
     state_->L = nullptr;
-    state_->closing = false;
-    state_->ForgetDrops();
     state_->held = 0;
 }
 

@@ -15,8 +15,13 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/Routine.h"
 #include "platform/lua/Binding.h"
 #include "platform/lua/ScriptFunction.h"
+
+namespace zindle {
+class Behaviour;
+}
 
 namespace zindle::lua {
 
@@ -77,6 +82,16 @@ class ScriptHost {
     /// name such as kEngineUIModule.
     ModuleBuilder Module(const std::string& name);
     const BindingRegistry& Bindings() const;
+
+    /// Binds the script waits to a behaviour (the host's scene object's): each script coroutine
+    /// (coroutine.start) runs as one of its routines, so they stop with its routines (destroyed
+    /// or deactivated object, StopAllRoutines). Until bound, coroutine.start raises an error.
+    void BindWaits(Handle<Behaviour> runner);
+    /// A native routine that runs `function` as a script coroutine: its waits (coroutine.wait,
+    /// .step, .waitforfixedupdate, .waitforendofframe, .www) suspend the routine; the routine ends
+    /// when the function returns. A script error ends it too, logged as an error. Start it on any
+    /// behaviour.
+    Routine WrapRoutine(ScriptFunction function);
 
     /// One full garbage-collection cycle (dropped references are reclaimed first).
     void Collect();

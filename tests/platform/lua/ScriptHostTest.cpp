@@ -128,6 +128,13 @@ TEST_F(ScriptHostTest, NativeModulesAreLoadedAndWork) {
     EXPECT_EQ(host.StackDepth(), 0);
 }
 
+TEST_F(ScriptHostTest, BindingModulesExistFromTheStart) {
+    auto results = host.DoString(
+        "return type(ZindleEngine.UI), type(ZindleEngine.EventSystems), type(Quellan), "
+        "type(ZindleTween), type(ZindleSkeleton)");
+    for (const auto& result : results) EXPECT_EQ(result.AsString(), "table");
+}
+
 TEST_F(ScriptHostTest, BitModuleHasThirtyTwoBitSemantics) {
     struct Case {
         const char* expression;
@@ -213,6 +220,19 @@ TEST(ScriptHostLifetime, CloseBeforeAnyScriptAndTwiceIsSafe) {
     EXPECT_FALSE(host.IsOpen());
     EXPECT_EQ(closeHooks, 1);
     EXPECT_THROW(host.DoString("x = 1"), std::logic_error);
+}
+
+TEST(ScriptHostLifetime, ClosingFromInsideAScriptCallIsRefused) {
+    ScriptHost host;
+    host.Module(kGlobalModule).Function("CloseHost", [&host] { host.Close(); });
+    try {
+        host.DoString("CloseHost()", "Boot");
+        FAIL() << "no error";
+    } catch (const ScriptError& error) {
+        EXPECT_EQ(std::string(error.what()),
+                  "Boot:1: the script host cannot close from inside a script call");
+    }
+    EXPECT_TRUE(host.IsOpen());
 }
 
 TEST(ScriptHostLifetime, UseOffTheCreatingThreadIsRefused) {
