@@ -38,16 +38,15 @@ GameHost::GameHost(const HostFolders& folders, zindle::RuntimePlatform platform)
     if (!folders.persistentData.empty()) {
         application->setPersistentDataPath(AbsoluteFolder(folders.persistentData));
     }
-    const std::string settingsFile =
-        application->persistentDataPath() + "/" + SettingsFileName;
+    const std::string settingsFile = application->persistentDataPath() + "/" + SettingsFileName;
     engine_->SetApplication(std::move(application));
     engine_->SetStoredSettings(std::make_unique<zindle::StoredSettings>(settingsFile));
     engine_->SetRandom(std::make_unique<zindle::RandomGenerator>());
 
     deployment_ = zindle::DeploymentSettings::Load(folders.appData);
     AppConst::Configure(deployment_);
-    engine_->SetService(std::make_unique<zindle::sdk::SocialSdk>(
-        *engine_, deployment_.GetString(kSocialAppIdKey)));
+    engine_->SetService(
+        std::make_unique<zindle::sdk::SocialSdk>(*engine_, deployment_.GetString(kSocialAppIdKey)));
     RegisterComponentTypes();
 }
 

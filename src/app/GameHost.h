@@ -14,7 +14,7 @@ namespace tovrin::app {
 
 /// The start scene is missing or cannot be loaded; the message says which file and why.
 class StartSceneError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
@@ -26,7 +26,7 @@ struct HostFolders {
 };
 
 class GameHost {
-public:
+  public:
     /// The start scene, relative to the application data path.
     static constexpr const char* StartScenePath = "Resources/StartScene.scene.json";
     /// The stored settings file, relative to the persistent data path: beside the data folder,
@@ -49,7 +49,7 @@ public:
     /// now, their start steps in the first frame. Throws StartSceneError.
     void LoadStartScene();
 
-private:
+  private:
     std::unique_ptr<zindle::Engine> engine_;
     zindle::DeploymentSettings deployment_;
 };

@@ -1,7 +1,7 @@
 #include "app/Player.h"
 
-#include <limits>
 #include <iostream>
+#include <limits>
 
 #include "app/GameHost.h"
 #include "platform/Log.h"

@@ -17,8 +17,8 @@ ParsedOptions ParsePlayerOptions(int argc, const char* const* argv, std::string 
     cli.add_flag("--headless", options.headless, "run with no window, on the virtual clock");
     int frames = 0;
     double seconds = 0;
-    auto* framesOption = cli.add_option("--frames", frames, "stop after N frames")
-                             ->check(CLI::PositiveNumber);
+    auto* framesOption =
+        cli.add_option("--frames", frames, "stop after N frames")->check(CLI::PositiveNumber);
     auto* secondsOption = cli.add_option("--seconds", seconds, "stop after S seconds of game time")
                               ->check(CLI::PositiveNumber);
     try {

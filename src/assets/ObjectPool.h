@@ -11,7 +11,7 @@ namespace tovrin {
 
 template <class T>
 class ObjectPool {
-public:
+  public:
     using Element = std::shared_ptr<T>;
     using Action = std::function<void(const Element&)>;
 
@@ -43,7 +43,7 @@ public:
     int countActive() const { return countAll - countInactive(); }
     int countInactive() const { return static_cast<int>(m_Stack.size()); }
 
-private:
+  private:
     std::stack<Element> m_Stack;
     Action m_ActionOnGet;
     Action m_ActionOnRelease;

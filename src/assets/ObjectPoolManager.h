@@ -11,7 +11,7 @@
 namespace tovrin {
 
 class ObjectPoolManager : public Manager {
-public:
+  public:
     /// A new pool registered under the name; an earlier pool of that name is replaced (its
     /// copies stay where they are).
     SceneObjectPool& CreatePool(const std::string& poolName, int initSize, int maxSize,
@@ -25,7 +25,7 @@ public:
 
     std::string TypeName() const override { return "ObjectPoolManager"; }
 
-private:
+  private:
     /// The root the idle copies live under, made on first use (again if it was destroyed).
     zindle::Handle<zindle::Transform> PoolRootObject();
 

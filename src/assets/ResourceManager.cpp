@@ -63,19 +63,20 @@ std::optional<std::string> ResourceManager::GetRealAssetPath(const std::string& 
 
 void ResourceManager::Initialize(const std::string& manifestName, std::function<void()> initOK) {
     m_BaseDownloadingURL = Util::GetRelativePath();
-    LoadAsset(AssetKind::Manifest, manifestName, {kManifestAsset},
-              [this, initOK = std::move(initOK)](const Assets& objects) {
-                  if (objects.empty()) return;
-                  auto manifest = std::dynamic_pointer_cast<zindle::AssetBundleManifest>(objects[0]);
-                  if (!manifest) {
-                      zindle::Log::Error("the bundle manifest has no asset \"AssetBundleManifest\"");
-                      return;
-                  }
-                  m_AssetBundleManifest = manifest;
-                  m_AllManifest = manifest->GetAllAssetBundles();
-                  if (initOK) initOK();
-              },
-              {});
+    LoadAsset(
+        AssetKind::Manifest, manifestName, {kManifestAsset},
+        [this, initOK = std::move(initOK)](const Assets& objects) {
+            if (objects.empty()) return;
+            auto manifest = std::dynamic_pointer_cast<zindle::AssetBundleManifest>(objects[0]);
+            if (!manifest) {
+                zindle::Log::Error("the bundle manifest has no asset \"AssetBundleManifest\"");
+                return;
+            }
+            m_AssetBundleManifest = manifest;
+            m_AllManifest = manifest->GetAllAssetBundles();
+            if (initOK) initOK();
+        },
+        {});
 }
 
 void ResourceManager::LoadTemplate(const std::string& abName, const std::string& assetName,

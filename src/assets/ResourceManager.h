@@ -25,7 +25,7 @@ struct AssetBundleInfo {
 };
 
 class ResourceManager : public Manager {
-public:
+  public:
     using Assets = std::vector<std::shared_ptr<zindle::Object>>;
     /// Receives the loaded assets in the order of the names; an asset the bundle lacks is null.
     using NativeCallback = std::function<void(const Assets&)>;
@@ -40,8 +40,7 @@ public:
     /// Loads the manifest asset "AssetBundleManifest" of the bundle `manifestName`, then calls
     /// `initOK`. Never calls it when the manifest cannot be loaded.
     void Initialize(const std::string& manifestName, std::function<void()> initOK);
-    void LoadTemplate(const std::string& abName, const std::string& assetName,
-                      NativeCallback func);
+    void LoadTemplate(const std::string& abName, const std::string& assetName, NativeCallback func);
     void LoadTemplate(const std::string& abName, const std::vector<std::string>& assetNames,
                       NativeCallback func);
     void LoadTemplate(const std::string& abName, const std::vector<std::string>& assetNames,
@@ -65,7 +64,7 @@ public:
 
     std::string TypeName() const override { return "ResourceManager"; }
 
-private:
+  private:
     void LoadAsset(zindle::AssetKind kind, const std::string& abName,
                    std::vector<std::string> assetNames, NativeCallback action,
                    zindle::lua::ScriptFunction func);

@@ -11,7 +11,7 @@
 namespace tovrin {
 
 class SceneObjectPool {
-public:
+  public:
     /// Makes `initCount` inactive copies of the template under `root`.
     SceneObjectPool(std::string poolName, const zindle::SceneObject& poolObjectTemplate,
                     int initCount, int maxSize, zindle::Handle<zindle::Transform> root);
@@ -25,7 +25,7 @@ public:
     const std::string& PoolName() const { return poolName; }
     std::size_t IdleCount() const { return availableObjStack.size(); }
 
-private:
+  private:
     void Park(zindle::SceneObject& copy);
 
     int maxSize;

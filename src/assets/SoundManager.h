@@ -5,7 +5,7 @@
 namespace tovrin {
 
 class SoundManager : public Manager {
-public:
+  public:
     std::string TypeName() const override { return "SoundManager"; }
 };
 

@@ -10,7 +10,7 @@ class DeploymentSettings;
 namespace tovrin {
 
 class AppConst {
-public:
+  public:
     static constexpr bool DebugMode = false;
     static constexpr bool ExampleMode = false;
     /// Scripts are source text, not precompiled bytes.
@@ -47,7 +47,7 @@ public:
     /// settings. Called once at process start (and by tests).
     static void Configure(const zindle::DeploymentSettings& deployment);
 
-private:
+  private:
     static std::string versionUrl_;
 };
 

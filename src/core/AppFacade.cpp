@@ -7,7 +7,9 @@ namespace tovrin {
 
 std::unique_ptr<AppFacade> AppFacade::_instance;
 
-AppFacade::AppFacade() { InitFramework(); }
+AppFacade::AppFacade() {
+    InitFramework();
+}
 
 AppFacade& AppFacade::Instance() {
     if (!_instance) _instance.reset(new AppFacade());

@@ -9,7 +9,7 @@ namespace tovrin {
 /// The one facade of the program. Its construction leaves exactly one binding: "StartUp" to the
 /// start-up command.
 class AppFacade : public Facade {
-public:
+  public:
     /// Creates the facade on first use (on the main thread, during start-up).
     static AppFacade& Instance();
     /// Dispatches "StartUp" once, then unbinds it: a second call reaches no command.
@@ -19,11 +19,11 @@ public:
     /// starts as a new process would. For tests and a fresh start of the player only.
     static void ResetForNewProcess();
 
-protected:
+  protected:
     AppFacade();
     void InitFramework() override;
 
-private:
+  private:
     static std::unique_ptr<AppFacade> _instance;
 };
 

@@ -9,18 +9,18 @@ namespace tovrin {
 /// The status view: shows the latest progress text of the boot and the update, with a few notes
 /// for developers above it, in the immediate-mode UI pass. It has no other effect on the game.
 class AppView : public View {
-public:
+  public:
     void OnMessage(const IMessage& message) override;
     std::string TypeName() const override { return "AppView"; }
 
     /// The text of the latest notification that carried one.
     const std::string& Text() const { return message; }
 
-protected:
+  protected:
     void Awake() override;
     void OnGUI() override;
 
-private:
+  private:
     std::string message;
 };
 

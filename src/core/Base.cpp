@@ -15,7 +15,9 @@ AppFacade& Base::facade() {
     return *m_Facade;
 }
 
-zindle::Handle<LuaManager> Base::LuaManager() { return Cached(m_LuaMgr, ManagerName::Lua); }
+zindle::Handle<LuaManager> Base::LuaManager() {
+    return Cached(m_LuaMgr, ManagerName::Lua);
+}
 
 zindle::Handle<ResourceManager> Base::ResManager() {
     return Cached(m_ResMgr, ManagerName::Resource);
@@ -25,9 +27,13 @@ zindle::Handle<NetworkManager> Base::NetManager() {
     return Cached(m_NetMgr, ManagerName::Network);
 }
 
-zindle::Handle<SoundManager> Base::SoundManager() { return Cached(m_SoundMgr, ManagerName::Sound); }
+zindle::Handle<SoundManager> Base::SoundManager() {
+    return Cached(m_SoundMgr, ManagerName::Sound);
+}
 
-zindle::Handle<TimerManager> Base::TimerManager() { return Cached(m_TimerMgr, ManagerName::Timer); }
+zindle::Handle<TimerManager> Base::TimerManager() {
+    return Cached(m_TimerMgr, ManagerName::Timer);
+}
 
 zindle::Handle<ThreadManager> Base::ThreadManager() {
     return Cached(m_ThreadMgr, ManagerName::Thread);

@@ -21,10 +21,10 @@ class ObjectPoolManager;
 class IView;
 
 class Base : public zindle::Behaviour {
-public:
+  public:
     std::string TypeName() const override { return "Base"; }
 
-protected:
+  protected:
     AppFacade& facade();
     zindle::Handle<tovrin::LuaManager> LuaManager();
     zindle::Handle<tovrin::ResourceManager> ResManager();
@@ -36,10 +36,12 @@ protected:
     zindle::Handle<tovrin::ObjectPoolManager> ObjPoolManager();
 
     /// Subscribes the view to the names; nothing when the list is empty.
-    void RegisterMessage(const std::shared_ptr<IView>& view, const std::vector<std::string>& messages);
-    void RemoveMessage(const std::shared_ptr<IView>& view, const std::vector<std::string>& messages);
+    void RegisterMessage(const std::shared_ptr<IView>& view,
+                         const std::vector<std::string>& messages);
+    void RemoveMessage(const std::shared_ptr<IView>& view,
+                       const std::vector<std::string>& messages);
 
-private:
+  private:
     template <class T>
     zindle::Handle<T> Cached(zindle::Handle<T>& cache, const char* name) {
         if (!cache) cache = facade().GetManager<T>(name);
@@ -58,7 +60,7 @@ private:
 
 /// Base of every manager of the registry.
 class Manager : public Base {
-public:
+  public:
     std::string TypeName() const override { return "Manager"; }
 };
 

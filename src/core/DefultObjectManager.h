@@ -8,7 +8,7 @@
 namespace tovrin {
 
 class DefultObjectManager : public zindle::Behaviour {
-public:
+  public:
     /// The registry, or empty before its creation step ran.
     static zindle::Handle<DefultObjectManager> getInstance() { return instance; }
 
@@ -39,7 +39,7 @@ public:
 
     static zindle::Handle<DefultObjectManager> instance;
 
-protected:
+  protected:
     void Awake() override;
 };
 

@@ -15,12 +15,12 @@ namespace tovrin {
 
 /// A name registered with an object of another kind than the one asked for.
 class ManagerCastError : public std::logic_error {
-public:
+  public:
     using std::logic_error::logic_error;
 };
 
 class Facade {
-public:
+  public:
     virtual ~Facade() = default;
 
     virtual void RegisterCommand(const std::string& commandName, CommandKind commandType);
@@ -50,14 +50,14 @@ public:
     /// Forgets every manager and the host object. For tests and a fresh start only.
     static void ResetRegistry();
 
-protected:
+  protected:
     Facade() = default;
     /// Sets the controller to the one instance if none is set.
     virtual void InitFramework();
 
     IController* m_controller = nullptr;
 
-private:
+  private:
     /// The host scene object, found by name and cached; empty when the scene has none.
     zindle::Handle<zindle::SceneObject> AppGameManager() const;
     zindle::Handle<zindle::Object> Registered(const std::string& typeName) const;

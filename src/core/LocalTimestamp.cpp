@@ -26,6 +26,8 @@ std::int32_t LocalTimestamp::Of(std::chrono::system_clock::time_point instant) {
     return static_cast<std::int32_t>(local < lowest ? lowest : local > highest ? highest : local);
 }
 
-std::int32_t LocalTimestamp::Now() { return Of(std::chrono::system_clock::now()); }
+std::int32_t LocalTimestamp::Now() {
+    return Of(std::chrono::system_clock::now());
+}
 
 }  // namespace tovrin

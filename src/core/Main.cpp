@@ -22,7 +22,9 @@ void Main::Awake() {
     });
 }
 
-void Main::Start() { AppFacade::Instance().StartUp(); }
+void Main::Start() {
+    AppFacade::Instance().StartUp();
+}
 
 void Main::OnApplicationPause(bool paused) {
     zindle::Log::Line(std::string("zindle-script: OnApplicationPause = ") +

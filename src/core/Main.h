@@ -6,11 +6,11 @@
 namespace tovrin {
 
 class Main : public zindle::Behaviour {
-public:
+  public:
     std::string TypeName() const override { return "Main"; }
     std::shared_ptr<zindle::Component> MakeCopy() const override { return CopyOf(*this); }
 
-protected:
+  protected:
     /// Starts the social SDK.
     void Awake() override;
     /// Starts up the facade, which creates the managers and so begins the boot.

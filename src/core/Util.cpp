@@ -14,7 +14,9 @@ namespace tovrin {
 
 namespace {
 
-zindle::Application& App() { return zindle::Engine::Current().GetApplication(); }
+zindle::Application& App() {
+    return zindle::Engine::Current().GetApplication();
+}
 
 std::string LowerAppName() {
     std::string name = AppConst::AppName;

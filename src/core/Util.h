@@ -14,7 +14,7 @@
 namespace tovrin {
 
 class Util {
-public:
+  public:
     /// The writable data folder, ending with "/". On Android, iOS and the Linux player: the
     /// persistent data path + "/tovrin/"; in the macOS editor: the application data path up to
     /// its last "/" + "tovrin/"; elsewhere "c:/tovrin/".

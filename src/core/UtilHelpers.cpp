@@ -13,7 +13,9 @@ namespace tovrin {
 
 namespace fs = std::filesystem;
 
-int Util::Random(int min, int max) { return zindle::Engine::Current().GetRandom().Range(min, max); }
+int Util::Random(int min, int max) {
+    return zindle::Engine::Current().GetRandom().Range(min, max);
+}
 
 float Util::Random(float min, float max) {
     return zindle::Engine::Current().GetRandom().Range(min, max);
@@ -47,12 +49,19 @@ zindle::Handle<zindle::SceneObject> Util::Peer(const zindle::SceneObject* go,
 void Util::ClearChild(const zindle::Transform* go) {
     if (go == nullptr) return;
     auto& scene = zindle::Engine::Current().GetScene();
-    for (std::size_t i = go->ChildCount(); i-- > 0;) scene.Destroy(go->GetChild(i).GetSceneObject());
+    for (std::size_t i = go->ChildCount(); i-- > 0;)
+        scene.Destroy(go->GetChild(i).GetSceneObject());
 }
 
-void Util::Log(const std::string& str) { zindle::Log::Line(str); }
-void Util::LogWarning(const std::string& str) { zindle::Log::Warning(str); }
-void Util::LogError(const std::string& str) { zindle::Log::Error(str); }
+void Util::Log(const std::string& str) {
+    zindle::Log::Line(str);
+}
+void Util::LogWarning(const std::string& str) {
+    zindle::Log::Warning(str);
+}
+void Util::LogError(const std::string& str) {
+    zindle::Log::Error(str);
+}
 
 namespace {
 

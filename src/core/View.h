@@ -7,11 +7,11 @@ namespace tovrin {
 
 /// A behaviour that receives notifications; does nothing with them by itself.
 class View : public Base, public IView {
-public:
+  public:
     void OnMessage(const IMessage&) override {}
     std::string TypeName() const override { return "View"; }
 
-protected:
+  protected:
     /// This view as the controller holds it (weakly, through its owning object).
     std::shared_ptr<IView> SelfView();
 };

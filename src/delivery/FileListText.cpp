@@ -34,8 +34,7 @@ bool FileListText::IsSafeRelativePath(std::string_view path) {
     }
     // A backslash is an ordinary character here but a separator where the list was written;
     // refuse "..\" steps written that way too.
-    return std::string_view(path).find("..\\") == std::string_view::npos &&
-           !path.ends_with("\\..");
+    return std::string_view(path).find("..\\") == std::string_view::npos && !path.ends_with("\\..");
 }
 
 }  // namespace tovrin

@@ -30,8 +30,12 @@ namespace {
 
 constexpr const char* kUnPackCode = "UnPackCode";
 
-zindle::Engine& TheEngine() { return zindle::Engine::Current(); }
-zindle::StoredSettings& Settings() { return TheEngine().GetStoredSettings(); }
+zindle::Engine& TheEngine() {
+    return zindle::Engine::Current();
+}
+zindle::StoredSettings& Settings() {
+    return TheEngine().GetStoredSettings();
+}
 bool OnAndroid() {
     return TheEngine().GetApplication().platform() == zindle::RuntimePlatform::Android;
 }
@@ -140,8 +144,7 @@ zindle::Routine GameManager::OnExtractResource() {
         if (loadingComponent) {
             loadingComponent->SetProgress("Unpacking: " + std::to_string(count) + "/" +
                                           std::to_string(total));
-            loadingComponent->SetProgressImg(static_cast<float>(count),
-                                             static_cast<float>(total));
+            loadingComponent->SetProgressImg(static_cast<float>(count), static_cast<float>(total));
         }
         const std::string path = FileListText::PathOf(lines[i]);
         if (!FileListText::IsSafeRelativePath(path)) {
@@ -177,8 +180,9 @@ zindle::Routine GameManager::OnExtractResource() {
     if (allCopied) {
         WriteFile(outfile, list);
     } else {
-        zindle::Log::Error("the data folder is left without its list, so the next start "
-                           "unpacks again");
+        zindle::Log::Error(
+            "the data folder is left without its list, so the next start "
+            "unpacks again");
     }
     facade().SendMessageCommand(NotiConst::UPDATE_MESSAGE, "解包完成!!!");
     co_await zindle::WaitForSeconds(0.1);

@@ -16,7 +16,7 @@ namespace tovrin {
 class LoadingComponent;
 
 class GameManager : public Manager {
-public:
+  public:
     /// Set once the game's entry function has been called.
     static bool initialize;
 
@@ -42,11 +42,11 @@ public:
     bool IsExcUnpacking = false;
     bool IsInitLua = false;
 
-protected:
+  protected:
     void Awake() override { Init(); }
     void OnDestroy() override;
 
-private:
+  private:
     void Init();
     zindle::Routine OnExtractResource();
     void OnInitialize();

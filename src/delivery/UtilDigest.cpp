@@ -6,7 +6,9 @@
 
 namespace tovrin {
 
-std::string Util::md5(const std::string& source) { return zindle::Md5Hex(source); }
+std::string Util::md5(const std::string& source) {
+    return zindle::Md5Hex(source);
+}
 
 std::string Util::md5file(const std::string& file) {
     std::ifstream in(file, std::ios::binary);

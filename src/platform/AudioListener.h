@@ -6,7 +6,7 @@
 namespace zindle {
 
 class AudioListener : public Behaviour {
-public:
+  public:
     std::string TypeName() const override { return "AudioListener"; }
     std::shared_ptr<Component> MakeCopy() const override { return CopyOf(*this); }
 };

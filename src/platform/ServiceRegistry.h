@@ -15,7 +15,7 @@ namespace zindle {
 /// Owns one service per type. Services are destroyed in the reverse order of their setting, so a
 /// later service may use an earlier one until it is gone. Main thread only.
 class ServiceRegistry {
-public:
+  public:
     ServiceRegistry() = default;
     ServiceRegistry(const ServiceRegistry&) = delete;
     ServiceRegistry& operator=(const ServiceRegistry&) = delete;
@@ -27,9 +27,8 @@ public:
         auto key = std::type_index(typeid(T));
         Remove(key);
         order_.push_back(key);
-        services_[key] = std::shared_ptr<void>(service.release(), [](void* p) {
-            delete static_cast<T*>(p);
-        });
+        services_[key] =
+            std::shared_ptr<void>(service.release(), [](void* p) { delete static_cast<T*>(p); });
     }
     /// The service of type T; throws std::logic_error when none is set.
     template <class T>
@@ -48,7 +47,7 @@ public:
         while (!order_.empty()) Remove(order_.back());
     }
 
-private:
+  private:
     void Remove(std::type_index key) {
         services_.erase(key);
         std::erase(order_, key);

@@ -17,7 +17,7 @@ class SoundManager;
 class TipsManager;
 
 class LuaHelper {
-public:
+  public:
     /// The class of the program's own code with that full name, or nullptr.
     static const zindle::ComponentType* GetType(const std::string& classname);
     static zindle::Handle<PanelManager> GetPanelManager();

@@ -16,7 +16,7 @@ class ScriptHost;
 namespace tovrin {
 
 class LuaLoader {
-public:
+  public:
     /// Where a script name is looked for.
     struct Entry {
         std::string bundleKey;
@@ -46,7 +46,7 @@ public:
     /// Reading from bundles; set at construction and never cleared.
     const bool beZip = true;
 
-private:
+  private:
     std::map<std::string, std::unique_ptr<zindle::BundleArchive>> bundles_;
     std::vector<std::string> searchPaths_;
 };

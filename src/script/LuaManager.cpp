@@ -38,7 +38,7 @@ void LuaManager::Awake() {
     // The host opens the native modules as it is made; the loader then becomes its one reader.
     lua = std::make_unique<zindle::lua::ScriptHost>();
     loader = std::make_unique<LuaLoader>(*lua);
-    RegisterScriptBindings(*lua, GetSceneObject());
+    RegisterScriptBindings(*lua, *this);
 }
 
 zindle::lua::ScriptHost& LuaManager::Runtime() const {
@@ -54,7 +54,9 @@ void LuaManager::InitStart() {
     StartLooper();
 }
 
-void LuaManager::InitLuaPath() { loader->AddSearchPath(Util::DataPath() + "lua"); }
+void LuaManager::InitLuaPath() {
+    loader->AddSearchPath(Util::DataPath() + "lua");
+}
 
 void LuaManager::InitLuaBundle() {
     for (const auto& file : ScriptBundleFiles()) AddBundle(file);
@@ -86,7 +88,9 @@ void LuaManager::StartLooper() {
     loopAttached_ = true;
 }
 
-void LuaManager::DoFile(const std::string& filename) { Runtime().DoFile(filename); }
+void LuaManager::DoFile(const std::string& filename) {
+    Runtime().DoFile(filename);
+}
 
 std::optional<std::vector<zindle::lua::ScriptValue>> LuaManager::CallFunction(
     const std::string& funcName, const std::vector<zindle::lua::ScriptValue>& args) {
@@ -95,10 +99,12 @@ std::optional<std::vector<zindle::lua::ScriptValue>> LuaManager::CallFunction(
     return function.CallForResultsWith(args);
 }
 
-void LuaManager::LuaGC() { Runtime().Collect(); }
+void LuaManager::LuaGC() {
+    Runtime().Collect();
+}
 
 void LuaManager::Close() {
-    if (loopAttached_ && lua) DetachScriptLooper(*lua, GetSceneObject());
+    if (loopAttached_) DetachScriptLooper(GetSceneObject());
     loopAttached_ = false;
     if (lua) lua->Close();
     lua.reset();

@@ -18,7 +18,7 @@ namespace tovrin {
 class LuaLoader;
 
 class LuaManager : public Manager {
-public:
+  public:
     /// The script bundles the start registers, in order (relative to the data folder).
     static const std::vector<std::string>& ScriptBundleFiles();
 
@@ -49,10 +49,10 @@ public:
 
     std::string TypeName() const override { return "LuaManager"; }
 
-protected:
+  protected:
     void Awake() override;
 
-private:
+  private:
     void InitLuaPath();
     void InitLuaBundle();
     void StartMain();

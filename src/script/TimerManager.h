@@ -14,13 +14,13 @@
 namespace tovrin {
 
 class ITimerBehaviour {
-public:
+  public:
     virtual ~ITimerBehaviour() = default;
     virtual void TimerUpdate() = 0;
 };
 
 class TimerInfo {
-public:
+  public:
     /// `target` must implement ITimerBehaviour to be ticked.
     TimerInfo(std::string className, zindle::Handle<zindle::Object> target)
         : target(std::move(target)), className(std::move(className)) {}
@@ -34,7 +34,7 @@ public:
 };
 
 class TimerManager : public Manager {
-public:
+  public:
     /// Sets the interval and ticks at once, then every `value` seconds until stopped.
     void StartTimer(float value);
     void StopTimer();
@@ -56,11 +56,11 @@ public:
 
     std::string TypeName() const override { return "TimerManager"; }
 
-protected:
+  protected:
     /// The tick runs from the manager's first frame on.
     void Start() override { StartTimer(static_cast<float>(AppConst::TimerInterval)); }
 
-private:
+  private:
     zindle::Routine Repeat(float every);
     bool Listed(const std::shared_ptr<TimerInfo>& info) const;
 

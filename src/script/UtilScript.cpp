@@ -45,7 +45,8 @@ std::optional<std::int64_t> ToInteger(const ScriptValue& o, std::int64_t lowest,
         }
         case ScriptValue::Kind::Number: {
             const double rounded = std::nearbyint(o.AsNumber());
-            if (!(rounded >= static_cast<double>(lowest) && rounded <= static_cast<double>(highest))) {
+            if (!(rounded >= static_cast<double>(lowest) &&
+                  rounded <= static_cast<double>(highest))) {
                 return std::nullopt;
             }
             return static_cast<std::int64_t>(rounded);

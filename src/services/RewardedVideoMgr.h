@@ -7,7 +7,7 @@
 namespace tovrin {
 
 class RewardedVideoMgr : public zindle::Behaviour {
-public:
+  public:
     /// The manager of the scene, or empty before its creation step ran.
     static zindle::Handle<RewardedVideoMgr> getInstance() { return instance; }
 
@@ -19,7 +19,7 @@ public:
 
     static zindle::Handle<RewardedVideoMgr> instance;
 
-protected:
+  protected:
     void Awake() override { instance = zindle::Handle<RewardedVideoMgr>::FromRaw(this); }
 };
 

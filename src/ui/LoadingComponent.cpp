@@ -12,7 +12,9 @@ namespace {
 constexpr double kFrameSeconds = 0.3;
 constexpr int kFrameCount = 3;
 
-std::string FramePath(int frame) { return "LoadAnimation/" + std::to_string(frame); }
+std::string FramePath(int frame) {
+    return "LoadAnimation/" + std::to_string(frame);
+}
 
 }  // namespace
 
@@ -55,9 +57,13 @@ zindle::Routine LoadingComponent::FrameLoop(int idx) {
     ExcPlayAnimation(next);
 }
 
-void LoadingComponent::StopAnimation() { StopAllRoutines(); }
+void LoadingComponent::StopAnimation() {
+    StopAllRoutines();
+}
 
-void LoadingComponent::ShowLoading() { GetSceneObject().SetActive(true); }
+void LoadingComponent::ShowLoading() {
+    GetSceneObject().SetActive(true);
+}
 
 void LoadingComponent::CloseLoading() {
     GetSceneObject().SetActive(false);

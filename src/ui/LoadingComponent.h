@@ -10,7 +10,7 @@
 namespace tovrin {
 
 class LoadingComponent : public zindle::Behaviour {
-public:
+  public:
     /// Sets the progress text unchanged.
     void SetProgress(const std::string& txt);
     /// Fills nowIdx ÷ totIdx of the bar (the bar clamps to 0 … 1).
@@ -30,7 +30,7 @@ public:
     std::string TypeName() const override { return "LoadingComponent"; }
     std::shared_ptr<zindle::Component> MakeCopy() const override { return CopyOf(*this); }
 
-private:
+  private:
     zindle::Routine FrameLoop(int idx);
     /// The named part below this object; logs an error naming it when it is missing.
     zindle::SceneObject* Part(const std::string& path) const;

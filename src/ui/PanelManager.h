@@ -5,7 +5,7 @@
 namespace tovrin {
 
 class PanelManager : public Manager {
-public:
+  public:
     std::string TypeName() const override { return "PanelManager"; }
 };
 

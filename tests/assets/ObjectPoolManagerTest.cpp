@@ -11,7 +11,7 @@ namespace {
 using zindle::LogLevel;
 
 class ObjectPoolManagerTest : public test::SystemFixture {
-protected:
+  protected:
     void SetUp() override {
         manager = MakeHostObject()->AddComponent<ObjectPoolManager>();
         shot = zindle::SceneObject::CreateDetached("Shot");
@@ -34,8 +34,9 @@ TEST_F(ObjectPoolManagerTest, PoolHandsOutItsCopiesThenNothing) {
     for (auto& copy : taken) EXPECT_TRUE(copy && copy->activeSelf());
     EXPECT_FALSE(manager->Get("Shot"));
     EXPECT_TRUE(log.Contains(LogLevel::Warning, "No object available & cannot grow pool: Shot"));
-    EXPECT_TRUE(log.Contains(LogLevel::Warning,
-                             "No object available in pool. Consider setting fixedSize to false.: Shot"));
+    EXPECT_TRUE(
+        log.Contains(LogLevel::Warning,
+                     "No object available in pool. Consider setting fixedSize to false.: Shot"));
 
     manager->Release("Shot", taken[0]);
     EXPECT_FALSE(taken[0]->activeSelf());

@@ -17,7 +17,7 @@ using zindle::LogLevel;
 // Bundles packed by the real packer and placed in the data folder, as an extraction leaves
 // them; the manager loads from there.
 class ResourceManagerTest : public test::SystemFixture {
-protected:
+  protected:
     ResourceManagerTest() : packed(work) { test::AssetHolder::Register(); }
 
     void Pack() {
@@ -36,7 +36,9 @@ protected:
         auto* info = manager->GetLoadedAssetBundle(path);
         return info ? info->m_ReferencedCount : -100;
     }
-    bool Registered(const std::string& path) { return manager->GetLoadedAssetBundle(path) != nullptr; }
+    bool Registered(const std::string& path) {
+        return manager->GetLoadedAssetBundle(path) != nullptr;
+    }
     void Frames(int count) { engine().RunFrames(count); }
 
     test::TempDir work;
@@ -59,18 +61,19 @@ TEST_F(ResourceManagerTest, NamesResolveByShortNameFullNameOrFolderPath) {
 }
 
 TEST_F(ResourceManagerTest, RequestsInOneFrameShareOneLoadAndAreServedInOrder) {
-    packed.Add("bundles/ui/bag/BagPanel.prefab.json", test::HolderPrefab("BagPanel", "texture", "null"));
+    packed.Add("bundles/ui/bag/BagPanel.prefab.json",
+               test::HolderPrefab("BagPanel", "texture", "null"));
     Pack();
     Initialize();
     std::vector<std::string> calls;
     manager->LoadTemplate("Bag", "BagPanel", [&](const ResourceManager::Assets& assets) {
         calls.push_back("first:" + assets.at(0)->GetName());
     });
-    manager->LoadTemplate("Bag", std::vector<std::string>{"BagPanel", "Missing"},
-                          [&](const ResourceManager::Assets& assets) {
-                              calls.push_back("second:" + std::to_string(assets.size()) +
-                                              (assets.at(1) ? "+" : "-"));
-                          });
+    manager->LoadTemplate(
+        "Bag", std::vector<std::string>{"BagPanel", "Missing"},
+        [&](const ResourceManager::Assets& assets) {
+            calls.push_back("second:" + std::to_string(assets.size()) + (assets.at(1) ? "+" : "-"));
+        });
     EXPECT_TRUE(manager->HasPendingRequests("ui/bag.zindle3d"));
     EXPECT_TRUE(calls.empty());  // loads finish on later frames
     Frames(10);
@@ -123,7 +126,8 @@ TEST_F(ResourceManagerTest, ADependentHeldTwiceKeepsOneReferenceButItsDependency
 }
 
 TEST_F(ResourceManagerTest, UnloadWhileARequestIsPendingKeepsTheBundle) {
-    packed.Add("bundles/ui/bag/BagPanel.prefab.json", test::HolderPrefab("BagPanel", "texture", "null"));
+    packed.Add("bundles/ui/bag/BagPanel.prefab.json",
+               test::HolderPrefab("BagPanel", "texture", "null"));
     Pack();
     Initialize();
     manager->LoadTemplate("Bag", "BagPanel", [](const auto&) {});
@@ -136,7 +140,8 @@ TEST_F(ResourceManagerTest, UnloadWhileARequestIsPendingKeepsTheBundle) {
 }
 
 TEST_F(ResourceManagerTest, FailuresDropRequestsWithoutCallbacks) {
-    packed.Add("bundles/ui/bag/BagPanel.prefab.json", test::HolderPrefab("BagPanel", "texture", "null"));
+    packed.Add("bundles/ui/bag/BagPanel.prefab.json",
+               test::HolderPrefab("BagPanel", "texture", "null"));
     Pack();
     int calls = 0;
     manager->LoadTemplate("Bag", "BagPanel", [&](const auto&) { ++calls; });  // before the manifest
@@ -150,7 +155,8 @@ TEST_F(ResourceManagerTest, FailuresDropRequestsWithoutCallbacks) {
 }
 
 TEST_F(ResourceManagerTest, AMissingManifestNeverCallsTheBoot) {
-    packed.Add("bundles/ui/bag/BagPanel.prefab.json", test::HolderPrefab("BagPanel", "texture", "null"));
+    packed.Add("bundles/ui/bag/BagPanel.prefab.json",
+               test::HolderPrefab("BagPanel", "texture", "null"));
     Pack();
     fs::remove(persistentData.Path() / "tovrin/StreamingAssets");
     bool ready = false;

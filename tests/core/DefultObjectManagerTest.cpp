@@ -11,7 +11,7 @@ namespace tovrin {
 namespace {
 
 class DefultObjectManagerTest : public test::SystemFixture {
-protected:
+  protected:
     void SetUp() override {
         gui = zindle::SceneObject::Create("UICamera");
         guiListener = gui->AddComponent<zindle::AudioListener>();

@@ -18,13 +18,13 @@ namespace {
 
 // Exposes the cached manager accessors that managers and views use.
 class ProbeBase : public Base {
-public:
+  public:
     using Base::NetManager;
     using Base::SoundManager;
 };
 
 class FacadeTest : public test::SystemFixture {
-protected:
+  protected:
     AppFacade& facade() { return AppFacade::Instance(); }
 };
 

@@ -15,7 +15,7 @@ using std::chrono::system_clock;
 
 // Runs the test body in a fixed zone given as a POSIX rule, so no zone database is needed.
 class ZoneScope {
-public:
+  public:
     explicit ZoneScope(const char* zone) {
         if (const char* old = std::getenv("TZ")) saved_ = old;
         setenv("TZ", zone, 1);
@@ -30,11 +30,13 @@ public:
         tzset();
     }
 
-private:
+  private:
     std::optional<std::string> saved_;
 };
 
-system_clock::time_point At(long long unixSeconds) { return system_clock::time_point(seconds(unixSeconds)); }
+system_clock::time_point At(long long unixSeconds) {
+    return system_clock::time_point(seconds(unixSeconds));
+}
 
 TEST(LocalTimestampTest, SummerTimeAddsTheDifferenceFromTheEpochsOffset) {
     ZoneScope zone("CET-1CEST,M3.5.0,M10.5.0/3");

@@ -29,7 +29,9 @@ TEST_F(MainTest, SocialSdkIsInitialisedOnceThenActivatedAtEachStart) {
     engine().Frame(1.0 / 60);
     EXPECT_TRUE(social.IsInitialized());
     EXPECT_EQ(social.ActivationCount(), 1);
-    EXPECT_EQ(log.Count("============================================================================::"), 1);
+    EXPECT_EQ(
+        log.Count("============================================================================::"),
+        1);
 
     zindle::SceneObject::Create("Main2")->AddComponent<Main>();
     EXPECT_EQ(social.ActivationCount(), 2);

@@ -12,7 +12,7 @@ namespace {
 using zindle::RuntimePlatform;
 
 class UtilFoldersTest : public test::SystemFixture {
-protected:
+  protected:
     void Place(RuntimePlatform platform) {
         auto& app = engine().GetApplication();
         app.setPlatform(platform);

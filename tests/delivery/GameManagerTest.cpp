@@ -28,11 +28,13 @@ namespace fs = std::filesystem;
 // Records every "UpdateMessage" body and every progress text the loading screen shows.
 struct MessageLog : IView {
     std::vector<std::string> bodies;
-    void OnMessage(const IMessage& message) override { bodies.push_back(message.Body().value_or("")); }
+    void OnMessage(const IMessage& message) override {
+        bodies.push_back(message.Body().value_or(""));
+    }
 };
 
 class GameManagerTest : public ::testing::Test {
-protected:
+  protected:
     GameManagerTest() {
         content.Write("scripts/Main.lua", "function Main() mainCalls = (mainCalls or 0) + 1 end\n");
         SetVersion(4);
@@ -53,7 +55,8 @@ protected:
 
     /// Starts a process on the packed content and the shared persistent folder, runs it until
     /// the game's entry function was called or `maxFrames` passed.
-    void Boot(int maxFrames = 400, zindle::RuntimePlatform platform = zindle::RuntimePlatform::LinuxPlayer) {
+    void Boot(int maxFrames = 400,
+              zindle::RuntimePlatform platform = zindle::RuntimePlatform::LinuxPlayer) {
         host.reset();
         host = std::make_unique<app::GameHost>(
             app::HostFolders{content.AppData().Str(), persistent.Str()}, platform);
@@ -73,7 +76,8 @@ protected:
         auto text = host->Engine().GetScene().Find("Canvas/LoadingRoot/TextProgress");
         if (!text) return;
         const std::string shown = text->GetComponent<zindle::ui::Text>()->text();
-        if (!shown.empty() && (progress.empty() || progress.back() != shown)) progress.push_back(shown);
+        if (!shown.empty() && (progress.empty() || progress.back() != shown))
+            progress.push_back(shown);
     }
 
     zindle::lua::ScriptValue Global(const std::string& name) {
@@ -111,7 +115,8 @@ TEST_F(GameManagerTest, FirstRunExtractsThenStartsTheGameOnce) {
 
     // The data folder holds exactly the list and the files it names.
     std::set<std::string> listed{"files.txt"};
-    for (const auto& line : content.AppData().Read("StreamingAssets/files.txt") | std::views::split('\n')) {
+    for (const auto& line :
+         content.AppData().Read("StreamingAssets/files.txt") | std::views::split('\n')) {
         std::string text(line.begin(), line.end());
         if (!text.empty()) listed.insert(text.substr(0, text.find('|')));
     }
@@ -189,8 +194,9 @@ TEST_F(GameManagerTest, ListedPathsThatLeaveTheirFolderAreSkipped) {
     const fs::path outside = persistent.Path() / "outside.txt";
     content.AppData().Write("secret.txt", "not content");
     auto list = content.AppData().Read("StreamingAssets/files.txt");
-    content.AppData().Write("StreamingAssets/files.txt",
-                            "../secret.txt|x\n" + outside.string() + "|y\nlua/../../../escape.txt|z\n" + list);
+    content.AppData().Write(
+        "StreamingAssets/files.txt",
+        "../secret.txt|x\n" + outside.string() + "|y\nlua/../../../escape.txt|z\n" + list);
     Boot();
     ASSERT_TRUE(GameManager::initialize);
     EXPECT_FALSE(fs::exists(persistent.Path() / "secret.txt"));

@@ -44,7 +44,7 @@ TEST(LuaLoaderTest, ScriptNamesMapToBundleEntries) {
 
 // A script manager on the data folder of a packed content tree.
 class LuaManagerTest : public test::SystemFixture {
-protected:
+  protected:
     void Start(bool withMisc = true) {
         content.Write("scripts/Main.lua", "function Main() started = true end\n");
         content.Write("scripts/Logic/Game.lua",
@@ -86,8 +86,9 @@ TEST_F(LuaManagerTest, AMissingBundleOnlyLosesItsOwnScripts) {
         scripts->DoFile("Misc/Extra");
         FAIL() << "a script of a missing bundle ran";
     } catch (const zindle::lua::ScriptError& error) {
-        EXPECT_NE(std::string(error.what()).find("cannot open Misc/Extra: No such file or directory"),
-                  std::string::npos)
+        EXPECT_NE(
+            std::string(error.what()).find("cannot open Misc/Extra: No such file or directory"),
+            std::string::npos)
             << error.what();
     }
 }

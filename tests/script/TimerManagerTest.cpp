@@ -8,13 +8,13 @@ namespace tovrin {
 namespace {
 
 class Ticked : public zindle::Behaviour, public ITimerBehaviour {
-public:
+  public:
     void TimerUpdate() override { ++ticks; }
     int ticks = 0;
 };
 
 class TimerManagerTest : public test::SystemFixture {
-protected:
+  protected:
     void SetUp() override {
         auto host = MakeHostObject();
         timers = host->AddComponent<TimerManager>();

@@ -13,7 +13,7 @@
 namespace tovrin::test {
 
 class ContentFixture {
-public:
+  public:
     /// Starts with the sample game's start scene, deployment settings and base script, so the
     /// packed folder boots; tests add or replace files before Pack().
     ContentFixture() {
@@ -42,7 +42,7 @@ public:
     const TempDir& Source() const { return source_; }
     const TempDir& AppData() const { return appData_; }
 
-private:
+  private:
     void Copy(const std::filesystem::path& from, const std::string& relative) {
         std::filesystem::create_directories((source_.Path() / relative).parent_path());
         std::filesystem::copy_file(from, source_.Path() / relative,

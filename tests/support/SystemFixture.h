@@ -12,9 +12,8 @@
 namespace tovrin::test {
 
 class SystemFixture : public ::testing::Test {
-protected:
-    SystemFixture()
-        : host_(app::HostFolders{appData.Str(), persistentData.Str()}) {}
+  protected:
+    SystemFixture() : host_(app::HostFolders{appData.Str(), persistentData.Str()}) {}
 
     zindle::Engine& engine() { return host_.Engine(); }
     zindle::Scene& scene() { return engine().GetScene(); }
@@ -29,7 +28,7 @@ protected:
     TempDir appData;
     TempDir persistentData;
 
-private:
+  private:
     app::GameHost host_;
 };
 

@@ -85,8 +85,9 @@ TEST_F(PackerTest, PacksTheFixtureIntoScriptBundlesAListAndCopiedFolders) {
     std::string text = dir.Read("out/StreamingAssets/files.txt");
     EXPECT_EQ(text, list.Text());
     std::string expected;
-    for (const char* path :
-         {"lua/lua.zindle3d", "lua/lua_common_stdlib.zindle3d", "lua/lua_logic.zindle3d"}) {
+    // The manifest bundle is packed even with no bundles/ folder: the boot always loads it.
+    for (const char* path : {"StreamingAssets", "lua/lua.zindle3d",
+                             "lua/lua_common_stdlib.zindle3d", "lua/lua_logic.zindle3d"}) {
         expected += std::string(path) + "|" +
                     FileList::Md5Hex(dir.Read("out/StreamingAssets/" + std::string(path))) + "\n";
     }
@@ -102,8 +103,8 @@ TEST_F(PackerTest, PacksTheFixtureIntoScriptBundlesAListAndCopiedFolders) {
     for (const char* line :
          {"packed lua/lua.zindle3d (2 scripts)\n", "packed lua/lua_logic.zindle3d (1 script)\n",
           "skipped scripts/README.md (not a .lua script)\n",
-          "3 script bundles (4 scripts), 2 resource files, 1 config file, "
-          "files.txt lists 3 files\n"}) {
+          "3 script bundles (4 scripts), 0 asset bundles (0 assets), 2 resource files, "
+          "1 config file, files.txt lists 4 files\n"}) {
         EXPECT_NE(shown.find(line), std::string::npos) << line << "in:\n" << shown;
     }
 }
@@ -117,7 +118,7 @@ TEST_F(PackerTest, TheSameContentGivesByteIdenticalOutput) {
     }
     Packer::Standard(other.Path() / "src", other.Path() / "out", notes).Run();
     auto first = Snapshot(Out());
-    EXPECT_EQ(first.size(), 7u);
+    EXPECT_EQ(first.size(), 8u);
     EXPECT_EQ(first, Snapshot(other.Path() / "out"));
     Pack(Out());
     EXPECT_EQ(first, Snapshot(Out()));
@@ -200,7 +201,7 @@ TEST_F(PackProgramTest, PacksAndTheBundlesOpenWithUnzipAndMatchTheirDigests) {
             expected += line.substr(bar + 1) + "  " + line.substr(0, bar) + "\n";
             paths.push_back(line.substr(0, bar));
         }
-        ASSERT_EQ(paths.size(), 3u);
+        ASSERT_EQ(paths.size(), 4u);
         std::string command = "cd " + test::Quoted(Assets().string()) + " && md5sum";
         for (const std::string& path : paths) command += " " + test::Quoted(path);
         auto digests = test::RunCommand(command);

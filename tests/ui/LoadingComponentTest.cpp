@@ -10,11 +10,13 @@ namespace tovrin {
 namespace {
 
 class LoadingComponentTest : public test::SystemFixture {
-protected:
+  protected:
     void SetUp() override {
         auto root = zindle::SceneObject::Create("LoadingRoot", nullptr, true);
-        text = zindle::SceneObject::Create("TextProgress", root, true)->AddComponent<zindle::ui::Text>();
-        bar = zindle::SceneObject::Create("ImgProgress", root, true)->AddComponent<zindle::ui::Image>();
+        text = zindle::SceneObject::Create("TextProgress", root, true)
+                   ->AddComponent<zindle::ui::Text>();
+        bar = zindle::SceneObject::Create("ImgProgress", root, true)
+                  ->AddComponent<zindle::ui::Image>();
         auto animation = zindle::SceneObject::Create("LoadAnimation", root, true);
         for (int i = 1; i <= 3; ++i) {
             frames.push_back(zindle::SceneObject::Create(std::to_string(i), animation, true));
@@ -77,7 +79,8 @@ TEST_F(LoadingComponentTest, ClosingHidesAndStopsShowingDoesNotRestart) {
 }
 
 TEST_F(LoadingComponentTest, MissingPartsAreReportedNotFatal) {
-    auto bare = zindle::SceneObject::Create("Bare", nullptr, true)->AddComponent<LoadingComponent>();
+    auto bare =
+        zindle::SceneObject::Create("Bare", nullptr, true)->AddComponent<LoadingComponent>();
     bare->SetProgress("x");
     bare->PlayAnimation();
     Run(0.4);

@@ -60,7 +60,8 @@ std::vector<Reference> ReferencesOf(const std::string& entry, const std::string&
             }
         } else if (zindle::AssetKindOfFile(entry) == zindle::AssetKind::Material) {
             auto description = zindle::MaterialDescription::Parse(bytes, shown);
-            if (!description.texture.IsEmpty()) found.push_back({description.texture, " (texture)"});
+            if (!description.texture.IsEmpty())
+                found.push_back({description.texture, " (texture)"});
         }
     } catch (const std::exception& error) {
         // Scene and material file errors start with the file's name.
@@ -169,9 +170,9 @@ void AssetBundlePacker::CheckNames() const {
             for (std::size_t j = 0; j < i; ++j) {
                 if (zindle::AssetNameOfFile(assets[j].entry) == name &&
                     zindle::AssetKindOfFile(assets[j].entry) == kind) {
-                    throw PackError(assets[j].shown + " and " + assets[i].shown +
-                                    " are both the " + zindle::AssetKindName(kind) + " \"" +
-                                    name + "\" of bundle " + path);
+                    throw PackError(assets[j].shown + " and " + assets[i].shown + " are both the " +
+                                    zindle::AssetKindName(kind) + " \"" + name + "\" of bundle " +
+                                    path);
                 }
             }
         }

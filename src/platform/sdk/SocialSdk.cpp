@@ -24,6 +24,8 @@ void SocialSdk::Init(std::function<void()> onInitComplete) {
     });
 }
 
-void SocialSdk::ActivateApp() { ++activations_; }
+void SocialSdk::ActivateApp() {
+    ++activations_;
+}
 
 }  // namespace zindle::sdk

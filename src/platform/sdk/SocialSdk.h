@@ -13,7 +13,7 @@ class Engine;
 namespace zindle::sdk {
 
 class SocialSdk {
-public:
+  public:
     /// `applicationId` comes from the deployment settings.
     SocialSdk(Engine& engine, std::string applicationId);
     ~SocialSdk();
@@ -30,7 +30,7 @@ public:
     const std::string& ApplicationId() const { return applicationId_; }
     int ActivationCount() const { return activations_; }
 
-private:
+  private:
     Engine& engine_;
     std::string applicationId_;
     bool initialized_ = false;

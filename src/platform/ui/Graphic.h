@@ -10,7 +10,7 @@
 namespace zindle::ui {
 
 class Graphic : public Behaviour, public IColorTarget {
-public:
+  public:
     const Color& color() const { return color_; }
     void setColor(const Color& color) { color_ = color; }
     /// Whether pointer ray casts may hit this graphic.
@@ -20,7 +20,7 @@ public:
     glm::vec4 GetTweenColor() const override { return {color_.r, color_.g, color_.b, color_.a}; }
     void SetTweenColor(const glm::vec4& c) override { color_ = {c.r, c.g, c.b, c.a}; }
 
-private:
+  private:
     Color color_ = Color::White();
     bool raycastTarget_ = true;
 };

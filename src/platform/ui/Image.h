@@ -8,7 +8,7 @@
 namespace zindle::ui {
 
 class Image : public Graphic {
-public:
+  public:
     enum class Type { Simple, Sliced, Tiled, Filled };
     enum class FillMethod { Horizontal, Vertical, Radial90, Radial180, Radial360 };
 
@@ -26,7 +26,7 @@ public:
     std::string TypeName() const override { return "Image"; }
     std::shared_ptr<Component> MakeCopy() const override { return CopyOf(*this); }
 
-private:
+  private:
     Type type_ = Type::Simple;
     FillMethod fillMethod_ = FillMethod::Horizontal;
     float fillAmount_ = 1.0f;

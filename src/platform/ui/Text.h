@@ -8,9 +8,18 @@
 namespace zindle::ui {
 
 class Text : public Graphic {
-public:
-    enum class Alignment { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter,
-                           MiddleRight, LowerLeft, LowerCenter, LowerRight };
+  public:
+    enum class Alignment {
+        UpperLeft,
+        UpperCenter,
+        UpperRight,
+        MiddleLeft,
+        MiddleCenter,
+        MiddleRight,
+        LowerLeft,
+        LowerCenter,
+        LowerRight
+    };
 
     const std::string& text() const { return text_; }
     void setText(std::string text) { text_ = std::move(text); }
@@ -22,7 +31,7 @@ public:
     std::string TypeName() const override { return "Text"; }
     std::shared_ptr<Component> MakeCopy() const override { return CopyOf(*this); }
 
-private:
+  private:
     std::string text_;
     int fontSize_ = 32;
     Alignment alignment_ = Alignment::MiddleCenter;

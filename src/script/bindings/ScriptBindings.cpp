@@ -1,13 +1,32 @@
 #include "script/bindings/ScriptBindings.h"
 
+#include "platform/Behaviour.h"
+#include "platform/Engine.h"
+#include "platform/Scene.h"
 #include "platform/lua/ScriptHost.h"
+#include "platform/lua/ScriptLooper.h"
+#include "script/bindings/Modules.h"
 
 namespace tovrin {
 
-void RegisterScriptBindings(zindle::lua::ScriptHost&, zindle::SceneObject&) {}
+void RegisterScriptBindings(zindle::lua::ScriptHost& host, zindle::Behaviour& waitsOwner) {
+    bindings::RegisterGlobalModule(host);
+    bindings::RegisterEngineModule(host);
+    bindings::RegisterFrameworkModule(host);
+    bindings::RegisterTweenModule(host);
+    bindings::RegisterSkeletonModule(host);
+    host.BindWaits(zindle::Handle<zindle::Behaviour>::FromRaw(&waitsOwner));
+}
 
-void AttachScriptLooper(zindle::lua::ScriptHost&, zindle::SceneObject&) {}
+void AttachScriptLooper(zindle::lua::ScriptHost& host, zindle::SceneObject& owner) {
+    owner.AddComponent<zindle::lua::ScriptLooper>()->Attach(host);
+}
 
-void DetachScriptLooper(zindle::lua::ScriptHost&, zindle::SceneObject&) {}
+void DetachScriptLooper(zindle::SceneObject& owner) {
+    auto looper = owner.GetComponent<zindle::lua::ScriptLooper>();
+    if (!looper) return;
+    looper->Stop();
+    zindle::Engine::Current().GetScene().DestroyImmediate(*looper);
+}
 
 }  // namespace tovrin

@@ -4,8 +4,9 @@
 // the framework module, then the tween and skeletal-animation modules.
 
 namespace zindle {
+class Behaviour;
 class SceneObject;
-}
+}  // namespace zindle
 namespace zindle::lua {
 class ScriptHost;
 }
@@ -13,13 +14,13 @@ class ScriptHost;
 namespace tovrin {
 
 /// Registers every bound class, the delegate factories and the script wait operations; the
-/// waits run on `waitsOwner` (the script manager's scene object).
-void RegisterScriptBindings(zindle::lua::ScriptHost& host, zindle::SceneObject& waitsOwner);
+/// waits run as routines of `waitsOwner` (the script manager).
+void RegisterScriptBindings(zindle::lua::ScriptHost& host, zindle::Behaviour& waitsOwner);
 
 /// Attaches the frame looper to `owner`: from then on the scripts get a beat every frame, every
 /// late frame and every physics step.
 void AttachScriptLooper(zindle::lua::ScriptHost& host, zindle::SceneObject& owner);
 /// Stops the looper on `owner` (it drops its beat subscriptions) and removes it.
-void DetachScriptLooper(zindle::lua::ScriptHost& host, zindle::SceneObject& owner);
+void DetachScriptLooper(zindle::SceneObject& owner);
 
 }  // namespace tovrin
