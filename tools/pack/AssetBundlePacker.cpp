@@ -60,7 +60,8 @@ std::vector<Reference> ReferencesOf(const std::string& entry, const std::string&
             }
         } else if (zindle::AssetKindOfFile(entry) == zindle::AssetKind::Material) {
             auto description = zindle::MaterialDescription::Parse(bytes, shown);
-            if (!description.texture.IsEmpty()) found.push_back({description.texture, " (texture)"});
+            if (!description.texture.IsEmpty())
+                found.push_back({description.texture, " (texture)"});
         }
     } catch (const std::exception& error) {
         // Scene and material file errors start with the file's name.
@@ -138,8 +139,8 @@ void AssetBundlePacker::ReadAssets(const PackContext& context) {
         bundles_[path].assets.push_back({name, shown, FileTree::Read(root / file, shown)});
         ++assetCount_;
         if (++read % kProgressEvery == 0) {
-            context.notes << "read " << read << " asset files into " << bundles_.size()
-                          << " bundles so far\n";
+            context.notes << "read " << read << " asset files into "
+                          << Counted(bundles_.size(), "bundle") << " so far\n";
         }
     }
     if (!loose.empty()) {
@@ -168,9 +169,9 @@ void AssetBundlePacker::CheckNames() const {
             for (std::size_t j = 0; j < i; ++j) {
                 if (zindle::AssetNameOfFile(assets[j].entry) == name &&
                     zindle::AssetKindOfFile(assets[j].entry) == kind) {
-                    throw PackError(assets[j].shown + " and " + assets[i].shown +
-                                    " are both the " + zindle::AssetKindName(kind) + " \"" +
-                                    name + "\" of bundle " + path);
+                    throw PackError(assets[j].shown + " and " + assets[i].shown + " are both the " +
+                                    zindle::AssetKindName(kind) + " \"" + name + "\" of bundle " +
+                                    path);
                 }
             }
         }
