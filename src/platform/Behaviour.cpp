@@ -102,6 +102,7 @@ void Behaviour::SendContactBegin(const ContactInfo& contact) {
     if (!awoken_ || destroying_ || IsDestroyed() || !InScene() ||
         !GetSceneObject().IsActiveInHierarchy())
         return;
+    auto self = shared_from_this();  // the callback may destroy this behaviour
     SafeCall(this, "OnContactBegin", [&] { OnContactBegin(contact); });
 }
 
@@ -109,11 +110,13 @@ void Behaviour::SendTriggerBegin(const ContactInfo& contact) {
     if (!awoken_ || destroying_ || IsDestroyed() || !InScene() ||
         !GetSceneObject().IsActiveInHierarchy())
         return;
+    auto self = shared_from_this();
     SafeCall(this, "OnTriggerBegin", [&] { OnTriggerBegin(contact); });
 }
 
 void Behaviour::SendApplicationPause(bool paused) {
     if (!awoken_ || destroying_ || !IsActiveAndEnabled()) return;
+    auto self = shared_from_this();
     SafeCall(this, "OnApplicationPause", [&] { OnApplicationPause(paused); });
 }
 
@@ -142,13 +145,15 @@ RoutineHandle Behaviour::StartRoutine(std::string_view name, std::any argument) 
         return {};
     }
     Routine routine;
-    auto factory = found->second;  // the routine may re-register names while it runs
+    // A lambda coroutine's captures live in the factory: the routine keeps it alive, even if
+    // the name is registered anew meanwhile.
+    std::shared_ptr<RoutineFactory> factory = found->second;
     if (!SafeCall(this, "StartRoutine(\"" + std::string(name) + "\")",
-                  [&] { routine = factory(argument); }))
+                  [&] { routine = (*factory)(argument); }))
         return {};
     if (!routine.Valid()) return {};
-    return GetSceneObject().GetScene()->GetEngine().Routines().Start(std::move(routine), this,
-                                                                     std::string(name));
+    return GetSceneObject().GetScene()->GetEngine().Routines().Start(
+        std::move(routine), this, std::string(name), std::move(factory));
 }
 
 void Behaviour::StopRoutine(RoutineHandle handle) {
@@ -164,7 +169,7 @@ void Behaviour::StopAllRoutines() {
 }
 
 void Behaviour::RegisterRoutineFactory(std::string name, RoutineFactory factory) {
-    routineFactories_[std::move(name)] = std::move(factory);
+    routineFactories_[std::move(name)] = std::make_shared<RoutineFactory>(std::move(factory));
 }
 
 bool Behaviour::HasRoutine(std::string_view name) const {

@@ -126,7 +126,8 @@ class Behaviour : public Component {
     bool started_ = false;
     bool enableSent_ = false;
     bool destroying_ = false;
-    std::map<std::string, RoutineFactory, std::less<>> routineFactories_;
+    // Shared so that a running routine keeps its factory (and a lambda's captures) alive.
+    std::map<std::string, std::shared_ptr<RoutineFactory>, std::less<>> routineFactories_;
 };
 
 }  // namespace zindle

@@ -92,6 +92,12 @@ Handle<SceneObject> Clone(const SceneObject& original, SceneObject* parent,
     return Place(tree, original, parent, worldPositionStays);
 }
 
+Handle<SceneObject> Clone(const SceneObject& original, const Handle<SceneObject>& parent,
+                          bool worldPositionStays) {
+    if (parent == nullptr) throw MissingObjectError("Clone: the parent is destroyed");
+    return Clone(original, parent.Get(), worldPositionStays);
+}
+
 Handle<Component> Clone(const Component& original, SceneObject* parent, bool worldPositionStays) {
     const SceneObject& object = original.GetSceneObject();
     CopiedTree tree = CopyTree(object);

@@ -21,6 +21,10 @@ class SceneObject;
 /// Throws MissingObjectError when `original` is destroyed.
 Handle<SceneObject> Clone(const SceneObject& original, SceneObject* parent = nullptr,
                           bool worldPositionStays = false);
+/// As above; an absent parent handle (empty or destroyed) throws MissingObjectError, so pass
+/// nullptr for a root.
+Handle<SceneObject> Clone(const SceneObject& original, const Handle<SceneObject>& parent,
+                          bool worldPositionStays = false);
 /// Clones the component's object and returns the copy of the component.
 Handle<Component> Clone(const Component& original, SceneObject* parent = nullptr,
                         bool worldPositionStays = false);

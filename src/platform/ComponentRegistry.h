@@ -81,8 +81,7 @@ class ComponentRegistry {
         if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>)
             factory = [] { return std::static_pointer_cast<Component>(std::make_shared<T>()); };
         return ComponentTypeBuilder<T>(Add(std::make_unique<ComponentType>(
-            std::move(fullName), typeid(T), std::move(factory),
-            [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; })));
+            std::move(fullName), typeid(T), std::move(factory), &field_detail::IsA<T>)));
     }
 
     /// The type registered under `fullName`, or nullptr.

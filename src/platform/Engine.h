@@ -44,6 +44,8 @@ class Engine {
   public:
     /// A virtual clock of 1/60 s when none is given.
     explicit Engine(std::unique_ptr<Clock> clock = nullptr);
+    /// Stops every routine, then destroys every object (kept ones too) with their OnDisable and
+    /// OnDestroy: whatever those callbacks use must outlive the engine.
     ~Engine();
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;

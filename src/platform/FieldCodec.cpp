@@ -143,7 +143,7 @@ std::shared_ptr<Component> FindComponentOn(const SceneObject& object, std::strin
     for (const auto& component : object.Components()) {
         if (component->IsDestroyed()) continue;
         if (type != nullptr && !type->IsInstance(*component)) continue;
-        typeSeen = true;
+        typeSeen = type != nullptr;
         if (accepts(*component)) return component;
     }
     if (typeSeen)

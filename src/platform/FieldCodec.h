@@ -68,6 +68,16 @@ Json WriteAsset(const Object& asset, FieldWriteContext& context);
 std::string ComponentTypeName(std::type_index type, FieldReadContext& context);
 const std::string& FullNameOf(const ComponentType& type);
 
+/// Whether a component is a T.
+template <class T>
+bool IsA(const Component& component) {
+    if constexpr (std::is_same_v<T, Component>) {
+        return true;
+    } else {
+        return dynamic_cast<const T*>(&component) != nullptr;
+    }
+}
+
 /// The asset as a T; FieldError when the resolver gave one of another type.
 template <class T>
 std::shared_ptr<T> AssetAs(const std::shared_ptr<Object>& asset, const Json& value) {
@@ -220,8 +230,12 @@ struct FieldCodec<Handle<T>> {
         T* target = value.Get();
         if (target == nullptr) return nullptr;
         if constexpr (isObject) {
-            if (context.PathOf(*target)) return field_detail::WriteObjectRef(*target, context);
-            return field_detail::WriteAsset(*target, context);
+            // An object outside the written trees may be a template asset.
+            if (!context.PathOf(*target)) {
+                if (auto name = context.AssetNameOf(*target))
+                    return field_detail::WriteAssetForm(*name);
+            }
+            return field_detail::WriteObjectRef(*target, context);
         } else if constexpr (isComponent) {
             if (!target->IsAttached()) throw FieldError("refers to an unattached component");
             Json json = field_detail::WriteObjectRef(target->GetSceneObject(), context);
@@ -253,8 +267,8 @@ struct FieldCodec<Handle<T>> {
                                                       kind == FieldKind::ComponentRef, &typeName);
             auto found = field_detail::FindComponentOn(
                 *object, json.at("ref").template get_ref<const std::string&>(), typeName,
-                [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; },
-                field_detail::ComponentTypeName(typeid(T), context), context);
+                &field_detail::IsA<T>, field_detail::ComponentTypeName(typeid(T), context),
+                context);
             value = Handle<T>(std::dynamic_pointer_cast<T>(found));
         } else {
             value = Handle<T>(

@@ -10,6 +10,11 @@
 //   StartRoutine(Blink(*this));
 //
 // A routine body may co_await only the waits below, a RoutineHandle, or another Routine.
+// Write routines as member functions or free functions: their parameters (and `this`) are
+// copied into the coroutine frame. A lambda coroutine keeps its captures in the lambda object,
+// not in the frame, so `StartRoutine([this] { ... }())` with a capturing temporary lambda
+// dangles; a capturing lambda must outlive its routine (RegisterRoutine keeps its factories
+// alive for the routines they start).
 
 #include <coroutine>
 #include <cstdint>

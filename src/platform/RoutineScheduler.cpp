@@ -21,6 +21,7 @@ struct RoutineScheduler::Entry {
     Behaviour* owner = nullptr;
     std::weak_ptr<Object> ownerRef;
     std::string name;
+    std::shared_ptr<const void> keepAlive;
     bool running = false;
     bool stopRequested = false;
     bool dead = false;
@@ -39,7 +40,8 @@ RoutineScheduler::~RoutineScheduler() {
     Clear();
 }
 
-RoutineHandle RoutineScheduler::Start(Routine routine, Behaviour* owner, std::string name) {
+RoutineHandle RoutineScheduler::Start(Routine routine, Behaviour* owner, std::string name,
+                                      std::shared_ptr<const void> keepAlive) {
     Routine::Handle handle = routine.Release();
     if (!handle) return {};
     auto entry = std::make_unique<Entry>();
@@ -48,6 +50,7 @@ RoutineHandle RoutineScheduler::Start(Routine routine, Behaviour* owner, std::st
     entry->owner = owner;
     if (owner != nullptr) entry->ownerRef = owner->weak_from_this();
     entry->name = std::move(name);
+    entry->keepAlive = std::move(keepAlive);
     handle.promise().scheduler = this;
     handle.promise().id = entry->id;
     Entry& started = *entry;
@@ -69,6 +72,8 @@ void RoutineScheduler::Resume(Entry& entry) {
         Finish(entry);
         return;
     }
+    // The body may destroy its own behaviour; keep it in memory until the body suspends.
+    auto ownerAlive = entry.ownerRef.lock();
     entry.Wait() = {};
     entry.running = true;
     ++depth_;
@@ -96,6 +101,7 @@ void RoutineScheduler::Finish(Entry& entry) {
     Routine::Handle handle = std::exchange(entry.handle, {});
     std::uint64_t id = entry.id;
     handle.destroy();
+    entry.keepAlive.reset();
     std::vector<Entry*> waiting;
     for (auto& other : entries_) {
         if (!other->dead && !other->running && other->Wait().kind == detail::WaitKind::Routine &&

@@ -28,8 +28,11 @@ class RoutineScheduler {
 
     /// Takes the routine, runs it at once to its first wait and returns its handle (empty for
     /// an empty Routine). `owner` may be null (engine-owned routine); `name` is what
-    /// StopNamed matches. When the routine ends without waiting the handle is already stale.
-    RoutineHandle Start(Routine routine, Behaviour* owner, std::string name = {});
+    /// StopNamed matches; `keepAlive` is held until the routine ends (e.g. the lambda whose
+    /// captures the coroutine refers to). When the routine ends without waiting the handle is
+    /// already stale.
+    RoutineHandle Start(Routine routine, Behaviour* owner, std::string name = {},
+                        std::shared_ptr<const void> keepAlive = nullptr);
     void Stop(RoutineHandle handle);
     /// Stops every routine of the owner.
     void StopAll(const Behaviour& owner);

@@ -68,6 +68,7 @@ Handle<SceneObject> Scene::CreateObject(std::string name, SceneObject* parent, b
 }
 
 Handle<SceneObject> Scene::Find(std::string_view name) const {
+    if (name.starts_with('/')) name.remove_prefix(1);  // "/Canvas/x": a path from a root
     auto slash = name.find('/');
     if (slash != std::string_view::npos) {
         std::string_view first = name.substr(0, slash);
@@ -333,7 +334,9 @@ void Scene::Compact() {
 }
 
 void Scene::DestroyAll() {
-    for (auto& root : ObjectList(roots_)) DestroyObjectNow(*root);
+    // OnDestroy may create objects (an explosion on the way out); take those too.
+    for (int round = 0; round < kMaxRounds && !roots_.empty(); ++round)
+        for (auto& root : ObjectList(roots_)) DestroyObjectNow(*root);
     deferred_.clear();
     pendingStarts_.clear();
 }

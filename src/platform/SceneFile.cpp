@@ -84,23 +84,30 @@ Json SceneFile::Read(const std::filesystem::path& file) {
 }
 
 std::vector<Handle<SceneObject>> SceneFile::LoadScene(const std::filesystem::path& file,
-                                                      const SceneFileOptions& options) {
-    return LoadScene(Read(file), file.string(), options);
+                                                      const SceneFileOptions& options,
+                                                      SceneLoadMode mode) {
+    return LoadScene(Read(file), file.string(), options, mode);
 }
 
 std::vector<Handle<SceneObject>> SceneFile::LoadScene(const Json& document,
                                                       std::string_view fileName,
-                                                      const SceneFileOptions& options) {
+                                                      const SceneFileOptions& options,
+                                                      SceneLoadMode mode) {
     Scene& scene = Engine::Current().GetScene();
     auto roots = BuildDetached(document, fileName, options);
-    // Every root enters the scene inactive first, so that the loaded objects all exist (and can
-    // be found) when the first Awake runs; activation then runs the Awakes root by root.
+    std::vector<Handle<SceneObject>> loaded;
+    if (mode == SceneLoadMode::Single) {
+        scene.Load(roots);
+        for (auto& root : roots) loaded.push_back(root->Self());
+        return loaded;
+    }
+    // Adopting a root runs its Awakes at once, so the roots go in switched off and are switched
+    // on afterwards: the first Awake then already sees every loaded object in the scene.
     std::vector<bool> active;
     for (auto& root : roots) {
         active.push_back(root->activeSelf());
         root->SetActive(false);
     }
-    std::vector<Handle<SceneObject>> loaded;
     for (auto& root : roots) loaded.push_back(scene.Adopt(root));
     for (std::size_t i = 0; i < loaded.size(); ++i) {
         if (active[i] && loaded[i]) loaded[i]->SetActive(true);

@@ -53,6 +53,12 @@ struct SceneFileOptions {
     AssetResolver* assets = nullptr;
 };
 
+/// How a loaded scene meets the objects already in the scene.
+enum class SceneLoadMode {
+    Single,    // the scene is unloaded first (objects kept across loads stay), as at start-up
+    Additive,  // the loaded roots join the scene after those already there
+};
+
 /// One asset named in a file, as the content builder sees it.
 struct SceneAssetReference {
     AssetRef asset;
@@ -68,16 +74,19 @@ class SceneFile {
     /// Reads and parses a file; a missing or unreadable file raises SceneFileError.
     static Json Read(const std::filesystem::path& file);
 
-    /// Builds the file's objects into the current engine's scene as new roots, after those
-    /// already there, and returns them in file order. Every Awake (and OnEnable) of the loaded
-    /// objects runs before this returns; their Starts run in the next frame's start stage, so
-    /// every Awake runs before any Start. Roots inactive in the file stay inactive. Throws
-    /// SceneFileError (nothing enters the scene then) and std::logic_error when no engine runs.
+    /// Builds the file's objects into the current engine's scene as roots and returns them in
+    /// file order. All of them are in the scene before the first Awake runs; every Awake (and
+    /// OnEnable) of the loaded objects runs before this returns, and their Starts run at the
+    /// engine's next start stage, so every Awake runs before any Start. Objects inactive in
+    /// the file stay inactive (and unawoken). Throws SceneFileError, leaving the scene as it
+    /// was, and std::logic_error when no engine runs.
     static std::vector<Handle<SceneObject>> LoadScene(const std::filesystem::path& file,
-                                                      const SceneFileOptions& options = {});
+                                                      const SceneFileOptions& options = {},
+                                                      SceneLoadMode mode = SceneLoadMode::Single);
     static std::vector<Handle<SceneObject>> LoadScene(const Json& document,
                                                       std::string_view fileName,
-                                                      const SceneFileOptions& options = {});
+                                                      const SceneFileOptions& options = {},
+                                                      SceneLoadMode mode = SceneLoadMode::Single);
 
     /// Builds a template: the file's single object tree, detached (no engine moments run; it
     /// is cloned into the scene later). The caller owns the root. A file with other than one

@@ -42,6 +42,8 @@ class SceneObject : public Object {
 
     SceneObject(PassKey, std::string name);
     ~SceneObject() override;
+    /// Objects are copied by Clone only.
+    SceneObject(const SceneObject&) = delete;
 
     const std::string& GetTag() const { return tag_; }
     void SetTag(std::string tag) { tag_ = std::move(tag); }

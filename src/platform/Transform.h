@@ -22,6 +22,8 @@ class Transform : public Component {
   public:
     Transform();
     ~Transform() override;
+    /// A transform is never copied as a component; Clone copies placements (CopyPlacementFrom).
+    Transform(const Transform&) = delete;
 
     // Hierarchy.
     /// The parent transform, or empty for a root.
