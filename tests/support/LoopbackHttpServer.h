@@ -1,0 +1,101 @@
+#pragma once
+// A real HTTP server on 127.0.0.1 for one test, and a bounded wait for work on network threads.
+
+#include <httplib.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <thread>
+
+#include "platform/MainThreadDispatcher.h"
+
+namespace tovrin::test {
+
+/// Every wait in the network tests gives up after this long; only a hung test reaches it.
+inline constexpr std::chrono::seconds kNetworkDeadline{10};
+
+/// Polls `done` until it holds or the deadline passes, running the dispatcher (when given)
+/// between polls. The short pause only lets the real I/O threads run. Returns whether `done`
+/// held.
+inline bool PollUntil(const std::function<bool()>& done,
+                      zindle::MainThreadDispatcher* dispatcher = nullptr) {
+    auto deadline = std::chrono::steady_clock::now() + kNetworkDeadline;
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (done()) return true;
+        if (dispatcher != nullptr) dispatcher->RunPending();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return done();
+}
+
+/// Listens on a free port of 127.0.0.1 from construction to destruction. Register handlers on
+/// Server() before sending requests. A handler can park itself with Hold() until the test calls
+/// Release() (the destructor releases too, so a test never leaves the server hanging).
+class LoopbackHttpServer {
+  public:
+    LoopbackHttpServer() {
+        port_ = server_.bind_to_any_port("127.0.0.1");
+        if (port_ <= 0) throw std::runtime_error("cannot bind a loopback port");
+        thread_ = std::thread([this] { server_.listen_after_bind(); });
+        // stop() only takes effect once the listening loop has begun.
+        if (!PollUntil([this] { return server_.is_running(); }))
+            throw std::runtime_error("the loopback server did not start");
+    }
+    ~LoopbackHttpServer() {
+        Release();
+        server_.stop();
+        thread_.join();
+    }
+    LoopbackHttpServer(const LoopbackHttpServer&) = delete;
+    LoopbackHttpServer& operator=(const LoopbackHttpServer&) = delete;
+
+    httplib::Server& Server() { return server_; }
+    int Port() const { return port_; }
+    std::string Url(std::string_view path) const {
+        return "http://127.0.0.1:" + std::to_string(port_) + std::string(path);
+    }
+
+    /// For handlers: blocks until Release (or the deadline). Counts the handlers that got here.
+    void Hold() {
+        std::unique_lock lock(mutex_);
+        ++held_;
+        changed_.notify_all();
+        changed_.wait_for(lock, kNetworkDeadline, [this] { return released_; });
+    }
+    /// How many handlers have reached Hold so far.
+    int HeldCount() const {
+        std::lock_guard lock(mutex_);
+        return held_;
+    }
+    void Release() {
+        std::lock_guard lock(mutex_);
+        released_ = true;
+        changed_.notify_all();
+    }
+
+  private:
+    httplib::Server server_;
+    int port_ = 0;
+    std::thread thread_;
+    mutable std::mutex mutex_;
+    std::condition_variable changed_;
+    int held_ = 0;
+    bool released_ = false;
+};
+
+/// An address on a loopback port where nothing listens (a server was there and has gone).
+inline std::string RefusedUrl(std::string_view path) {
+    std::string url;
+    {
+        LoopbackHttpServer gone;
+        url = gone.Url(path);
+    }
+    return url;
+}
+
+}  // namespace tovrin::test
