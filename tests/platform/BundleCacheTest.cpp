@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
 
 #include "platform/Engine.h"
@@ -9,6 +10,7 @@
 #include "platform/Resources.h"
 #include "platform/TextAsset.h"
 #include "support/AssetFixtures.h"
+#include "support/LoopbackHttpServer.h"
 
 namespace fs = std::filesystem;
 
@@ -143,6 +145,37 @@ TEST_F(BundleCacheTest, BadFilesAreLoggedNamingTheAddressAndGiveNoBundle) {
         }
     }
     EXPECT_TRUE(AssetBundle::GetAllLoadedAssetBundles().empty());
+}
+
+TEST_F(BundleCacheTest, HttpAddressesAreFetchedOnceForAnUnchangedHash) {
+    tovrin::test::LoopbackHttpServer http;
+    std::string bytes = dir.Read("out/StreamingAssets/words.zindle3d");
+    std::atomic<int> served{0};
+    http.Server().Get("/words.zindle3d", [&](const httplib::Request&, httplib::Response& reply) {
+        ++served;
+        reply.set_content(bytes, "application/octet-stream");
+    });
+    auto fetchOver = [&](const std::string& url, bool cached) {
+        auto fetch = cached ? BundleCache::Fetch(url, hash) : BundleFetch::Uncached(url);
+        EXPECT_TRUE(tovrin::test::PollUntil([&] {
+            engine.Step();
+            return fetch->IsDone();
+        })) << url;
+        return fetch;
+    };
+
+    auto first = fetchOver(http.Url("/words.zindle3d"), true);
+    EXPECT_EQ(TextOf(first->assetBundle()), "first version");
+    first->assetBundle()->Unload(true);
+    EXPECT_EQ(TextOf(fetchOver(http.Url("/words.zindle3d"), true)->assetBundle()), "first version");
+    EXPECT_EQ(served.load(), 1);
+
+    LogCapture log;
+    std::string missing = http.Url("/missing.zindle3d");
+    auto failed = fetchOver(missing, false);
+    EXPECT_EQ(failed->assetBundle(), nullptr);
+    EXPECT_EQ(failed->error(), "cannot fetch asset bundle " + missing + ": HTTP error 404");
+    EXPECT_TRUE(log.Contains(LogLevel::Error, missing));
 }
 
 }  // namespace
