@@ -23,9 +23,9 @@ class AssetBundleTest : public ::testing::Test {
         AssetHolder::Register();
         content.Add("bundles/UI/Common/dot.png", tovrin::test::SolidPng(3, 2, kRed));
         content.Add("bundles/UI/Common/dot.wav", tovrin::test::PcmWav(8000, 1, 4000));
-        content.Add(
-            "bundles/UI/Common/Tint.mat.json",
-            R"({"shader": "UI/Tint", "color": [0, 0.5, 1], "texture": {"asset": "dot", "bundle": "ui/common"}})");
+        content.Add("bundles/UI/Common/Tint.mat.json",
+                    R"({"shader": "UI/Tint", "color": [0, 0.5, 1],)"
+                    R"( "texture": {"asset": "dot", "bundle": "ui/common"}})");
         content.Add("bundles/UI/Common/notes.txt", "plain words");
         content.Add("bundles/UI/Common/Icon.prefab.json",
                     tovrin::test::HolderPrefab("Icon", "sprite",

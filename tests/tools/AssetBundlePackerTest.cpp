@@ -40,7 +40,8 @@ std::map<std::string, std::string> Fixture() {
         {"bundles/Sound_Asset/click.wav", test::PcmWav(8000, 1, 8)},
         {"bundles/Sound_Asset/click.txt", "same name, other kind"},
         {"bundles/Stage/Level.scene.json",
-         R"({"objects": [{"name": "Map", "components": [{"type": "AssetTests.Holder", "fields": {"prefab": )" +
+         R"({"objects": [{"name": "Map", "components": [{"type": "AssetTests.Holder", )"
+         R"("fields": {"prefab": )" +
              Ref("ui/bag", "BagPanel") + "}}]}]}"},
         {"resources/Loading/Bar.prefab.json", "{\"objects\": []}"},
         {"scripts/Main.lua", "function Main() end\n"},
