@@ -8,12 +8,17 @@
 
 #include "platform/FrameTask.h"
 #include "platform/Log.h"
+#include "platform/WebAddress.h"
+#include "platform/WebRequest.h"
 
 namespace zindle {
 
 std::vector<BundleCache::Entry> BundleCache::entries_;
 
-// Reads an address into bytes over one or more frames.
+// Reads an address into bytes over one or more frames. Local addresses ("file://",
+// "jar:file://") are read on the main thread in the first frame that polls, so a bundle on this
+// machine arrives in a fixed frame and headless runs on the virtual clock stay repeatable;
+// "http(s)://" addresses go through a web request on its worker thread.
 class BundleFetch::Reader {
   public:
     explicit Reader(std::string address) : address_(std::move(address)) {}
@@ -21,17 +26,15 @@ class BundleFetch::Reader {
     /// True once finished; then bytes() or error() holds the result.
     bool Poll() {
         if (done_) return true;
-        std::optional<std::string> path = LocalPath(address_);
-        if (!path) {
-            error_ = "not a file address";
+        if (request_) return Collect();
+        if (auto path = LocalPathOfAddress(address_)) {
+            ReadFile(*path);
+        } else if (IsHttpAddress(address_)) {
+            request_ = WebRequest::Get(address_);
+            request_->SendWebRequest();
+            return Collect();
         } else {
-            std::ifstream in(*path, std::ios::binary);
-            if (!in) {
-                error_ = std::strerror(errno);
-            } else {
-                bytes_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-                if (in.bad()) error_ = "read error";
-            }
+            error_ = "not a file or http address";
         }
         done_ = true;
         return true;
@@ -40,18 +43,26 @@ class BundleFetch::Reader {
     const std::string& error() const { return error_; }
 
   private:
-    // "file://" followed by a path, any run of leading "/" taken as one.
-    static std::optional<std::string> LocalPath(std::string_view address) {
-        constexpr std::string_view kScheme = "file://";
-        if (!address.starts_with(kScheme)) return std::nullopt;
-        std::string_view path = address.substr(kScheme.size());
-        std::size_t slashes = path.find_first_not_of('/');
-        if (slashes == std::string_view::npos) return std::nullopt;
-        if (slashes > 0) path.remove_prefix(slashes - 1);
-        return std::string(path);
+    void ReadFile(const std::filesystem::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        if (!in) {
+            error_ = std::strerror(errno);
+            return;
+        }
+        bytes_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        if (in.bad()) error_ = "read error";
+    }
+    bool Collect() {
+        if (!request_->IsDone()) return false;
+        error_ = request_->error();
+        if (error_.empty()) bytes_.assign(request_->bytes().begin(), request_->bytes().end());
+        request_.reset();
+        done_ = true;
+        return true;
     }
 
     std::string address_;
+    std::shared_ptr<WebRequest> request_;
     std::string bytes_;
     std::string error_;
     bool done_ = false;

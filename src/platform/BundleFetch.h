@@ -16,12 +16,13 @@ namespace zindle {
 
 /// One fetch: done in a later frame (before that frame's routines resume) with the opened
 /// bundle, or with none after an error line naming the address (missing or unreadable file,
-/// truncated, corrupt or foreign bytes). Main thread only.
+/// HTTP error, truncated, corrupt or foreign bytes). Local addresses ("file://" with any number
+/// of slashes, "jar:file://", see LocalPathOfAddress) are read in the next frame; "http://" and
+/// "https://" addresses in whatever later frame their web request finishes. Main thread only.
 class BundleFetch : public AsyncOperation {
   public:
-    /// Reads `address` ("file://" + path, see the web request's addresses) and opens the bytes
-    /// as a bundle, with no cache: every call reads again. Throws std::logic_error when no
-    /// engine runs.
+    /// Reads `address` and opens the bytes as a bundle, with no cache: every call reads again.
+    /// Throws std::logic_error when no engine runs.
     static std::shared_ptr<BundleFetch> Uncached(std::string address);
 
     explicit BundleFetch(std::string address) : address_(std::move(address)) {}

@@ -1,8 +1,8 @@
 #pragma once
 // A material: which shader draws with it, a tint colour and a main texture. Stored as a small
 // JSON file ("*.mat.json"):
-//   { "shader": "UI/Default", "color": [1, 0.5, 0, 1], "texture": {"asset": "dot", "bundle":
-//   "ui/common"} }
+//   { "shader": "UI/Default", "color": [1, 0.5, 0, 1],
+//     "texture": {"asset": "dot", "bundle": "ui/common"} }
 // Every member is optional ("Default", white, no texture); "texture" is in the asset form of
 // scene files ({"asset", "bundle"} or {"resource"}) or null. Other members are errors.
 

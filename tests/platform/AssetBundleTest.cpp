@@ -23,10 +23,16 @@ class AssetBundleTest : public ::testing::Test {
         AssetHolder::Register();
         content.Add("bundles/UI/Common/dot.png", tovrin::test::SolidPng(3, 2, kRed));
         content.Add("bundles/UI/Common/dot.wav", tovrin::test::PcmWav(8000, 1, 4000));
-        content.Add(
-            "bundles/UI/Common/Tint.mat.json",
-            R"({"shader": "UI/Tint", "color": [0, 0.5, 1], "texture": {"asset": "dot", "bundle": "ui/common"}})");
+        content.Add("bundles/UI/Common/Tint.mat.json",
+                    R"({"shader": "UI/Tint", "color": [0, 0.5, 1],)"
+                    R"( "texture": {"asset": "dot", "bundle": "ui/common"}})");
         content.Add("bundles/UI/Common/notes.txt", "plain words");
+        content.Add("bundles/UI/Common/Icon.prefab.json",
+                    tovrin::test::HolderPrefab("Icon", "sprite",
+                                               R"({"asset": "dot", "bundle": "ui/common"})"));
+        content.Add("bundles/UI/Common/Loop.prefab.json",
+                    tovrin::test::HolderPrefab("Loop", "prefab",
+                                               R"({"asset": "Loop", "bundle": "ui/common"})"));
         content.Add("bundles/UI/Bag/BagPanel.prefab.json",
                     tovrin::test::HolderPrefab("BagPanel", "sprite",
                                                R"({"asset": "dot", "bundle": "UI/Common"})"));
@@ -93,7 +99,8 @@ TEST_F(AssetBundleTest, AnAsynchronousLoadIsDoneInTheNextFrameBeforeItsRoutinesR
 TEST_F(AssetBundleTest, EachKindLoadsFromItsFileAndMismatchesComeBackEmpty) {
     auto common = Open("ui/common.zindle3d");
     EXPECT_EQ(common->GetName(), "ui/common.zindle3d");
-    EXPECT_EQ(common->GetAllAssetNames(), (std::vector<std::string>{"Tint", "dot", "notes"}));
+    EXPECT_EQ(common->GetAllAssetNames(),
+              (std::vector<std::string>{"Icon", "Loop", "Tint", "dot", "notes"}));
 
     struct Case {
         std::string name;
@@ -171,6 +178,16 @@ TEST_F(AssetBundleTest, ATemplateIsADetachedTreeWhoseCrossBundleReferenceNeedsTh
     ASSERT_TRUE(holder);
     EXPECT_EQ(holder->sprite, common->LoadAsset<Sprite>("dot"));
     EXPECT_EQ(engine.GetScene().ObjectCount(), 0u) << "a template does not enter the scene";
+
+    // Within its own bundle a template finds assets whether or not they were loaded before.
+    auto icon = common->LoadAsset<SceneObject>("Icon");
+    ASSERT_NE(icon, nullptr);
+    EXPECT_EQ(icon->GetComponent<AssetHolder>()->sprite, holder->sprite);
+    LogCapture log;
+    EXPECT_EQ(common->LoadAsset<SceneObject>("Loop"), nullptr);
+    EXPECT_TRUE(
+        log.Contains(LogLevel::Error, "ui/common.zindle3d/Loop.prefab.json: it refers to itself"))
+        << ::testing::PrintToString(log.Texts());
 }
 
 TEST_F(AssetBundleTest, AnAssetThatCannotBeBuiltIsLoggedAndEmpty) {

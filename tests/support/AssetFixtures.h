@@ -56,6 +56,7 @@ class AssetHolder : public zindle::Component {
     std::shared_ptr<zindle::Texture2D> texture;
     std::shared_ptr<zindle::AudioClip> clip;
     std::shared_ptr<zindle::Material> material;
+    zindle::Handle<zindle::SceneObject> prefab;  // a template asset
 
     static void Register() {
         auto& registry = zindle::ComponentRegistry::Global();
@@ -64,7 +65,8 @@ class AssetHolder : public zindle::Component {
             .Field("sprite", &AssetHolder::sprite)
             .Field("texture", &AssetHolder::texture)
             .Field("clip", &AssetHolder::clip)
-            .Field("material", &AssetHolder::material);
+            .Field("material", &AssetHolder::material)
+            .Field("prefab", &AssetHolder::prefab);
     }
 
   protected:

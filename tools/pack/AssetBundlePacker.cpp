@@ -140,8 +140,8 @@ void AssetBundlePacker::ReadAssets(const PackContext& context) {
         bundles_[path].assets.push_back({name, shown, FileTree::Read(root / file, shown)});
         ++assetCount_;
         if (++read % kProgressEvery == 0) {
-            context.notes << "read " << read << " asset files into " << bundles_.size()
-                          << " bundles so far\n";
+            context.notes << "read " << read << " asset files into "
+                          << Counted(bundles_.size(), "bundle") << " so far\n";
         }
     }
     if (!loose.empty()) {
