@@ -238,12 +238,14 @@ TEST_F(AssetBundlePackerTest, LargeContentSetsReportProgress) {
     EXPECT_THAT(shown, HasSubstr("2 asset bundles (450 assets)"));
 }
 
-TEST_F(AssetBundlePackerTest, WithoutABundlesFolderNoManifestIsWritten) {
+TEST_F(AssetBundlePackerTest, WithoutABundlesFolderTheManifestListsNoBundles) {
+    // The boot loads the manifest before anything else, so content without bundles has one too.
     Write({{"scripts/Main.lua", "function Main() end\n"}});
     Pack();
-    EXPECT_FALSE(fs::exists(Assets() / "StreamingAssets"));
-    EXPECT_THAT(notes.str(),
-                HasSubstr("note: no bundles/ folder, no asset bundles or manifest packed"));
+    auto manifest = Manifest();
+    ASSERT_NE(manifest, nullptr);
+    EXPECT_TRUE(manifest->GetAllAssetBundles().empty());
+    EXPECT_THAT(notes.str(), HasSubstr("note: no bundles/ folder, the manifest lists no bundles"));
 }
 
 TEST_F(AssetBundlePackerTest, AnEmptyBundlesFolderGivesAnEmptyManifest) {
