@@ -33,6 +33,7 @@ GameHost::GameHost(const HostFolders& folders, zindle::RuntimePlatform platform)
 
     auto application = std::make_unique<zindle::Application>();
     application->setPlatform(platform);
+    application->setBatchMode(folders.headless);
     // Folders are kept absolute: they become file addresses and log lines.
     application->setDataPath(AbsoluteFolder(folders.appData));
     if (!folders.persistentData.empty()) {

@@ -23,6 +23,8 @@ struct HostFolders {
     std::string appData;
     /// The persistent data path; empty for the user's default.
     std::string persistentData;
+    /// Running with no window.
+    bool headless = true;
 };
 
 class GameHost {

@@ -91,6 +91,10 @@ class Application {
     bool multiTouchEnabled() const { return multiTouchEnabled_; }
     void setMultiTouchEnabled(bool enabled) { multiTouchEnabled_ = enabled; }
 
+    /// Whether the program runs with no window (headless, in CI or a test run).
+    bool isBatchMode() const { return batchMode_; }
+    void setBatchMode(bool batchMode) { batchMode_ = batchMode; }
+
     /// Records the address and logs "OpenURL: <url>"; no browser is started.
     void OpenURL(std::string_view url);
     /// The address of the last OpenURL call; empty before the first.
@@ -113,6 +117,7 @@ class Application {
     int screenHeight_ = 1920;
     std::optional<NetworkReachability> reachabilityOverride_;
     bool multiTouchEnabled_ = true;
+    bool batchMode_ = false;
     std::string lastOpenedURL_;
 };
 
