@@ -2,7 +2,17 @@
 
 #include <mutex>
 
+#include "assets/ObjectPoolManager.h"
+#include "assets/ResourceManager.h"
+#include "assets/SoundManager.h"
 #include "core/DefultObjectManager.h"
+#include "core/NetworkManager.h"
+#include "delivery/GameManager.h"
+#include "delivery/ThreadManager.h"
+#include "script/LuaManager.h"
+#include "script/TimerManager.h"
+#include "ui/PanelManager.h"
+#include "ui/TipsManager.h"
 #include "core/Main.h"
 #include "platform/AudioListener.h"
 #include "platform/ComponentRegistry.h"
@@ -35,6 +45,18 @@ void RegisterEngineTypes(zindle::ComponentRegistry& registry) {
 
 void RegisterCoreTypes(zindle::ComponentRegistry& registry) {
     registry.Register<Main>("Quellan.Main");
+    // The managers are made by the start-up command, not by scene files; they are registered so
+    // code and scripts find their classes by name.
+    registry.Register<LuaManager>("Quellan.LuaManager");
+    registry.Register<PanelManager>("Quellan.PanelManager");
+    registry.Register<SoundManager>("Quellan.SoundManager");
+    registry.Register<TimerManager>("Quellan.TimerManager");
+    registry.Register<ResourceManager>("Quellan.ResourceManager");
+    registry.Register<ThreadManager>("Quellan.ThreadManager");
+    registry.Register<ObjectPoolManager>("Quellan.ObjectPoolManager");
+    registry.Register<TipsManager>("Quellan.TipsManager");
+    registry.Register<GameManager>("Quellan.GameManager");
+    registry.Register<NetworkManager>("Quellan.NetworkManager");
     registry.Register<DefultObjectManager>("Quellan.DefultObjectManager")
         .Field("MainCanvas", &DefultObjectManager::MainCanvas)
         .Field("UIRoot", &DefultObjectManager::UIRoot)
