@@ -7,6 +7,8 @@
 #include "app/ComponentTypes.h"
 #include "core/AppConst.h"
 #include "platform/Clock.h"
+#include "platform/MainThreadDispatcher.h"
+#include "platform/TweenSystem.h"
 #include "platform/RandomGenerator.h"
 #include "platform/Scene.h"
 #include "platform/SceneFile.h"
