@@ -41,6 +41,10 @@ void LuaManager::Awake() {
     RegisterScriptBindings(*lua, *this);
 }
 
+void LuaManager::Update() {
+    if (lua && lua->IsOpen()) lua->ReclaimDropped();
+}
+
 zindle::lua::ScriptHost& LuaManager::Runtime() const {
     if (!lua) throw std::logic_error("the script runtime is closed");
     return *lua;

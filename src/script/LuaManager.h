@@ -51,6 +51,8 @@ class LuaManager : public Manager {
 
   protected:
     void Awake() override;
+    /// Frees the script references that native holders dropped without releasing.
+    void Update() override;
 
   private:
     void InitLuaPath();

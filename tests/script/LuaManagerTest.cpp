@@ -108,6 +108,19 @@ TEST_F(LuaManagerTest, CallsByNameReturnResultsOrNothing) {
     EXPECT_TRUE(log.Contains("Lua function Game.Nothing not exists"));
 }
 
+TEST_F(LuaManagerTest, ReferencesDroppedWithoutReleaseAreReclaimedByTheNextFrame) {
+    Start();
+    const auto held = host().HeldReferences();
+    {
+        auto function = host().DoString("return function() end").at(0).AsFunction();
+        EXPECT_EQ(host().HeldReferences(), held + 1);
+    }
+    EXPECT_EQ(host().PendingDrops(), 1u);
+    engine().Frame(1.0 / 60);
+    EXPECT_EQ(host().PendingDrops(), 0u);
+    EXPECT_EQ(host().HeldReferences(), held);
+}
+
 TEST_F(LuaManagerTest, CallMethodWithoutAScriptManagerGivesNothing) {
     EXPECT_FALSE(Util::CallMethod("Game", "OnInitOK", {}).has_value());
 }
