@@ -59,24 +59,24 @@ std::shared_ptr<AudioClip> AudioClip::DecodeWav(std::string_view bytes, std::str
         SetError(error, SDL_GetError());
         return nullptr;
     }
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec wavFormat{};
     Uint8* buffer = nullptr;
     Uint32 length = 0;
-    if (!SDL_LoadWAV_RW(source, 1, &spec, &buffer, &length)) {
+    if (!SDL_LoadWAV_RW(source, 1, &wavFormat, &buffer, &length)) {
         SetError(error, std::string("not a WAV sound: ") + SDL_GetError());
         return nullptr;
     }
     std::vector<std::uint8_t> data(buffer, buffer + length);
     SDL_FreeWAV(buffer);
-    std::optional<SampleFormat> format = FormatOf(spec.format);
-    if (!format || spec.channels < 1 || spec.freq < 1) {
+    std::optional<SampleFormat> format = FormatOf(wavFormat.format);
+    if (!format || wavFormat.channels < 1 || wavFormat.freq < 1) {
         SetError(error, "unsupported WAV sample format");
         return nullptr;
     }
     // A damaged file may end inside a frame; the whole frames are the sound.
-    std::size_t frame = static_cast<std::size_t>(spec.channels) * BytesPerSample(*format);
+    std::size_t frame = static_cast<std::size_t>(wavFormat.channels) * BytesPerSample(*format);
     data.resize(data.size() - data.size() % frame);
-    return std::make_shared<AudioClip>(std::move(name), spec.freq, spec.channels, *format,
+    return std::make_shared<AudioClip>(std::move(name), wavFormat.freq, wavFormat.channels, *format,
                                        std::move(data));
 }
 

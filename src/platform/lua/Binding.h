@@ -196,11 +196,11 @@ std::pair<NativeFunction, ParamSpec> MakeSetter(S setter) {
     if constexpr (std::is_member_object_pointer_v<S>) {
         using V = std::remove_cvref_t<decltype(std::declval<T&>().*setter)>;
         return {[setter](CallArgs& args) { args.Self<T>().*setter = ArgOf<V>::Get(args, 0); },
-                ArgOf<V>::Spec()};
+                ArgOf<V>::Param()};
     } else if constexpr (std::is_member_function_pointer_v<S>) {
         using V = typename SplitFirst<typename Signature<S>::Args>::Head;
         return {[setter](CallArgs& args) { (args.Self<T>().*setter)(ArgOf<V>::Get(args, 0)); },
-                ArgOf<V>::Spec()};
+                ArgOf<V>::Param()};
     } else {
         using Args = typename Signature<S>::Args;
         using Self = typename SplitFirst<Args>::Head;
@@ -209,7 +209,7 @@ std::pair<NativeFunction, ParamSpec> MakeSetter(S setter) {
                     decltype(auto) self = SelfArg<Self>(args);
                     setter(self, ArgOf<V>::Get(args, 0));
                 },
-                ArgOf<V>::Spec()};
+                ArgOf<V>::Param()};
     }
 }
 
@@ -226,10 +226,10 @@ template <class S>
 std::pair<NativeFunction, ParamSpec> MakeStaticSetter(S setter) {
     if constexpr (std::is_pointer_v<S> && !std::is_function_v<std::remove_pointer_t<S>>) {
         using V = std::remove_cv_t<std::remove_pointer_t<S>>;
-        return {[setter](CallArgs& args) { *setter = ArgOf<V>::Get(args, 0); }, ArgOf<V>::Spec()};
+        return {[setter](CallArgs& args) { *setter = ArgOf<V>::Get(args, 0); }, ArgOf<V>::Param()};
     } else {
         using V = typename SplitFirst<typename Signature<S>::Args>::Head;
-        return {WrapFunction(std::move(setter)), ArgOf<V>::Spec()};
+        return {WrapFunction(std::move(setter)), ArgOf<V>::Param()};
     }
 }
 
@@ -266,7 +266,7 @@ class ClassBuilder {
     /// script proxy.
     template <class... A>
     ClassBuilder& Constructor() {
-        Overload overload{{detail::ArgOf<A>::Spec()...}, false, [](CallArgs& args) {
+        Overload overload{{detail::ArgOf<A>::Param()...}, false, [](CallArgs& args) {
                               detail::Invoker<void, detail::TypeList<A...>>::Run(
                                   args, [&](auto&&... xs) {
                                       args.Return(detail::MadeByScript(

@@ -83,7 +83,7 @@ struct ArgOf {
                       kObjectReference,
                   "a non-const reference parameter cannot take a script value");
 
-    static ParamSpec Spec() { return {&ScriptConvert<Bare>::Name, &ScriptConvert<Bare>::Match}; }
+    static ParamSpec Param() { return {&ScriptConvert<Bare>::Name, &ScriptConvert<Bare>::Match}; }
 
     static decltype(auto) Get(const CallArgs& args, int index) {
         if constexpr (kObjectReference) {
@@ -101,7 +101,7 @@ struct ArgOf {
 
 template <class... A>
 std::vector<ParamSpec> ParamSpecs(TypeList<A...>) {
-    return {ArgOf<A>::Spec()...};
+    return {ArgOf<A>::Param()...};
 }
 
 /// The receiver argument of a callable bound as an instance member (T&, const T& or T*).
