@@ -28,6 +28,20 @@ glm::vec3 SafeDivide(glm::vec3 value, glm::vec3 by) {
     return result;
 }
 
+// Euler angles in degrees, applied z, then x, then y.
+glm::vec3 EulerOf(glm::quat rotation) {
+    float y = 0, x = 0, z = 0;
+    glm::extractEulerAngleYXZ(glm::mat4_cast(rotation), y, x, z);
+    return {WrapDegrees(glm::degrees(x)), WrapDegrees(glm::degrees(y)),
+            WrapDegrees(glm::degrees(z))};
+}
+
+glm::quat RotationOf(glm::vec3 degrees) {
+    glm::vec3 r = glm::radians(degrees);
+    return glm::angleAxis(r.y, glm::vec3(0, 1, 0)) * glm::angleAxis(r.x, glm::vec3(1, 0, 0)) *
+           glm::angleAxis(r.z, glm::vec3(0, 0, 1));
+}
+
 }  // namespace
 
 Transform::Transform() = default;
@@ -177,17 +191,19 @@ void Transform::SetLocalEulerZ(float degrees) {
 }
 
 glm::vec3 Transform::GetLocalEulerAngles() const {
-    float y = 0, x = 0, z = 0;
-    glm::extractEulerAngleYXZ(glm::mat4_cast(localRotation_), y, x, z);
-    return {WrapDegrees(glm::degrees(x)), WrapDegrees(glm::degrees(y)),
-            WrapDegrees(glm::degrees(z))};
+    return EulerOf(localRotation_);
 }
 
 void Transform::SetLocalEulerAngles(glm::vec3 degrees) {
-    glm::vec3 r = glm::radians(degrees);
-    localRotation_ = glm::angleAxis(r.y, glm::vec3(0, 1, 0)) *
-                     glm::angleAxis(r.x, glm::vec3(1, 0, 0)) *
-                     glm::angleAxis(r.z, glm::vec3(0, 0, 1));
+    localRotation_ = RotationOf(degrees);
+}
+
+glm::vec3 Transform::GetEulerAngles() const {
+    return EulerOf(GetRotation());
+}
+
+void Transform::SetEulerAngles(glm::vec3 degrees) {
+    SetRotation(RotationOf(degrees));
 }
 
 glm::vec3 Transform::GetPosition() const {

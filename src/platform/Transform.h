@@ -75,6 +75,9 @@ class Transform : public Component {
     void SetPosition(glm::vec3 position);
     glm::quat GetRotation() const;
     void SetRotation(glm::quat rotation);
+    /// World Euler angles in degrees, applied z, then x, then y; each in [0, 360).
+    glm::vec3 GetEulerAngles() const;
+    void SetEulerAngles(glm::vec3 degrees);
     /// World rotation about z, in degrees in [0, 360).
     float GetEulerZ() const;
     void SetEulerZ(float degrees);

@@ -116,6 +116,8 @@ class BindingRegistry : public TypeNamer {
     void SetValue(std::string_view module, const std::string& name, const ScriptValue& value);
     void AddEnum(std::string_view module, const std::string& name,
                  const std::vector<std::pair<std::string, std::int64_t>>& entries);
+    /// Makes the module's table exist, with nothing in it yet.
+    void AddModule(std::string_view module);
 
     const ClassInfo* FindByType(std::type_index type) const;
     /// By full name ("Quellan.LuaManager", "Bullet").
@@ -402,6 +404,11 @@ class ModuleBuilder {
     ModuleBuilder& Enum(const std::string& name,
                         const std::vector<std::pair<std::string, std::int64_t>>& entries) {
         registry_->AddEnum(name_, name, entries);
+        return *this;
+    }
+    /// Makes the module's table exist even while nothing is registered in it.
+    ModuleBuilder& Declare() {
+        registry_->AddModule(name_);
         return *this;
     }
     ModuleBuilder Module(const std::string& name) const {

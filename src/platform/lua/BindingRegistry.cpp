@@ -201,6 +201,13 @@ void BindingRegistry::AddEnum(std::string_view module, const std::string& name,
     });
 }
 
+void BindingRegistry::AddModule(std::string_view module) {
+    RunProtected(state_, [&](lua_State* L) {
+        PushModuleTable(L, module);
+        lua_pop(L, 1);
+    });
+}
+
 const ClassInfo* BindingRegistry::FindByType(std::type_index type) const {
     auto it = byType_.find(type);
     return it == byType_.end() ? nullptr : it->second;

@@ -13,6 +13,7 @@
 #include <typeindex>
 #include <vector>
 
+#include "platform/Color.h"
 #include "platform/Object.h"
 #include "platform/lua/ScriptError.h"
 #include "platform/lua/ScriptValue.h"
@@ -354,6 +355,20 @@ struct ScriptConvert<Color> {
     }
     static Color From(const ScriptValue& value) { return value.AsColor(); }
     static ScriptValue To(const Color& value) { return ScriptValue(value); }
+};
+
+/// The engine's colour crosses as the host's Color value type.
+template <>
+struct ScriptConvert<zindle::Color> {
+    static std::string Name(const TypeNamer&) { return "Color"; }
+    static int Match(const ScriptValue& value) { return ScriptConvert<Color>::Match(value); }
+    static zindle::Color From(const ScriptValue& value) {
+        Color c = value.AsColor();
+        return {c.r, c.g, c.b, c.a};
+    }
+    static ScriptValue To(const zindle::Color& value) {
+        return ScriptValue(Color(value.r, value.g, value.b, value.a));
+    }
 };
 
 template <>

@@ -1,0 +1,48 @@
+#include "script/bindings/Modules.h"
+
+#include "platform/lua/ScriptHost.h"
+#include "script/bindings/Registrations.h"
+
+namespace tovrin::bindings {
+
+void RegisterGlobalModule(ScriptHost& host) {
+    RegisterLoadingComponent(host);
+    RegisterRewardedVideoMgr(host);
+    RegisterFrameworkBases(host);
+}
+
+void RegisterEngineModule(ScriptHost& host) {
+    RegisterSceneObjects(host);
+    RegisterTransforms(host);
+    RegisterEngineServices(host);
+    RegisterAssets(host);
+    RegisterUiGraphics(host);
+    host.Module(zindle::lua::kEventSystemsModule).Declare();
+}
+
+void RegisterFrameworkModule(ScriptHost& host) {
+    RegisterTipsManager(host);
+    RegisterUtil(host);
+    RegisterAppConst(host);
+    RegisterLuaHelper(host);
+    RegisterByteBuffer(host);
+    RegisterGameManager(host);
+    RegisterLuaManager(host);
+    RegisterPanelManager(host);
+    RegisterSoundManager(host);
+    RegisterTimerManager(host);
+    RegisterThreadManager(host);
+    RegisterNetworkManager(host);
+    RegisterResourceManager(host);
+    RegisterDefultObjectManager(host);
+}
+
+void RegisterTweenModule(ScriptHost& host) {
+    RegisterTweens(host);
+}
+
+void RegisterSkeletonModule(ScriptHost& host) {
+    host.Module(zindle::lua::kSkeletonModule).Declare();
+}
+
+}  // namespace tovrin::bindings

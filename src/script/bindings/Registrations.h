@@ -1,0 +1,52 @@
+#pragma once
+// The registration function of each bound class group, one per file of this folder; the module
+// functions (Modules.cpp) call them in the order of the script-visible API.
+
+namespace zindle::lua {
+class ScriptHost;
+}
+
+namespace tovrin::bindings {
+
+using zindle::lua::ScriptHost;
+
+// The global module.
+void RegisterLoadingComponent(ScriptHost& host);
+void RegisterRewardedVideoMgr(ScriptHost& host);
+/// Manager, Base and View.
+void RegisterFrameworkBases(ScriptHost& host);
+
+// The engine module "ZindleEngine" and its sub-modules.
+/// Object, Component, Behaviour, SceneObject and AudioListener.
+void RegisterSceneObjects(ScriptHost& host);
+/// Transform, RectTransform and Rect.
+void RegisterTransforms(ScriptHost& host);
+/// Time, Application, Screen, StoredSettings, Random and Debug.
+void RegisterEngineServices(ScriptHost& host);
+/// Resources, AssetBundle, AssetBundleRequest, Texture2D, Sprite, Material, AudioClip and
+/// TextAsset.
+void RegisterAssets(ScriptHost& host);
+/// "ZindleEngine.UI": Graphic, Image and Text.
+void RegisterUiGraphics(ScriptHost& host);
+
+// The framework module "Quellan".
+void RegisterTipsManager(ScriptHost& host);
+void RegisterUtil(ScriptHost& host);
+void RegisterAppConst(ScriptHost& host);
+void RegisterLuaHelper(ScriptHost& host);
+void RegisterByteBuffer(ScriptHost& host);
+void RegisterGameManager(ScriptHost& host);
+void RegisterLuaManager(ScriptHost& host);
+void RegisterPanelManager(ScriptHost& host);
+void RegisterSoundManager(ScriptHost& host);
+/// TimerManager and the TimerInfo its operations take.
+void RegisterTimerManager(ScriptHost& host);
+void RegisterThreadManager(ScriptHost& host);
+void RegisterNetworkManager(ScriptHost& host);
+void RegisterResourceManager(ScriptHost& host);
+void RegisterDefultObjectManager(ScriptHost& host);
+
+// The tween module.
+void RegisterTweens(ScriptHost& host);
+
+}  // namespace tovrin::bindings
