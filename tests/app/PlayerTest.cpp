@@ -29,6 +29,22 @@ TEST(PlayerTest, HeadlessRunOfTheSampleContentStartsUpAndStoresTheStartTime) {
     EXPECT_NE(result.out.find("::sample-social-app"), std::string::npos) << result.out;
 }
 
+TEST(PlayerTest, TheSampleGameBootsExtractsOnceAndEndsWhenItsScriptsSaySo) {
+    TempDir data;
+    auto first = Play(kGame, data, "--headless");
+    ASSERT_EQ(first.exitCode, 0) << first.err;
+    for (const char* line : {"正在解包文件:>", "Initialize OK!!!", "Main: the scripts are running",
+                             "Game: headless run finished"}) {
+        EXPECT_NE(first.out.find(line), std::string::npos) << line << " in:\n" << first.out;
+    }
+    EXPECT_TRUE(std::filesystem::exists(data.Path() / "tovrin/files.txt"));
+
+    auto second = Play(kGame, data, "--headless");
+    ASSERT_EQ(second.exitCode, 0) << second.err;
+    EXPECT_EQ(second.out.find("正在解包文件"), std::string::npos) << second.out;
+    EXPECT_NE(second.out.find("Game: headless run finished"), std::string::npos) << second.out;
+}
+
 TEST(PlayerTest, StartSceneProblemsAreOneClearLineAndAFailure) {
     TempDir app, data;
     auto missing = Play(app.Str(), data, "--headless --frames 1");

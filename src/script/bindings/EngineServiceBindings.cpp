@@ -74,6 +74,7 @@ void RegisterApplication(ScriptHost& host) {
         .StaticReadOnly("streamingAssetsPath", [] { return App().streamingAssetsPath(); })
         .StaticReadOnly("isMobilePlatform", [] { return App().isMobilePlatform(); })
         .StaticReadOnly("isEditor", [] { return App().isEditor(); })
+        .StaticReadOnly("isBatchMode", [] { return App().isBatchMode(); })
         .StaticReadOnly("deviceName", [] { return App().deviceName(); })
         .StaticReadOnly("deviceModel", [] { return App().deviceModel(); })
         .StaticProperty(
