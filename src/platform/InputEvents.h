@@ -1,0 +1,35 @@
+#pragma once
+// The hand-off from the window to input handling: what the window saw of the single pointer (the
+// mouse, or a touch, which the window reports as the mouse) since the previous frame. The window
+// mode fills it in the Input phase of each frame; the UI's input reads it in the same phase. It
+// stays all false in headless runs, where tests drive input directly.
+
+#include <glm/vec2.hpp>
+
+namespace zindle {
+
+struct InputEvents {
+    /// Where the pointer last was, in screen pixels from the top-left corner, y downward (the
+    /// screen the renderer draws, whatever the window's own size).
+    glm::vec2 pointerPosition{0, 0};
+    /// Whether the pointer has been seen over the window since it opened.
+    bool pointerKnown = false;
+    /// Whether the button (or finger) is down now.
+    bool pointerHeld = false;
+    /// It went down during the frame. Both this and `pointerReleased` hold after a tap shorter
+    /// than a frame.
+    bool pointerPressed = false;
+    /// It went up during the frame.
+    bool pointerReleased = false;
+    /// The window was asked to close; the render system then also calls Engine::RequestQuit.
+    bool quitRequested = false;
+
+    /// Forgets the events of the previous frame; position and held state carry over.
+    void BeginFrame() {
+        pointerPressed = false;
+        pointerReleased = false;
+        quitRequested = false;
+    }
+};
+
+}  // namespace zindle
