@@ -133,6 +133,8 @@ float Rigidbody2D::angularVelocity() const {
 void Rigidbody2D::setAngularVelocity(float degreesPerSecond) {
     if (!Accept(*this, "an angular velocity that is not a number", std::isfinite(degreesPerSecond)))
         return;
+    // Box2D would still turn a body with a locked rotation by a velocity given outright.
+    if (freezeRotation_) degreesPerSecond = 0.0f;
     angularVelocity_ = degreesPerSecond;
     if (body_ != nullptr) body_->Body().SetAngularVelocity(degreesPerSecond / kDegreesPerRadian);
 }

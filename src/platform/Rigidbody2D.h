@@ -68,7 +68,7 @@ class Rigidbody2D : public Component {
     /// Velocity in units/s. A static body has none (setting it does nothing).
     glm::vec2 velocity() const;
     void setVelocity(glm::vec2 velocity);
-    /// Angular velocity in degrees/s, counter-clockwise.
+    /// Angular velocity in degrees/s, counter-clockwise; always 0 while the rotation is frozen.
     float angularVelocity() const;
     void setAngularVelocity(float degreesPerSecond);
     /// The body's world position (units) and rotation about z (degrees), as of the last step
