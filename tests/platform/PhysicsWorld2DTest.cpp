@@ -79,7 +79,8 @@ TEST_F(PhysicsWorld2DTest, FreeFallFollowsTheIntegratorsFormula) {
     const int n = 50;
     const double dt = Time::kFixedDeltaTime;
     for (const Case& c : cases) {
-        SCOPED_TRACE(::testing::Message() << "gravity " << c.gravityY << " scale " << c.gravityScale);
+        SCOPED_TRACE(::testing::Message()
+                     << "gravity " << c.gravityY << " scale " << c.gravityScale);
         world.SetGravity({0.0f, c.gravityY});
         auto box = MakeBox("Faller", {0, 1000}, {10, 10});
         auto body = box->GetComponent<Rigidbody2D>();
@@ -149,7 +150,11 @@ TEST_F(PhysicsWorld2DTest, DestroyInAHandlerLeavesTheOtherSideItsEventAndEndsWit
     auto ground = MakeGround();
     auto box = MakeBox("Box", {0, 300}, {20, 20});
     Record(ground);
-    Record(box)->onContact = [&](const ContactInfo&) { Destroy(*box); };
+    // As a projectile does: off at once, gone at the end of the step.
+    Record(box)->onContact = [&](const ContactInfo&) {
+        box->SetActive(false);
+        Destroy(*box);
+    };
 
     // Probes the box in every step; a frame of one second holds fifty steps.
     struct Probe : Behaviour {
@@ -165,6 +170,8 @@ TEST_F(PhysicsWorld2DTest, DestroyInAHandlerLeavesTheOtherSideItsEventAndEndsWit
     engine.Frame(1.0);
 
     ASSERT_EQ(events.size(), 2u) << "the ground still handles the contact of a doomed box";
+    for (const ContactEvent& event : events)
+        EXPECT_EQ(event.other, event.receiver == "Box" ? "Ground" : "Box");
     std::uint64_t landed = events[0].step;
     ASSERT_LT(landed, engine.GetTime().fixedStepCount()) << "the box must land mid-frame";
     for (auto [step, alive] : probe->seen) EXPECT_EQ(alive, step <= landed) << "step " << step;
@@ -262,6 +269,37 @@ TEST_F(PhysicsWorld2DTest, BodiesTakeThePlacementCodeGaveTheirTransforms) {
     EXPECT_NEAR(hit->point.x, -310.0f, 0.5f);
 }
 
+TEST_F(PhysicsWorld2DTest, TurningAFlyingBodyByCodeLeavesItsFlightAlone) {
+    // A projectile keeps its nose along its velocity in every step; the turn must not nudge
+    // the body's position.
+    struct Nose : Behaviour {
+        glm::vec2 v{0.0f};  // the velocity it last turned to
+        void FixedUpdate() override {
+            v = GetComponent<Rigidbody2D>()->velocity();
+            GetTransform().TurnToward({v.x, v.y, 0.0f});
+        }
+    };
+    auto turned = MakeBox("Turned", {0, 0}, {10, 30});
+    auto plain = MakeBox("Plain", {1000, 0}, {10, 30});
+    turned->GetComponent<Rigidbody2D>()->setFreezeRotation(true);
+    auto nose = turned->AddComponent<Nose>();
+    for (auto& shot : {turned, plain}) shot->GetComponent<Rigidbody2D>()->setVelocity({300, 800});
+    RunSteps(engine, 60);
+    // Both fly the integrator's path: x = vx·t, y = vy·t + g·dt²·n(n+1)/2.
+    const float dt = Time::kFixedDeltaTime;
+    const float x = 300.0f * 60 * dt, y = 800.0f * 60 * dt - 981.0f * dt * dt * 60 * 61 / 2;
+    glm::vec3 a = turned->GetTransform().GetPosition();
+    glm::vec3 b = plain->GetTransform().GetPosition();
+    EXPECT_NEAR(a.x, x, 0.01);
+    EXPECT_NEAR(a.y, y, 0.01);
+    EXPECT_NEAR(b.x, 1000.0f + x, 0.01);
+    EXPECT_NEAR(b.y, y, 0.01);
+    glm::vec2 v = nose->v;
+    glm::vec3 up = turned->GetTransform().Up();
+    EXPECT_NEAR(up.x * v.y - up.y * v.x, 0.0f, 1e-3f * glm::length(v)) << "nose along velocity";
+    EXPECT_LT(v.y, 0.0f) << "on the way down by now";
+}
+
 TEST_F(PhysicsWorld2DTest, RaycastFindsTheNearestColliderAndOverlapPointTheOneContaining) {
     world.SetGravity({0, 0});
     auto near = MakeBox("Near", {100, 0}, {20, 20}, std::nullopt);
@@ -278,17 +316,14 @@ TEST_F(PhysicsWorld2DTest, RaycastFindsTheNearestColliderAndOverlapPointTheOneCo
     };
     const float inf = std::numeric_limits<float>::infinity();
     const Case cases[] = {
-        {{0, 0}, {1, 0}, inf, true, "Zone", 45},
-        {{0, 0}, {5, 0}, inf, false, "Near", 90},
-        {{0, 0}, {1, 0}, 80, false, "", 0},
-        {{0, 40}, {1, 0}, inf, false, "Far", 290},
-        {{500, 0}, {-1, 0}, inf, false, "Far", 310},
-        {{0, 0}, {0, 0}, inf, true, "", 0},
+        {{0, 0}, {1, 0}, inf, true, "Zone", 45},     {{0, 0}, {5, 0}, inf, false, "Near", 90},
+        {{0, 0}, {1, 0}, 80, false, "", 0},          {{0, 40}, {1, 0}, inf, false, "Far", 290},
+        {{500, 0}, {-1, 0}, inf, false, "Far", 310}, {{0, 0}, {0, 0}, inf, true, "", 0},
         {{100, 0}, {1, 0}, inf, false, "Far", 290},  // starts inside Near
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(::testing::Message() << "from " << c.origin.x << "," << c.origin.y << " to "
-                                          << c.expected);
+        SCOPED_TRACE(::testing::Message()
+                     << "from " << c.origin.x << "," << c.origin.y << " to " << c.expected);
         auto hit = Physics2D::Raycast(c.origin, c.direction, c.distance, c.hitTriggers);
         if (c.expected.empty()) {
             EXPECT_FALSE(hit);
