@@ -21,7 +21,8 @@ class Rigidbody2D;
 /// when either collider is a trigger; a ContactInfo names the other object and both colliders.
 /// Triggers report overlaps and never push. Events are delivered in the order the contacts
 /// began; an event whose two objects are not both alive (destroyed by an earlier handler) is
-/// skipped, while an object merely deactivated by a handler is still named as the other.
+/// skipped, while an object merely deactivated by a handler is still named as the other (its
+/// own behaviours, inactive now, hear no more).
 /// Destroy from a handler takes effect at the end of the step.
 ///
 /// Changes to any field take effect at once, on a live body too; a live contact stays begun
@@ -31,8 +32,9 @@ class BoxCollider2D : public Component {
     BoxCollider2D();
     ~BoxCollider2D() override;
 
-    /// Width and height in local units (default 100 × 100). Negative values count as their
-    /// size; a box thinner than 1 unit in the world is simulated 1 unit thick.
+    /// Width and height in local units (default 100 × 100). Negative values count by their
+    /// magnitude; a box thinner than 1 cm of the simulation (1 unit at the default scale) is
+    /// simulated that thick.
     glm::vec2 size() const { return size_; }
     void setSize(glm::vec2 size);
     /// Centre of the box in local units (default (0, 0)).
