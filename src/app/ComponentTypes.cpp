@@ -16,6 +16,7 @@
 #include "core/Main.h"
 #include "platform/AudioListener.h"
 #include "platform/ComponentRegistry.h"
+#include "platform/PhysicsComponentTypes.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "services/RewardedVideoMgr.h"
@@ -27,6 +28,7 @@ namespace {
 
 void RegisterEngineTypes(zindle::ComponentRegistry& registry) {
     registry.Register<zindle::AudioListener>("ZindleEngine.AudioListener");
+    zindle::RegisterPhysicsComponentTypes(registry);
     using zindle::ui::Image;
     using zindle::ui::Text;
     registry.Register<Image>("ZindleEngine.UI.Image")
