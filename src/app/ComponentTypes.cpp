@@ -6,20 +6,19 @@
 #include "assets/ResourceManager.h"
 #include "assets/SoundManager.h"
 #include "core/DefultObjectManager.h"
+#include "core/Main.h"
 #include "core/NetworkManager.h"
 #include "delivery/GameManager.h"
 #include "delivery/ThreadManager.h"
-#include "script/LuaManager.h"
-#include "script/TimerManager.h"
-#include "ui/PanelManager.h"
-#include "ui/TipsManager.h"
-#include "core/Main.h"
 #include "platform/AudioListener.h"
 #include "platform/ComponentRegistry.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/Text.h"
+#include "platform/ui/UiComponentTypes.h"
+#include "script/LuaManager.h"
+#include "script/TimerManager.h"
 #include "services/RewardedVideoMgr.h"
 #include "ui/LoadingComponent.h"
+#include "ui/PanelManager.h"
+#include "ui/TipsManager.h"
 
 namespace tovrin::app {
 
@@ -27,20 +26,7 @@ namespace {
 
 void RegisterEngineTypes(zindle::ComponentRegistry& registry) {
     registry.Register<zindle::AudioListener>("ZindleEngine.AudioListener");
-    using zindle::ui::Image;
-    using zindle::ui::Text;
-    registry.Register<Image>("ZindleEngine.UI.Image")
-        .Property("color", &Image::color, &Image::setColor)
-        .Property("raycastTarget", &Image::raycastTarget, &Image::setRaycastTarget)
-        .Property("type", &Image::type, &Image::setType)
-        .Property("fillMethod", &Image::fillMethod, &Image::setFillMethod)
-        .Property("fillAmount", &Image::fillAmount, &Image::setFillAmount);
-    registry.Register<Text>("ZindleEngine.UI.Text")
-        .Property("text", &Text::text, &Text::setText)
-        .Property("fontSize", &Text::fontSize, &Text::setFontSize)
-        .Property("alignment", &Text::alignment, &Text::setAlignment)
-        .Property("color", &Text::color, &Text::setColor)
-        .Property("raycastTarget", &Text::raycastTarget, &Text::setRaycastTarget);
+    zindle::ui::RegisterUiComponentTypes(registry);
 }
 
 void RegisterCoreTypes(zindle::ComponentRegistry& registry) {
