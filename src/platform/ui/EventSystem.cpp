@@ -80,6 +80,7 @@ void EventSystem::SetSelectedGameObject(const Handle<SceneObject>& object,
 void EventSystem::RaycastAll(const PointerEventData& eventData,
                              std::vector<RaycastResult>& results) const {
     results.clear();
+    Canvas::ForceUpdateCanvases(engine_.GetScene());
     auto items = CollectDrawOrder(engine_.GetScene());
     for (std::size_t i = items.size(); i-- > 0;) {
         const DrawItem& item = items[i];
@@ -106,7 +107,6 @@ void EventSystem::RaycastAll(const PointerEventData& eventData,
 
 void EventSystem::Process() {
     if (!sendEvents_) return;
-    Canvas::ForceUpdateCanvases(engine_.GetScene());
     PointerEventData& data = *pointer_;
     data.Reset();
     glm::vec2 position = input_.mousePosition();
@@ -235,9 +235,17 @@ void EventSystem::HandlePointerExitAndEnter(const Handle<SceneObject>& newEnterT
     PointerEventData& data = *pointer_;
     SceneObject* target = newEnterTarget.Get();
     if (target == nullptr || !data.pointerEnter) {
-        auto hovered = data.hovered;
+        // Innermost first: the entered object's chain, then whatever else is still hovered.
+        auto exits = ChainBelow(data.pointerEnter.Get(), nullptr);
+        std::erase_if(exits, [&](const Handle<SceneObject>& object) {
+            return std::find(data.hovered.begin(), data.hovered.end(), object) ==
+                   data.hovered.end();
+        });
+        for (auto& object : data.hovered)
+            if (std::find(exits.begin(), exits.end(), object) == exits.end())
+                exits.push_back(object);
         data.hovered.clear();
-        for (auto& object : hovered) ExecuteEvents::Execute(object, data, EventKind::PointerExit);
+        for (auto& object : exits) ExecuteEvents::Execute(object, data, EventKind::PointerExit);
         if (target == nullptr) {
             data.pointerEnter = {};
             return;

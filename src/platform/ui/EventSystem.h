@@ -19,8 +19,8 @@ namespace zindle::ui {
 
 /// An engine service (Install). Once per frame, in the input phase, after the Input latched
 /// the frame's pointer state, Process:
-///   1. Canvas::ForceUpdateCanvases (placement and layout), then a ray cast at the pointer;
-///      the top-most hit is the object "under the pointer" (none when the pointer is absent);
+///   1. a ray cast at the pointer (RaycastAll); the top-most hit is the object "under the
+///      pointer" (none when the pointer is absent);
 ///   2. a press: deselects the selection unless the object under the pointer (or an ancestor)
 ///      handles selection; enter/exit as below; pointer down goes to the nearest object that
 ///      handles it (else the nearest click handler becomes the pressed object); the nearest
@@ -65,6 +65,7 @@ class EventSystem {
 
     /// Every graphic under `eventData.position` that can be hit (raycast target, accepted by
     /// the filters), top-most first (see Canvas for the drawing order). Replaces `results`.
+    /// Runs Canvas::ForceUpdateCanvases first, so placement and layout are current.
     void RaycastAll(const PointerEventData& eventData, std::vector<RaycastResult>& results) const;
     /// Whether the pointer is over a UI graphic this frame.
     bool IsPointerOverGameObject() const { return pointer_->pointerCurrentRaycast.isValid(); }
