@@ -4,8 +4,8 @@
 #include "platform/Engine.h"
 #include "platform/Scene.h"
 
-#include <glm/gtc/quaternion.hpp>
 #include <gtest/gtest.h>
+#include <glm/gtc/quaternion.hpp>
 
 #include <string>
 
@@ -59,7 +59,8 @@ TEST_F(CameraTest, ProjectionsRoundTripForEveryKindOfCamera) {
         camera.setOrthographic(c.orthographic);
         camera.setRect(c.rect);
         camera.GetTransform().SetEulerZ(c.eulerZ);
-        for (glm::vec3 world : {glm::vec3(0, 0, 0), glm::vec3(3.5f, -1.25f, 10), glm::vec3(-4, 7, -20)}) {
+        for (glm::vec3 world :
+             {glm::vec3(0, 0, 0), glm::vec3(3.5f, -1.25f, 10), glm::vec3(-4, 7, -20)}) {
             glm::vec3 viewport = camera.WorldToViewportPoint(world);
             ExpectNear(camera.ViewportToWorldPoint(viewport), world, 1e-3f,
                        std::string(c.name) + " via viewport");

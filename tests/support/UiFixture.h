@@ -27,9 +27,8 @@ class UiFixture : public ::testing::Test {
     /// parent's local space (canvas units are screen pixels from the screen centre), with an
     /// Image unless `image` is false.
     zindle::Handle<zindle::SceneObject> Box(const std::string& name, glm::vec2 centre,
-                                           glm::vec2 size,
-                                           zindle::SceneObject* parent = nullptr,
-                                           bool image = true) {
+                                            glm::vec2 size, zindle::SceneObject* parent = nullptr,
+                                            bool image = true) {
         auto box = zindle::SceneObject::Create(name, parent ? parent : canvasObject.Get(), true);
         auto& rect = static_cast<zindle::RectTransform&>(box->GetTransform());
         rect.setSizeDelta(size);

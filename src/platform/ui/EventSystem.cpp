@@ -97,7 +97,8 @@ void EventSystem::RaycastAll(const PointerEventData& eventData,
         RectTransformUtility::ScreenPointToWorldPointInRectangle(
             *graphic->rectTransform(), eventData.position, camera, hit.worldPosition);
         if (camera != nullptr)
-            hit.distance = glm::distance(camera->GetTransform().GetPosition(), hit.worldPosition);
+            hit.distance = glm::dot(hit.worldPosition - camera->GetTransform().GetPosition(),
+                                    camera->Forward());
         hit.sortingOrder = item.canvas ? item.canvas->sortingOrder() : 0;
         hit.depth = static_cast<int>(i);
         hit.index = static_cast<int>(results.size());

@@ -21,7 +21,7 @@ struct RaycastResult {
     Handle<Canvas> canvas;
     /// The camera the canvas is seen through; empty for an overlay canvas.
     Handle<Camera> eventCamera;
-    /// World units along the ray from its start (0 for an overlay canvas).
+    /// Depth of the hit in front of the camera along its view, world units (0 for overlay).
     float distance = 0.0f;
     glm::vec2 screenPosition{0.0f};
     glm::vec3 worldPosition{0.0f};

@@ -156,7 +156,6 @@ TEST_F(EventSystemTest, PressAndReleaseOnOneObjectClick) {
     log.clear();
     Release();
     EXPECT_THAT(log, ElementsAre("Button.Up", "Button.Click"));
-
 }
 
 TEST_F(EventSystemTest, ReleasingOffThePressedObjectIsNoClick) {
@@ -332,9 +331,7 @@ TEST_F(EventSystemTest, EventsCanBeResentToEveryObjectUnderThePointer) {
 TEST_F(EventSystemTest, DestroyingTheTargetInsideAHandlerIsSafe) {
     class DestroyOnDown : public Behaviour, public IPointerDownHandler {
       public:
-        void OnPointerDown(PointerEventData&) override {
-            Scene::DestroyNow(GetSceneObject());
-        }
+        void OnPointerDown(PointerEventData&) override { Scene::DestroyNow(GetSceneObject()); }
     };
     auto box = Box("Box", {0, 0}, {100, 100});
     box->AddComponent<DestroyOnDown>();
