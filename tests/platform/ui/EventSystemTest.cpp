@@ -7,6 +7,7 @@
 #include "platform/ui/EventHandlers.h"
 #include "platform/ui/ExecuteEvents.h"
 #include "platform/ui/PointerEventData.h"
+#include "platform/ui/RectMask2D.h"
 #include "support/UiFixture.h"
 
 #include <gmock/gmock.h>
@@ -128,6 +129,14 @@ TEST_F(EventSystemTest, RaycastFindsTheTopMostGraphicFirstAndSkipsRefusingOnes) 
     EXPECT_THAT(Hits({0, 0}), ElementsAre("Back", "Front"));
     back->SetActive(false);
     EXPECT_THAT(Hits({0, 0}), ElementsAre("Front"));
+}
+
+TEST_F(EventSystemTest, AMaskLetsItsChildrenBeHitOnlyInsideIt) {
+    auto mask = Box("Mask", {0, 0}, {100, 100}, nullptr, false);
+    mask->AddComponent<RectMask2D>();
+    Box("Wide", {0, 0}, {400, 100}, mask.Get());
+    EXPECT_THAT(Hits({40, 0}), ElementsAre("Wide"));
+    EXPECT_THAT(Hits({150, 0}), IsEmpty()) << "clipped away";
 }
 
 TEST_F(EventSystemTest, CanvasSortingOrderDecidesBetweenCanvases) {
