@@ -83,7 +83,7 @@ void EventSystem::RaycastAll(const PointerEventData& eventData,
     Canvas::ForceUpdateCanvases(engine_.GetScene());
     auto items = CollectDrawOrder(engine_.GetScene());
     for (std::size_t i = items.size(); i-- > 0;) {
-        const DrawItem& item = items[i];
+        const DrawnGraphic& item = items[i];
         Graphic* graphic = item.graphic.Get();
         if (graphic == nullptr || !graphic->raycastTarget()) continue;
         Camera* camera = item.camera.Get();

@@ -42,7 +42,7 @@ class Collector {
             Visit(transform.GetChild(i).GetSceneObject(), batch, root);
     }
 
-    std::vector<DrawItem> Items() {
+    std::vector<DrawnGraphic> Items() {
         // Camera canvases by camera depth, then overlays; then sorting order; ties keep
         // hierarchy order.
         auto key = [](const Batch& b) {
@@ -51,7 +51,7 @@ class Collector {
         };
         std::stable_sort(batches_.begin(), batches_.end(),
                          [&](const auto& a, const auto& b) { return key(*a) < key(*b); });
-        std::vector<DrawItem> items;
+        std::vector<DrawnGraphic> items;
         for (auto& batch : batches_) {
             for (Graphic* graphic : batch->graphics) {
                 items.push_back(
@@ -69,7 +69,7 @@ class Collector {
 
 }  // namespace
 
-std::vector<DrawItem> CollectDrawOrder(const Scene& scene) {
+std::vector<DrawnGraphic> CollectDrawOrder(const Scene& scene) {
     Collector collector;
     for (auto& root : scene.Roots())
         if (root) collector.Visit(*root, nullptr, nullptr);

@@ -16,7 +16,7 @@ namespace zindle::ui {
 class Canvas;
 class Graphic;
 
-struct DrawItem {
+struct DrawnGraphic {
     Handle<Graphic> graphic;
     /// The sorting canvas it is drawn with (a root canvas or a nested one overriding sorting).
     Handle<Canvas> canvas;
@@ -29,6 +29,6 @@ struct DrawItem {
 
 /// Every active and enabled graphic under an enabled canvas of the scene, in drawing order
 /// (see Canvas for the order). Graphics outside any canvas are not drawn.
-std::vector<DrawItem> CollectDrawOrder(const Scene& scene);
+std::vector<DrawnGraphic> CollectDrawOrder(const Scene& scene);
 
 }  // namespace zindle::ui
