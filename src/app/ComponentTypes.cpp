@@ -17,8 +17,7 @@
 #include "platform/AudioListener.h"
 #include "platform/ComponentRegistry.h"
 #include "platform/PhysicsComponentTypes.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/Text.h"
+#include "platform/ui/UiComponentTypes.h"
 #include "services/RewardedVideoMgr.h"
 #include "ui/LoadingComponent.h"
 
@@ -29,20 +28,7 @@ namespace {
 void RegisterEngineTypes(zindle::ComponentRegistry& registry) {
     registry.Register<zindle::AudioListener>("ZindleEngine.AudioListener");
     zindle::RegisterPhysicsComponentTypes(registry);
-    using zindle::ui::Image;
-    using zindle::ui::Text;
-    registry.Register<Image>("ZindleEngine.UI.Image")
-        .Property("color", &Image::color, &Image::setColor)
-        .Property("raycastTarget", &Image::raycastTarget, &Image::setRaycastTarget)
-        .Property("type", &Image::type, &Image::setType)
-        .Property("fillMethod", &Image::fillMethod, &Image::setFillMethod)
-        .Property("fillAmount", &Image::fillAmount, &Image::setFillAmount);
-    registry.Register<Text>("ZindleEngine.UI.Text")
-        .Property("text", &Text::text, &Text::setText)
-        .Property("fontSize", &Text::fontSize, &Text::setFontSize)
-        .Property("alignment", &Text::alignment, &Text::setAlignment)
-        .Property("color", &Text::color, &Text::setColor)
-        .Property("raycastTarget", &Text::raycastTarget, &Text::setRaycastTarget);
+    zindle::ui::RegisterUiComponentTypes(registry);
 }
 
 void RegisterCoreTypes(zindle::ComponentRegistry& registry) {

@@ -1,0 +1,17 @@
+#pragma once
+// The screen size as the running engine's application reports it.
+
+#include <glm/vec2.hpp>
+
+namespace zindle {
+
+/// Reads Application::screenWidth/Height of the current engine; 1080 x 1920 (the portrait
+/// design size) when no engine runs.
+struct Screen {
+    static int width();
+    static int height();
+    /// (width, height) in pixels.
+    static glm::vec2 size();
+};
+
+}  // namespace zindle

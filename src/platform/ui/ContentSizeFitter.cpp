@@ -1,0 +1,19 @@
+#include "platform/ui/ContentSizeFitter.h"
+
+#include "platform/RectTransform.h"
+#include "platform/ui/LayoutGroup.h"
+
+namespace zindle::ui {
+
+void ContentSizeFitter::SetLayout() {
+    auto* rect = dynamic_cast<RectTransform*>(&GetTransform());
+    auto group = GetComponent<LayoutGroup>();
+    if (rect == nullptr || !group || !group->IsEnabled()) return;
+    glm::vec2 preferred = group->PreferredSize();
+    if (horizontalFit != FitMode::Unconstrained)
+        rect->SetSizeWithCurrentAnchors(RectTransform::Axis::Horizontal, preferred.x);
+    if (verticalFit != FitMode::Unconstrained)
+        rect->SetSizeWithCurrentAnchors(RectTransform::Axis::Vertical, preferred.y);
+}
+
+}  // namespace zindle::ui

@@ -1,0 +1,79 @@
+#include "platform/ui/UiDrawOrder.h"
+
+#include "platform/Scene.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Graphic.h"
+
+#include <algorithm>
+#include <memory>
+#include <tuple>
+
+namespace zindle::ui {
+
+namespace {
+
+struct Batch {
+    Canvas* canvas;
+    Canvas* root;
+    Camera* camera;
+    std::vector<Graphic*> graphics;
+};
+
+class Collector {
+  public:
+    void Visit(SceneObject& object, Batch* batch, Canvas* root) {
+        if (object.IsDestroyed() || !object.activeSelf()) return;
+        if (auto canvas = object.GetComponent<Canvas>()) {
+            if (!canvas->IsEnabled()) return;
+            if (batch == nullptr || canvas->overrideSorting()) {
+                if (root == nullptr) root = canvas.Get();
+                batches_.push_back(
+                    std::make_unique<Batch>(Batch{canvas.Get(), root, root->eventCamera(), {}}));
+                batch = batches_.back().get();
+            }
+        }
+        if (batch != nullptr) {
+            for (auto& graphic : object.GetComponents<Graphic>())
+                if (graphic->IsActiveAndEnabled()) batch->graphics.push_back(graphic.Get());
+        }
+        const Transform& transform = object.GetTransform();
+        for (std::size_t i = 0; i < transform.ChildCount(); ++i)
+            Visit(transform.GetChild(i).GetSceneObject(), batch, root);
+    }
+
+    std::vector<DrawnGraphic> Items() {
+        // Camera canvases by camera depth, then overlays; then sorting order; ties keep
+        // hierarchy order.
+        auto key = [](const Batch& b) {
+            return std::tuple(b.camera == nullptr ? 1 : 0, b.camera ? b.camera->depth() : 0.0f,
+                              b.canvas->sortingOrder());
+        };
+        std::stable_sort(batches_.begin(), batches_.end(),
+                         [&](const auto& a, const auto& b) { return key(*a) < key(*b); });
+        std::vector<DrawnGraphic> items;
+        for (auto& batch : batches_) {
+            for (Graphic* graphic : batch->graphics) {
+                items.push_back(
+                    {Handle<Graphic>::FromRaw(graphic), Handle<Canvas>::FromRaw(batch->canvas),
+                     Handle<Canvas>::FromRaw(batch->root), Handle<Camera>::FromRaw(batch->camera),
+                     CanvasGroup::GroupAlpha(graphic->GetSceneObject())});
+            }
+        }
+        return items;
+    }
+
+  private:
+    std::vector<std::unique_ptr<Batch>> batches_;
+};
+
+}  // namespace
+
+std::vector<DrawnGraphic> CollectDrawOrder(const Scene& scene) {
+    Collector collector;
+    for (auto& root : scene.Roots())
+        if (root) collector.Visit(*root, nullptr, nullptr);
+    return collector.Items();
+}
+
+}  // namespace zindle::ui

@@ -1,0 +1,34 @@
+#pragma once
+// The UI graphics of a scene in the order they are drawn, which is also the order pointer hits
+// are tested in (backwards: the last drawn is hit first).
+
+#include "platform/Camera.h"
+#include "platform/Object.h"
+
+#include <vector>
+
+namespace zindle {
+class Scene;
+}
+
+namespace zindle::ui {
+
+class Canvas;
+class Graphic;
+
+struct DrawnGraphic {
+    Handle<Graphic> graphic;
+    /// The sorting canvas it is drawn with (a root canvas or a nested one overriding sorting).
+    Handle<Canvas> canvas;
+    Handle<Canvas> rootCanvas;
+    /// The camera its canvas is seen through; empty for overlay (world units are pixels).
+    Handle<Camera> camera;
+    /// The canvas-group alpha to multiply into its vertex colours.
+    float alpha = 1.0f;
+};
+
+/// Every active and enabled graphic under an enabled canvas of the scene, in drawing order
+/// (see Canvas for the order). Graphics outside any canvas are not drawn.
+std::vector<DrawnGraphic> CollectDrawOrder(const Scene& scene);
+
+}  // namespace zindle::ui

@@ -1,0 +1,356 @@
+#include "platform/ui/EventSystem.h"
+
+#include "platform/Log.h"
+#include "platform/Scene.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/EventHandlers.h"
+#include "platform/ui/ExecuteEvents.h"
+#include "platform/ui/PointerEventData.h"
+#include "platform/ui/RectMask2D.h"
+#include "support/UiFixture.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace zindle::ui {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+/// Writes "<object>.<event>" for every UI event it receives into a shared list.
+class EventRecorder : public Behaviour,
+                      public IPointerEnterHandler,
+                      public IPointerExitHandler,
+                      public IPointerDownHandler,
+                      public IPointerUpHandler,
+                      public IPointerClickHandler,
+                      public IInitializePotentialDragHandler,
+                      public IBeginDragHandler,
+                      public IDragHandler,
+                      public IEndDragHandler,
+                      public IDropHandler,
+                      public ISelectHandler,
+                      public IDeselectHandler {
+  public:
+    explicit EventRecorder(std::vector<std::string>* log) : log_(log) {}
+
+    void OnPointerEnter(PointerEventData&) override { Note("Enter"); }
+    void OnPointerExit(PointerEventData&) override { Note("Exit"); }
+    void OnPointerDown(PointerEventData&) override { Note("Down"); }
+    void OnPointerUp(PointerEventData&) override { Note("Up"); }
+    void OnPointerClick(PointerEventData& data) override {
+        Note("Click");
+        lastClickCount = data.clickCount;
+    }
+    void OnInitializePotentialDrag(PointerEventData&) override { Note("InitDrag"); }
+    void OnBeginDrag(PointerEventData&) override { Note("BeginDrag"); }
+    void OnDrag(PointerEventData& data) override {
+        Note("Drag");
+        lastDelta = data.delta;
+    }
+    void OnEndDrag(PointerEventData&) override { Note("EndDrag"); }
+    void OnDrop(PointerEventData& data) override {
+        Note("Drop");
+        dropped = data.pointerDrag;
+    }
+    void OnSelect(BaseEventData&) override { Note("Select"); }
+    void OnDeselect(BaseEventData&) override { Note("Deselect"); }
+
+    int lastClickCount = 0;
+    glm::vec2 lastDelta{0.0f};
+    Handle<SceneObject> dropped;
+
+  private:
+    void Note(const std::string& event) { log_->push_back(GetName() + "." + event); }
+    std::vector<std::string>* log_;
+};
+
+/// Receives clicks and nothing else.
+class ClickOnly : public Behaviour, public IPointerClickHandler {
+  public:
+    explicit ClickOnly(std::vector<std::string>* log) : log_(log) {}
+    void OnPointerClick(PointerEventData&) override { log_->push_back(GetName() + ".Click"); }
+
+  private:
+    std::vector<std::string>* log_;
+};
+
+/// Receives drops only.
+class DropTarget : public Behaviour, public IDropHandler {
+  public:
+    explicit DropTarget(std::vector<std::string>* log) : log_(log) {}
+    void OnDrop(PointerEventData& data) override {
+        log_->push_back(GetName() + ".Drop of " + data.pointerDrag->GetName());
+    }
+
+  private:
+    std::vector<std::string>* log_;
+};
+
+class EventSystemTest : public tovrin::test::UiFixture {
+  protected:
+    std::vector<std::string> Hits(glm::vec2 canvasPoint) {
+        PointerEventData data(&events);
+        data.position = Screen(canvasPoint);
+        std::vector<RaycastResult> results;
+        events.RaycastAll(data, results);
+        std::vector<std::string> names;
+        for (auto& hit : results) names.push_back(hit.gameObject->GetName());
+        return names;
+    }
+    std::vector<std::string> log;
+};
+
+TEST_F(EventSystemTest, RaycastFindsTheTopMostGraphicFirstAndSkipsRefusingOnes) {
+    auto back = Box("Back", {0, 0}, {400, 400});
+    auto front = Box("Front", {0, 0}, {200, 200});
+    auto child = Box("FrontChild", {50, 0}, {50, 50}, front.Get());
+    Box("Elsewhere", {300, 300}, {50, 50});
+    EXPECT_THAT(Hits({50, 0}), ElementsAre("FrontChild", "Front", "Back"));
+    EXPECT_THAT(Hits({150, 0}), ElementsAre("Back")) << "outside the front box";
+    EXPECT_THAT(Hits({0, 500}), IsEmpty());
+
+    child->GetComponent<Image>()->setRaycastTarget(false);
+    EXPECT_THAT(Hits({50, 0}), ElementsAre("Front", "Back"));
+    auto group = front->AddComponent<CanvasGroup>();
+    group->setBlocksRaycasts(false);
+    EXPECT_THAT(Hits({50, 0}), ElementsAre("Back")) << "the group's subtree is transparent";
+    group->SetEnabled(false);
+    EXPECT_THAT(Hits({50, 0}), ElementsAre("Front", "Back")) << "a disabled group counts not";
+
+    // A later sibling is drawn later, so it is hit first; an inactive one not at all.
+    front->GetTransform().SetAsFirstSibling();
+    EXPECT_THAT(Hits({0, 0}), ElementsAre("Back", "Front"));
+    back->SetActive(false);
+    EXPECT_THAT(Hits({0, 0}), ElementsAre("Front"));
+}
+
+TEST_F(EventSystemTest, AMaskLetsItsChildrenBeHitOnlyInsideIt) {
+    auto mask = Box("Mask", {0, 0}, {100, 100}, nullptr, false);
+    mask->AddComponent<RectMask2D>();
+    Box("Wide", {0, 0}, {400, 100}, mask.Get());
+    EXPECT_THAT(Hits({40, 0}), ElementsAre("Wide"));
+    EXPECT_THAT(Hits({150, 0}), IsEmpty()) << "clipped away";
+}
+
+TEST_F(EventSystemTest, CanvasSortingOrderDecidesBetweenCanvases) {
+    auto other = SceneObject::Create("Popup", nullptr, true);
+    auto popupCanvas = other->AddComponent<Canvas>();
+    Box("Under", {0, 0}, {100, 100});
+    Box("Over", {0, 0}, {100, 100}, other.Get());
+    EXPECT_THAT(Hits({0, 0}), ElementsAre("Over", "Under"));
+    canvas->setSortingOrder(3);
+    EXPECT_THAT(Hits({0, 0}), ElementsAre("Under", "Over"));
+
+    // A nested canvas overriding the sorting lifts its subtree above the other canvas.
+    auto nested = Box("Nested", {0, 0}, {100, 100}, other.Get());
+    nested->AddComponent<Canvas>()->setOverrideSorting(true);
+    nested->GetComponent<Canvas>()->setSortingOrder(5);
+    EXPECT_THAT(Hits({0, 0}), ElementsAre("Nested", "Under", "Over"));
+    popupCanvas->SetEnabled(false);
+    EXPECT_THAT(Hits({0, 0}), ElementsAre("Under")) << "a disabled canvas takes its subtree";
+}
+
+TEST_F(EventSystemTest, PressAndReleaseOnOneObjectClick) {
+    auto button = Box("Button", {0, 0}, {100, 100});
+    button->AddComponent<EventRecorder>(&log);
+    Press({10, 10});
+    EXPECT_THAT(log, ElementsAre("Button.Enter", "Button.Down", "Button.InitDrag"));
+    log.clear();
+    Release();
+    EXPECT_THAT(log, ElementsAre("Button.Up", "Button.Click"));
+}
+
+TEST_F(EventSystemTest, ReleasingOffThePressedObjectIsNoClick) {
+    auto target = Box("Target", {0, 0}, {100, 100});
+    target->AddComponent<ClickOnly>(&log);
+    Press({0, 0});
+    MoveTo({300, 300});
+    Release();
+    EXPECT_THAT(log, IsEmpty());
+    Press({0, 0});
+    MoveTo({300, 300});
+    MoveTo({20, 20});  // back on it: no drag handler, so still a click
+    Release();
+    EXPECT_THAT(log, ElementsAre("Target.Click"));
+}
+
+TEST_F(EventSystemTest, ATapWithinOneFrameClicksAndRepeatedTapsCountUp) {
+    auto button = Box("Button", {0, 0}, {100, 100});
+    auto recorder = button->AddComponent<EventRecorder>(&log);
+    input.BeginTouch(Screen({0, 0}));
+    input.EndTouch();
+    engine.Step();
+    EXPECT_THAT(log, ElementsAre("Button.Enter", "Button.Down", "Button.InitDrag", "Button.Up",
+                                 "Button.Click"));
+    EXPECT_EQ(recorder->lastClickCount, 1);
+    Tap({0, 0});  // two frames of 1/60 s later: a double click
+    EXPECT_EQ(recorder->lastClickCount, 2);
+    engine.RunSeconds(0.5);
+    Tap({0, 0});
+    EXPECT_EQ(recorder->lastClickCount, 1) << "too late for a multi-click";
+}
+
+TEST_F(EventSystemTest, DragBeginsPastTheThresholdAndCancelsTheClick) {
+    auto card = Box("Card", {0, 0}, {100, 100});
+    card->AddComponent<EventRecorder>(&log);
+    Press({0, 0});
+    log.clear();
+    MoveTo({6, 0});  // within the 10-pixel threshold
+    EXPECT_THAT(log, IsEmpty());
+    MoveTo({12, 0});
+    EXPECT_THAT(log, ElementsAre("Card.BeginDrag", "Card.Drag"));
+    engine.Step();  // not moving: no drag event
+    MoveTo({20, 5});
+    EXPECT_EQ(card->GetComponent<EventRecorder>()->lastDelta, glm::vec2(8, 5));
+    log.clear();
+    Release();
+    EXPECT_THAT(log, ElementsAre("Card.Up", "Card.Drop", "Card.EndDrag"))
+        << "a drag ends with no click";
+}
+
+TEST_F(EventSystemTest, DragEndsWithDropOnTheObjectUnderThePointer) {
+    auto source = Box("Source", {-200, 0}, {100, 100});
+    source->AddComponent<EventRecorder>(&log);
+    auto target = Box("Target", {200, 0}, {100, 100});
+    target->AddComponent<DropTarget>(&log);
+    Press({-200, 0});
+    MoveTo({0, 0});
+    MoveTo({200, 0});
+    log.clear();
+    Release();
+    EXPECT_THAT(log, ElementsAre("Source.Up", "Target.Drop of Source", "Source.EndDrag"));
+}
+
+TEST_F(EventSystemTest, EventsBubbleToTheNearestAncestorThatHandlesThem) {
+    auto panel = Box("Panel", {0, 0}, {400, 400});
+    panel->AddComponent<EventRecorder>(&log);
+    auto label = Box("Label", {0, 0}, {100, 100}, panel.Get());
+    Box("Icon", {0, 0}, {50, 50}, label.Get());
+    label->AddComponent<ClickOnly>(&log);
+    Tap({0, 0});
+    // Down finds the panel; the click handler nearest the release (the label) is not the
+    // pressed object, so no click at all.
+    EXPECT_THAT(log, ElementsAre("Panel.Enter", "Panel.Down", "Panel.InitDrag", "Panel.Up"));
+
+    label->GetComponent<ClickOnly>()->SetEnabled(false);
+    log.clear();
+    Tap({0, 0});
+    EXPECT_THAT(log, ElementsAre("Panel.Down", "Panel.InitDrag", "Panel.Up", "Panel.Click"));
+}
+
+TEST_F(EventSystemTest, MovingAcrossObjectsSendsExitAndEnterUpToTheCommonAncestor) {
+    auto panel = Box("Panel", {0, 0}, {600, 200});
+    panel->AddComponent<EventRecorder>(&log);
+    auto left = Box("Left", {-150, 0}, {100, 100}, panel.Get());
+    left->AddComponent<EventRecorder>(&log);
+    auto right = Box("Right", {150, 0}, {100, 100}, panel.Get());
+    right->AddComponent<EventRecorder>(&log);
+
+    input.SetPointerPosition(Screen({-150, 0}));
+    engine.Step();
+    EXPECT_THAT(log, ElementsAre("Left.Enter", "Panel.Enter")) << "a mouse hovers";
+    log.clear();
+    input.SetPointerPosition(Screen({150, 0}));
+    engine.Step();
+    EXPECT_THAT(log, ElementsAre("Left.Exit", "Right.Enter"));
+    std::vector<std::string> hovered;
+    for (auto& object : events.pointerEventData().hovered) hovered.push_back(object->GetName());
+    EXPECT_THAT(hovered, ::testing::UnorderedElementsAre("Right", "Panel", "Canvas"));
+    log.clear();
+    input.SetPointerPosition(Screen({0, 500}));
+    engine.Step();
+    EXPECT_THAT(log, ElementsAre("Right.Exit", "Panel.Exit"));
+    EXPECT_FALSE(events.IsPointerOverGameObject());
+}
+
+TEST_F(EventSystemTest, TouchScreenEntersOnPressAndExitsOnRelease) {
+    input.SetTouchScreen(true);
+    auto button = Box("Button", {0, 0}, {100, 100});
+    button->AddComponent<EventRecorder>(&log);
+    input.SetPointerPosition(Screen({0, 0}));
+    engine.Step();
+    EXPECT_THAT(log, IsEmpty()) << "no finger, no hover";
+    Tap({0, 0});
+    EXPECT_THAT(log, ElementsAre("Button.Enter", "Button.Down", "Button.InitDrag", "Button.Up",
+                                 "Button.Click", "Button.Exit"));
+}
+
+TEST_F(EventSystemTest, PressingASelectableSelectsItAndPressingElsewhereDeselects) {
+    auto first = Box("First", {-200, 0}, {100, 100});
+    first->AddComponent<Button>();
+    first->AddComponent<EventRecorder>(&log);
+    auto second = Box("Second", {200, 0}, {100, 100});
+    second->AddComponent<Button>();
+    second->AddComponent<EventRecorder>(&log);
+    Box("Plain", {0, 300}, {100, 100});
+
+    Tap({-200, 0});
+    EXPECT_EQ(events.currentSelectedGameObject(), first);
+    EXPECT_TRUE(first->GetComponent<Button>()->hasSelection());
+    log.clear();
+    Tap({200, 0});
+    EXPECT_EQ(events.currentSelectedGameObject(), second);
+    EXPECT_THAT(log, ::testing::IsSupersetOf({"First.Deselect", "Second.Select"}));
+    Tap({0, 300});
+    EXPECT_FALSE(events.currentSelectedGameObject()) << "a press on no selectable deselects";
+    EXPECT_FALSE(second->GetComponent<Button>()->hasSelection());
+}
+
+TEST_F(EventSystemTest, HandlerExceptionsAreLoggedAndTheOtherHandlersStillRun) {
+    class Throwing : public Behaviour, public IPointerDownHandler {
+      public:
+        void OnPointerDown(PointerEventData&) override { throw std::runtime_error("boom"); }
+    };
+    LogCapture capture;
+    auto box = Box("Box", {0, 0}, {100, 100});
+    box->AddComponent<Throwing>();
+    box->AddComponent<EventRecorder>(&log);
+    Press({0, 0});
+    EXPECT_TRUE(capture.Contains(LogLevel::Error, "boom"));
+    EXPECT_THAT(log, ::testing::Contains("Box.Down"));
+}
+
+TEST_F(EventSystemTest, EventsCanBeResentToEveryObjectUnderThePointer) {
+    // What a relay does to pass an event through: every other hit gets it too.
+    auto under = Box("Under", {0, 0}, {200, 200});
+    under->AddComponent<EventRecorder>(&log);
+    auto over = Box("Over", {0, 0}, {100, 100});
+    over->AddComponent<EventRecorder>(&log);
+    Press({0, 0});
+    log.clear();
+    PointerEventData& data = events.pointerEventData();
+    std::vector<RaycastResult> hits;
+    events.RaycastAll(data, hits);
+    for (auto& hit : hits)
+        if (hit.gameObject != data.pointerCurrentRaycast.gameObject)
+            ExecuteEvents::Execute(hit.gameObject, data, EventKind::PointerClick);
+    EXPECT_THAT(log, ElementsAre("Under.Click"));
+    BaseEventData plain(&events);
+    EXPECT_THROW(ExecuteEvents::Execute(over, plain, EventKind::PointerClick),
+                 std::invalid_argument);
+}
+
+TEST_F(EventSystemTest, DestroyingTheTargetInsideAHandlerIsSafe) {
+    class DestroyOnDown : public Behaviour, public IPointerDownHandler {
+      public:
+        void OnPointerDown(PointerEventData&) override { Scene::DestroyNow(GetSceneObject()); }
+    };
+    auto box = Box("Box", {0, 0}, {100, 100});
+    box->AddComponent<DestroyOnDown>();
+    box->AddComponent<EventRecorder>(&log);
+    Press({0, 0});
+    MoveTo({50, 0});
+    Release();
+    EXPECT_FALSE(box);
+    EXPECT_THAT(log, ElementsAre("Box.Enter"));
+}
+
+}  // namespace
+}  // namespace zindle::ui
