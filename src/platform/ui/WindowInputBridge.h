@@ -3,7 +3,9 @@
 
 namespace zindle {
 class Engine;
-}
+class Input;
+struct InputEvents;
+}  // namespace zindle
 
 namespace zindle::ui {
 
@@ -14,5 +16,9 @@ namespace zindle::ui {
 /// already installed the events show one frame later. Frames with no pointer seen feed nothing.
 /// Throws std::logic_error when no RenderSystem is installed.
 void InstallWindowInput(Engine& engine);
+
+/// One frame's hand-over: `events` (y downward) into `input` (y upward on a screen
+/// `screenHeight` pixels tall), primary button only. Nothing while the pointer was never seen.
+void FeedWindowInput(const InputEvents& events, Input& input, float screenHeight);
 
 }  // namespace zindle::ui
