@@ -20,12 +20,6 @@ namespace {
 
 constexpr const char* kWindowTitle = "Tovrin";
 
-/// The window could not be opened; the run stops before the game starts.
-class NoWindowError : public std::runtime_error {
-  public:
-    using std::runtime_error::runtime_error;
-};
-
 void Run(zindle::Engine& engine, const PlayerOptions& options) {
     if (options.frames) {
         for (int frame = 0; frame < *options.frames && !engine.QuitRequested(); ++frame) {
@@ -47,8 +41,8 @@ void OpenWindow(zindle::Engine& engine) {
     try {
         zindle::RenderSystem::InstallForApplication(engine, kWindowTitle);
     } catch (const std::exception& error) {
-        throw NoWindowError(std::string("cannot open a window (") + error.what() +
-                            "); run with --headless to play without one");
+        throw std::runtime_error(std::string("cannot open a window (") + error.what() +
+                                 "); run with --headless to play without one");
     }
     zindle::ui::InstallUiDrawing(engine);
     // After the render system, so the window's events of a frame reach the UI in that frame.
