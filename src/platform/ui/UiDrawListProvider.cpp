@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
 #include <vector>
 
 #include "platform/Application.h"
@@ -102,11 +103,12 @@ void UiDrawListProvider::AppendText(DrawList& list, const DrawnGraphic& drawn) {
 }
 
 UiDrawListProvider& InstallUiDrawing(Engine& engine) {
-    if (engine.HasService<UiDrawListProvider>()) return engine.Service<UiDrawListProvider>();
     if (!engine.HasService<RenderSystem>())
         throw std::logic_error("InstallUiDrawing: install the RenderSystem first");
-    engine.SetService(std::make_unique<UiDrawListProvider>(engine));
+    if (!engine.HasService<UiDrawListProvider>())
+        engine.SetService(std::make_unique<UiDrawListProvider>(engine));
     UiDrawListProvider& provider = engine.Service<UiDrawListProvider>();
+    // Registering again is harmless and reaches a render system installed since.
     engine.Service<RenderSystem>().AddProvider(provider, kUiDrawOrder);
     return provider;
 }

@@ -41,9 +41,9 @@ class UiDrawListProvider : public IDrawListProvider {
 /// Order of the UI among the render system's providers.
 inline constexpr int kUiDrawOrder = 100;
 
-/// Makes a UiDrawListProvider owned by `engine` (an engine service) and registers it with the
-/// engine's RenderSystem at kUiDrawOrder; returns the existing one when already installed.
-/// Throws std::logic_error when no RenderSystem is installed.
+/// Makes a UiDrawListProvider owned by `engine` (an engine service, made once) and registers it
+/// with the engine's current RenderSystem at kUiDrawOrder. Call it again after installing a new
+/// RenderSystem. Throws std::logic_error when no RenderSystem is installed.
 UiDrawListProvider& InstallUiDrawing(Engine& engine);
 
 }  // namespace zindle::ui

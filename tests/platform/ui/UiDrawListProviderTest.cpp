@@ -158,7 +158,18 @@ TEST(UiDrawingInstallTest, NeedsTheRenderSystemAndInstallsOnce) {
     Engine engine;
     EXPECT_THROW(InstallUiDrawing(engine), std::logic_error);
     RenderSystem::Install(engine, Renderer::CreateOffscreen(10, 10));
-    EXPECT_EQ(&InstallUiDrawing(engine), &InstallUiDrawing(engine));
+    UiDrawListProvider& provider = InstallUiDrawing(engine);
+    EXPECT_EQ(&InstallUiDrawing(engine), &provider);
+
+    // A render system installed later draws the UI once it is installed again.
+    auto canvasObject = SceneObject::Create("Canvas", nullptr, true);
+    canvasObject->AddComponent<Canvas>();
+    auto box = SceneObject::Create("Box", canvasObject.Get(), true);
+    box->AddComponent<Image>();
+    RenderSystem& later = RenderSystem::Install(engine, Renderer::CreateOffscreen(10, 10));
+    EXPECT_EQ(&InstallUiDrawing(engine), &provider);
+    engine.Step();
+    EXPECT_FALSE(later.LastDrawList().Empty());
 }
 
 }  // namespace
