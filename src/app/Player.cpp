@@ -2,13 +2,23 @@
 
 #include <iostream>
 #include <limits>
+#include <memory>
+#include <stdexcept>
 
+#include "app/FramePacedClock.h"
 #include "app/GameHost.h"
+#include "platform/Application.h"
 #include "platform/Log.h"
+#include "platform/RenderSystem.h"
+#include "platform/Renderer.h"
+#include "platform/ui/UiDrawListProvider.h"
+#include "platform/ui/WindowInputBridge.h"
 
 namespace tovrin::app {
 
 namespace {
+
+constexpr const char* kWindowTitle = "Tovrin";
 
 void Run(zindle::Engine& engine, const PlayerOptions& options) {
     if (options.frames) {
@@ -26,6 +36,33 @@ void Run(zindle::Engine& engine, const PlayerOptions& options) {
     engine.RunUntilQuit();
 }
 
+void OpenWindow(zindle::Engine& engine) {
+    engine.SetClock(std::make_unique<FramePacedClock>(engine.GetApplication()));
+    try {
+        zindle::RenderSystem::InstallForApplication(engine, kWindowTitle);
+    } catch (const std::exception& error) {
+        throw std::runtime_error(std::string("cannot open a window (") + error.what() +
+                                 "); run with --headless to play without one");
+    }
+    zindle::ui::InstallUiDrawing(engine);
+    // After the render system, so the window's events of a frame reach the UI in that frame.
+    zindle::ui::InstallWindowInput(engine);
+}
+
+// Headless runs draw only when a picture is asked for, so plain ones stay cheap.
+void DrawOffscreen(zindle::Engine& engine) {
+    const zindle::Application& application = engine.GetApplication();
+    zindle::RenderSystem::Install(
+        engine,
+        zindle::Renderer::CreateOffscreen(application.screenWidth(), application.screenHeight()));
+    zindle::ui::InstallUiDrawing(engine);
+}
+
+void WriteScreenshot(zindle::Engine& engine, const std::string& path) {
+    engine.Service<zindle::RenderSystem>().GetRenderer().SaveScreenshot(path);
+    zindle::Log::Line("Screenshot written to " + path);
+}
+
 }  // namespace
 
 int RunPlayer(const PlayerOptions& options) {
@@ -33,12 +70,16 @@ int RunPlayer(const PlayerOptions& options) {
     zindle::Log::AddSink(console);
     int status = 0;
     try {
+        GameHost host({options.appData, options.dataDir, options.headless});
+        zindle::Engine& engine = host.Engine();
         if (!options.headless) {
-            std::cerr << "tovrin: there is no window renderer yet; running headless\n";
+            OpenWindow(engine);
+        } else if (!options.screenshot.empty()) {
+            DrawOffscreen(engine);
         }
-        GameHost host({options.appData, options.dataDir});
         host.LoadStartScene();
-        Run(host.Engine(), options);
+        Run(engine, options);
+        if (!options.screenshot.empty()) WriteScreenshot(engine, options.screenshot);
     } catch (const std::exception& error) {
         std::cerr << "tovrin: " << error.what() << "\n";
         status = 1;

@@ -15,6 +15,8 @@ ParsedOptions ParsePlayerOptions(int argc, const char* const* argv, std::string 
                    "persistent data path, where the data folder and the settings live "
                    "(default: $XDG_DATA_HOME/Tovrin, else ~/.local/share/Tovrin)");
     cli.add_flag("--headless", options.headless, "run with no window, on the virtual clock");
+    cli.add_option("--screenshot", options.screenshot,
+                   "write the last frame before exit as a PNG file (headless: drawn offscreen)");
     int frames = 0;
     double seconds = 0;
     auto* framesOption =

@@ -14,6 +14,8 @@ struct PlayerOptions {
     bool headless = false;
     std::optional<int> frames;
     std::optional<double> seconds;
+    /// A PNG file to write the last drawn frame to when the run ends; empty for none.
+    std::string screenshot;
 };
 
 /// Parses the command line. Returns the options, or the exit status when parsing ended the

@@ -2,9 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
 
 #include "platform/StoredSettings.h"
+#include "platform/Texture2D.h"
 #include "support/RunCommand.h"
 #include "support/TempDir.h"
 
@@ -14,9 +19,35 @@ namespace {
 const std::string kPlayer = std::string(TOVRIN_BINARY_DIR) + "/bin/tovrin";
 const std::string kGame = std::string(TOVRIN_BINARY_DIR) + "/game";
 
-CommandResult Play(const std::string& appData, const TempDir& data, const std::string& extra) {
-    return RunCommand(Quoted(kPlayer) + " --app-data " + Quoted(appData) + " --data-dir " +
-                      Quoted(data.Str()) + " " + extra);
+// `environment` prefixes the command (env's syntax), for the window's video driver.
+CommandResult Play(const std::string& appData, const TempDir& data, const std::string& extra,
+                   const std::string& environment = "") {
+    return RunCommand(environment + Quoted(kPlayer) + " --app-data " + Quoted(appData) +
+                      " --data-dir " + Quoted(data.Str()) + " " + extra);
+}
+
+// Without a display; SDL's video driver is the one named. The driver's GL libraries leave
+// allocations behind when unloaded, which a leak-checking build would report as the player's.
+std::string NoDisplayWithDriver(const std::string& driver) {
+    return "env -u DISPLAY -u WAYLAND_DISPLAY ASAN_OPTIONS=detect_leaks=0 SDL_VIDEODRIVER=" +
+           driver + " ";
+}
+
+std::shared_ptr<zindle::Texture2D> ReadPng(const std::filesystem::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    return zindle::Texture2D::DecodePng(bytes, path.filename().string());
+}
+
+// The loading screen: a frame of the animation over the screen's centre, the bar below.
+void ExpectLoadingScreen(const std::filesystem::path& path) {
+    auto picture = ReadPng(path);
+    ASSERT_NE(picture, nullptr) << path;
+    EXPECT_EQ(picture->width(), 1080);
+    EXPECT_EQ(picture->height(), 1920);
+    const zindle::Rgba8 background{0, 0, 0, 255};
+    EXPECT_NE(picture->GetPixel(540, 960), background) << "the loading animation";
+    EXPECT_EQ(picture->GetPixel(20, 20), background);
 }
 
 TEST(PlayerTest, HeadlessRunOfTheSampleContentStartsUpAndStoresTheStartTime) {
@@ -68,10 +99,39 @@ TEST(PlayerTest, MalformedDeploymentSettingsStopTheRun) {
     EXPECT_NE(result.err.find("deployment.json"), std::string::npos) << result.err;
 }
 
+TEST(PlayerTest, HeadlessScreenshotHoldsTheLoadingScreen) {
+    TempDir data, out;
+    auto result =
+        Play(kGame, data, "--headless --frames 3 --screenshot " + Quoted(out.Str() + "/f.png"));
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    ExpectLoadingScreen(out.Path() / "f.png");
+
+    // A picture that cannot be written fails the run.
+    auto unwritable = Play(
+        kGame, data, "--headless --frames 1 --screenshot " + Quoted(out.Str() + "/missing/f.png"));
+    EXPECT_EQ(unwritable.exitCode, 1);
+    EXPECT_NE(unwritable.err.find("f.png"), std::string::npos) << unwritable.err;
+}
+
+TEST(PlayerTest, WindowRunsOnAnOffscreenDriverAndFailsClearlyWithoutOne) {
+    TempDir data, out;
+    auto windowed = Play(kGame, data, "--frames 3 --screenshot " + Quoted(out.Str() + "/w.png"),
+                         NoDisplayWithDriver("offscreen"));
+    ASSERT_EQ(windowed.exitCode, 0) << windowed.err;
+    ExpectLoadingScreen(out.Path() / "w.png");
+
+    auto noWindow = Play(kGame, data, "--frames 3", NoDisplayWithDriver("nosuchdriver"));
+    EXPECT_EQ(noWindow.exitCode, 1);
+    EXPECT_NE(noWindow.err.find("tovrin: cannot open a window"), std::string::npos) << noWindow.err;
+    EXPECT_NE(noWindow.err.find("--headless"), std::string::npos) << noWindow.err;
+    EXPECT_EQ(std::count(noWindow.err.begin(), noWindow.err.end(), '\n'), 1) << noWindow.err;
+}
+
 TEST(PlayerTest, HelpAndBadOptions) {
     auto help = RunCommand(Quoted(kPlayer) + " --help");
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_NE(help.out.find("--app-data"), std::string::npos);
+    EXPECT_NE(help.out.find("--screenshot"), std::string::npos);
     auto bad = RunCommand(Quoted(kPlayer) + " --frames -3");
     EXPECT_EQ(bad.exitCode, 2);
 }

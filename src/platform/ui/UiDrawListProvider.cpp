@@ -1,0 +1,116 @@
+#include "platform/ui/UiDrawListProvider.h"
+
+#include <glm/mat4x4.hpp>
+#include <glm/vec4.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+#include <vector>
+
+#include "platform/Application.h"
+#include "platform/Camera.h"
+#include "platform/DrawList.h"
+#include "platform/Engine.h"
+#include "platform/RectTransform.h"
+#include "platform/RenderSystem.h"
+#include "platform/Scene.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiDrawOrder.h"
+
+namespace zindle::ui {
+
+namespace {
+
+Rgba8 WithAlpha(Rgba8 color, float alpha) {
+    if (alpha >= 1.0f) return color;
+    const float scaled = std::clamp(alpha, 0.0f, 1.0f) * static_cast<float>(color.a);
+    color.a = static_cast<std::uint8_t>(std::lround(scaled));
+    return color;
+}
+
+}  // namespace
+
+UiDrawListProvider::UiDrawListProvider(Engine& engine) : engine_(engine) {}
+
+void UiDrawListProvider::AppendTo(DrawList& list) {
+    screenHeight_ = static_cast<float>(engine_.GetApplication().screenHeight());
+    Scene& scene = engine_.GetScene();
+    Canvas::ForceUpdateCanvases(scene);
+    for (const DrawnGraphic& drawn : CollectDrawOrder(scene)) {
+        // Fully transparent groups (hidden panels) cost nothing.
+        if (drawn.alpha <= 0.0f || !drawn.graphic) continue;
+        if (dynamic_cast<Text*>(drawn.graphic.Get()) != nullptr) {
+            AppendText(list, drawn);
+        } else {
+            AppendMesh(list, drawn);
+        }
+    }
+}
+
+glm::vec2 UiDrawListProvider::ToScreen(const DrawnGraphic& drawn, glm::vec3 world) const {
+    // Both the camera's screen points and an overlay's world units count from the bottom left.
+    glm::vec2 fromBottom =
+        drawn.camera ? glm::vec2(drawn.camera->WorldToScreenPoint(world)) : glm::vec2(world);
+    return {fromBottom.x, screenHeight_ - fromBottom.y};
+}
+
+void UiDrawListProvider::AppendMesh(DrawList& list, const DrawnGraphic& drawn) {
+    Graphic& graphic = *drawn.graphic;
+    const UIMesh& mesh = graphic.mesh();
+    if (mesh.empty()) return;
+    const glm::mat4 toWorld = graphic.GetTransform().LocalToWorldMatrix();
+    std::vector<DrawVertex> vertices;
+    vertices.reserve(mesh.vertices.size());
+    for (const UIVertex& vertex : mesh.vertices) {
+        const glm::vec3 world = glm::vec3(toWorld * glm::vec4(vertex.position, 1.0f));
+        // UI uvs count from the texture's bottom left, the renderer's from its top left.
+        vertices.push_back(DrawVertex{ToScreen(drawn, world),
+                                      WithAlpha(vertex.color, drawn.alpha),
+                                      {vertex.uv0.x, 1.0f - vertex.uv0.y}});
+    }
+    std::vector<int> indices(mesh.indices.begin(), mesh.indices.end());
+    list.AddMesh(vertices, indices, graphic.mainTexture());
+}
+
+void UiDrawListProvider::AppendText(DrawList& list, const DrawnGraphic& drawn) {
+    auto& text = static_cast<Text&>(*drawn.graphic);
+    RectTransform* rectTransform = text.rectTransform();
+    if (text.text().empty() || rectTransform == nullptr) return;
+    glm::vec2 low{0.0f};
+    glm::vec2 high{0.0f};
+    bool first = true;
+    for (const glm::vec3& corner : rectTransform->GetWorldCorners()) {
+        const glm::vec2 point = ToScreen(drawn, corner);
+        low = first ? point : glm::min(low, point);
+        high = first ? point : glm::max(high, point);
+        first = false;
+    }
+    // Font sizes are in UI units: they scale with the rectangle on its way to the screen.
+    const float localHeight = rectTransform->GetRect().height;
+    const float scale = localHeight > 0.0f ? (high.y - low.y) / localHeight : 1.0f;
+    DrawText item;
+    item.text = text.text();
+    item.rect = Rect{low.x, low.y, high.x - low.x, high.y - low.y};
+    item.fontSize = static_cast<int>(std::lround(static_cast<float>(text.fontSize()) * scale));
+    item.color = text.color();
+    item.color.a *= std::clamp(drawn.alpha, 0.0f, 1.0f);
+    item.alignment = static_cast<TextAlignment>(text.alignment());
+    item.wrap = true;
+    list.AddText(std::move(item));
+}
+
+UiDrawListProvider& InstallUiDrawing(Engine& engine) {
+    if (!engine.HasService<RenderSystem>())
+        throw std::logic_error("InstallUiDrawing: install the RenderSystem first");
+    if (!engine.HasService<UiDrawListProvider>())
+        engine.SetService(std::make_unique<UiDrawListProvider>(engine));
+    UiDrawListProvider& provider = engine.Service<UiDrawListProvider>();
+    // Registering again is harmless and reaches a render system installed since.
+    engine.Service<RenderSystem>().AddProvider(provider, kUiDrawOrder);
+    return provider;
+}
+
+}  // namespace zindle::ui

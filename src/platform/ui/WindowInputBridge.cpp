@@ -1,0 +1,39 @@
+#include "platform/ui/WindowInputBridge.h"
+
+#include <stdexcept>
+
+#include "platform/Application.h"
+#include "platform/Engine.h"
+#include "platform/Input.h"
+#include "platform/InputEvents.h"
+#include "platform/RenderSystem.h"
+#include "platform/ui/EventSystem.h"
+
+namespace zindle::ui {
+
+void FeedWindowInput(const InputEvents& events, Input& input, float screenHeight) {
+    if (!events.pointerKnown) return;
+    input.SetPointerPosition({events.pointerPosition.x, screenHeight - events.pointerPosition.y});
+    // A tap shorter than a frame shows as both; Input keeps both for the frame.
+    if (events.pointerPressed) input.PressButton(0);
+    if (events.pointerReleased) input.ReleaseButton(0);
+    // The frame ends in the window's state: down again after a quick release and press.
+    if (events.pointerHeld) {
+        input.PressButton(0);
+    } else {
+        input.ReleaseButton(0);
+    }
+}
+
+void InstallWindowInput(Engine& engine) {
+    if (!engine.HasService<RenderSystem>())
+        throw std::logic_error("InstallWindowInput: install the RenderSystem first");
+    const float screenHeight = static_cast<float>(engine.GetApplication().screenHeight());
+    engine.AddHook(FramePhase::Input, [&engine, screenHeight] {
+        FeedWindowInput(engine.Service<RenderSystem>().Input(), engine.Service<Input>(),
+                        screenHeight);
+    });
+    EventSystem::Install(engine);
+}
+
+}  // namespace zindle::ui
