@@ -8,11 +8,11 @@
 #include "core/AppConst.h"
 #include "platform/Clock.h"
 #include "platform/MainThreadDispatcher.h"
-#include "platform/TweenSystem.h"
 #include "platform/RandomGenerator.h"
 #include "platform/Scene.h"
 #include "platform/SceneFile.h"
 #include "platform/StoredSettings.h"
+#include "platform/TweenSystem.h"
 #include "platform/sdk/SocialSdk.h"
 
 namespace tovrin::app {
