@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "platform/DrawList.h"
 #include "platform/ui/Graphic.h"
 
 namespace zindle::ui {
@@ -14,17 +15,8 @@ namespace zindle::ui {
 /// as a plain quad; mesh modifiers (gradients) then colour the text.
 class Text : public Graphic {
   public:
-    enum class Alignment {
-        UpperLeft,
-        UpperCenter,
-        UpperRight,
-        MiddleLeft,
-        MiddleCenter,
-        MiddleRight,
-        LowerLeft,
-        LowerCenter,
-        LowerRight
-    };
+    /// The renderer's text alignment: the UI and the draw list share one set of positions.
+    using Alignment = TextAlignment;
     enum class FontStyle { Normal, Bold, Italic, BoldAndItalic };
 
     const std::string& text() const { return text_; }
