@@ -33,8 +33,8 @@ struct DrawVertex {
     glm::vec2 uv{0, 0};
 };
 
-/// Where a text sits in its rectangle: vertical position first, then horizontal. The order is
-/// that of the UI text's alignment, so one converts to the other with a cast.
+/// Where a text sits in its rectangle: vertical position first, then horizontal. The UI text
+/// uses the same type.
 enum class TextAlignment {
     UpperLeft,
     UpperCenter,

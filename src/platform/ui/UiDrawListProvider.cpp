@@ -97,7 +97,7 @@ void UiDrawListProvider::AppendText(DrawList& list, const DrawnGraphic& drawn) {
     item.fontSize = static_cast<int>(std::lround(static_cast<float>(text.fontSize()) * scale));
     item.color = text.color();
     item.color.a *= std::clamp(drawn.alpha, 0.0f, 1.0f);
-    item.alignment = static_cast<TextAlignment>(text.alignment());
+    item.alignment = text.alignment();
     item.wrap = true;
     list.AddText(std::move(item));
 }
