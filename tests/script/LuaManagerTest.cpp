@@ -7,6 +7,7 @@
 #include "core/AppFacade.h"
 #include "core/ManagerName.h"
 #include "core/Util.h"
+#include "pack/ScriptBundlePacker.h"
 #include "platform/lua/ScriptError.h"
 #include "platform/lua/ScriptHost.h"
 #include "script/LuaLoader.h"
@@ -40,6 +41,14 @@ TEST(LuaLoaderTest, ScriptNamesMapToBundleEntries) {
     }
     EXPECT_EQ(LuaLoader::BundleKeyOf("lua/lua_3rd_cjson.zindle3d"), "lua_3rd_cjson");
     EXPECT_EQ(LuaLoader::BundleKeyOf("lua/Lua_Logic.zindle3d"), "lua_logic");
+}
+
+TEST(LuaLoaderTest, TheContentBuilderPacksExactlyTheBundlesTheScriptManagerRegisters) {
+    std::vector<std::string> registered;
+    for (const auto& file : LuaManager::ScriptBundleFiles()) {
+        registered.push_back(LuaLoader::BundleKeyOf(file));
+    }
+    EXPECT_EQ(registered, pack::ScriptBundlePacker::KnownBundleKeys());
 }
 
 // A script manager on the data folder of a packed content tree.
