@@ -1,8 +1,5 @@
 #include "assets/ResourceManager.h"
 
-#include <algorithm>
-#include <cctype>
-
 #include "core/AppConst.h"
 #include "core/Util.h"
 #include "platform/AudioClip.h"
@@ -19,12 +16,6 @@ using zindle::lua::ScriptValue;
 namespace {
 
 constexpr const char* kManifestAsset = "AssetBundleManifest";
-
-std::string Lower(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
-}
 
 // Scripts receive each asset as a handle of its own kind.
 ScriptValue ToScript(const std::shared_ptr<zindle::Object>& asset) {
@@ -48,10 +39,9 @@ struct PendingListGuard {
 }  // namespace
 
 std::optional<std::string> ResourceManager::GetRealAssetPath(const std::string& abName) const {
-    if (abName == AppConst::AssetDir) return abName;
-    std::string name = Lower(abName);
-    if (!name.ends_with(AppConst::ExtName)) name += AppConst::ExtName;
-    if (name.find('/') != std::string::npos) return name;
+    // "StreamingAssets" stays as it is; any other name is lower-cased with the extension added.
+    const std::string name = zindle::AssetBundle::PathForName(abName);
+    if (name == AppConst::AssetDir || name.find('/') != std::string::npos) return name;
     for (const auto& path : m_AllManifest) {
         const auto slash = path.rfind('/');
         const std::string file = slash == std::string::npos ? path : path.substr(slash + 1);

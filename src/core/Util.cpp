@@ -1,11 +1,11 @@
 #include "core/Util.h"
 
 #include <algorithm>
-#include <cctype>
 #include <filesystem>
 #include <fstream>
 
 #include "core/AppConst.h"
+#include "core/Lowercase.h"
 #include "platform/Application.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
@@ -16,13 +16,6 @@ namespace {
 
 zindle::Application& App() {
     return zindle::Engine::Current().GetApplication();
-}
-
-std::string LowerAppName() {
-    std::string name = AppConst::AppName;
-    std::transform(name.begin(), name.end(), name.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return name;
 }
 
 // The Linux player keeps its data under the persistent data path like a phone does: the
@@ -36,7 +29,7 @@ bool UsesPersistentDataFolder(const zindle::Application& app) {
 
 std::string Util::DataPath() {
     const auto& app = App();
-    const std::string game = LowerAppName() + "/";
+    const std::string game = Lowercase(AppConst::AppName) + "/";
     if (UsesPersistentDataFolder(app)) return app.persistentDataPath() + "/" + game;
     if (app.platform() == zindle::RuntimePlatform::OSXEditor) {
         const std::string& data = app.dataPath();

@@ -1,19 +1,13 @@
 #include "script/LuaLoader.h"
 
 #include <algorithm>
-#include <cctype>
 
+#include "core/Lowercase.h"
 #include "platform/lua/ScriptHost.h"
 
 namespace tovrin {
 
 namespace {
-
-std::string Lower(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
-}
 
 void EraseAll(std::string& text, const std::string& part) {
     for (auto at = text.find(part); at != std::string::npos; at = text.find(part)) {
@@ -31,7 +25,7 @@ LuaLoader::Entry LuaLoader::EntryFor(const std::string& name) {
     const auto slash = name.rfind('/');
     Entry entry{"lua", name};
     if (slash != std::string::npos && slash >= 1) {
-        std::string folder = Lower(name.substr(0, slash));
+        std::string folder = Lowercase(name.substr(0, slash));
         std::replace(folder.begin(), folder.end(), '/', '_');
         entry = {"lua_" + folder, name.substr(slash + 1)};
     }
@@ -44,7 +38,7 @@ std::string LuaLoader::BundleKeyOf(const std::string& bundleName) {
     std::string key = bundleName;
     EraseAll(key, "lua/");
     EraseAll(key, ".zindle3d");
-    return Lower(key);
+    return Lowercase(key);
 }
 
 void LuaLoader::AddBundle(const std::string& key, std::unique_ptr<zindle::BundleArchive> bundle) {

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "core/Lowercase.h"
 #include "core/Util.h"
 #include "platform/lua/ScriptError.h"
 #include "platform/lua/ScriptHost.h"
@@ -67,10 +68,7 @@ void LuaManager::InitLuaBundle() {
 }
 
 void LuaManager::AddBundle(const std::string& bundleName) {
-    std::string lower = bundleName;
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    const std::string path = Util::DataPath() + lower;
+    const std::string path = Util::DataPath() + Lowercase(bundleName);
     if (!std::filesystem::is_regular_file(path)) return;
     std::ifstream in(path, std::ios::binary);
     std::string bytes((std::istreambuf_iterator<char>(in)), {});
