@@ -5,9 +5,9 @@
 #include <memory>
 #include <vector>
 
-#include "platform/Behaviour.h"
-#include "platform/Engine.h"
-#include "platform/SceneObject.h"
+#include "platform/scene/Behaviour.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/SceneObject.h"
 
 namespace {
 

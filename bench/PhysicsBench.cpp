@@ -4,11 +4,11 @@
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
-#include "platform/BoxCollider2D.h"
-#include "platform/Engine.h"
-#include "platform/PhysicsWorld2D.h"
-#include "platform/Rigidbody2D.h"
-#include "platform/SceneObject.h"
+#include "platform/physics/BoxCollider2D.h"
+#include "platform/physics/PhysicsWorld2D.h"
+#include "platform/physics/Rigidbody2D.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/SceneObject.h"
 
 namespace {
 

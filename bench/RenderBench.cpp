@@ -6,8 +6,8 @@
 
 #include <vector>
 
-#include "platform/DrawList.h"
-#include "platform/Renderer.h"
+#include "platform/graphics/DrawList.h"
+#include "platform/graphics/Renderer.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "app/FramePacedClock.h"
 
-#include "platform/Application.h"
+#include "platform/system/Application.h"
 
 namespace tovrin::app {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The window run's clock: real time, paced to the frame rate the application asks for now.
 
-#include "platform/Clock.h"
+#include "platform/base/Clock.h"
 
 namespace zindle {
 class Application;

@@ -6,14 +6,14 @@
 #include "app/ClassWideState.h"
 #include "app/ComponentTypes.h"
 #include "core/AppConst.h"
-#include "platform/Clock.h"
-#include "platform/MainThreadDispatcher.h"
-#include "platform/RandomGenerator.h"
-#include "platform/Scene.h"
-#include "platform/SceneFile.h"
-#include "platform/StoredSettings.h"
-#include "platform/TweenSystem.h"
+#include "platform/base/Clock.h"
+#include "platform/base/RandomGenerator.h"
+#include "platform/scene/MainThreadDispatcher.h"
+#include "platform/scene/Scene.h"
+#include "platform/scenefile/SceneFile.h"
 #include "platform/sdk/SocialSdk.h"
+#include "platform/system/StoredSettings.h"
+#include "platform/tween/TweenSystem.h"
 
 namespace tovrin::app {
 

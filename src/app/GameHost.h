@@ -6,9 +6,9 @@
 #include <stdexcept>
 #include <string>
 
-#include "platform/Application.h"
-#include "platform/DeploymentSettings.h"
-#include "platform/Engine.h"
+#include "platform/scene/Engine.h"
+#include "platform/system/Application.h"
+#include "platform/system/DeploymentSettings.h"
 
 namespace tovrin::app {
 

@@ -7,10 +7,10 @@
 
 #include "app/FramePacedClock.h"
 #include "app/GameHost.h"
-#include "platform/Application.h"
-#include "platform/Log.h"
-#include "platform/RenderSystem.h"
-#include "platform/Renderer.h"
+#include "platform/base/Log.h"
+#include "platform/graphics/RenderSystem.h"
+#include "platform/graphics/Renderer.h"
+#include "platform/system/Application.h"
 #include "platform/ui/UiDrawListProvider.h"
 #include "platform/ui/WindowInputBridge.h"
 

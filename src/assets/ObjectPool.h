@@ -5,7 +5,7 @@
 #include <memory>
 #include <stack>
 
-#include "platform/Log.h"
+#include "platform/base/Log.h"
 
 namespace tovrin {
 

@@ -1,6 +1,6 @@
 #include "assets/ObjectPoolManager.h"
 
-#include "platform/Log.h"
+#include "platform/base/Log.h"
 
 namespace tovrin {
 

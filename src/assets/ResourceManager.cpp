@@ -2,11 +2,11 @@
 
 #include "core/AppConst.h"
 #include "core/Util.h"
-#include "platform/AudioClip.h"
-#include "platform/BundleFetch.h"
-#include "platform/Log.h"
-#include "platform/Material.h"
-#include "platform/Texture2D.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/base/Log.h"
+#include "platform/graphics/Material.h"
+#include "platform/graphics/Texture2D.h"
+#include "platform/resource/BundleFetch.h"
 
 namespace tovrin {
 

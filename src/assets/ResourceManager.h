@@ -11,11 +11,11 @@
 #include <vector>
 
 #include "core/Base.h"
-#include "platform/AssetBundle.h"
-#include "platform/AssetBundleManifest.h"
-#include "platform/AssetKind.h"
-#include "platform/Routine.h"
 #include "platform/lua/ScriptFunction.h"
+#include "platform/resource/AssetBundle.h"
+#include "platform/resource/AssetBundleManifest.h"
+#include "platform/resource/AssetKind.h"
+#include "platform/scene/Routine.h"
 
 namespace tovrin {
 

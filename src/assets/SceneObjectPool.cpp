@@ -1,7 +1,7 @@
 #include "assets/SceneObjectPool.h"
 
-#include "platform/Clone.h"
-#include "platform/Log.h"
+#include "platform/base/Log.h"
+#include "platform/scene/Clone.h"
 
 namespace tovrin {
 

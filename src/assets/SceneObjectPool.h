@@ -5,8 +5,8 @@
 #include <stack>
 #include <string>
 
-#include "platform/SceneObject.h"
-#include "platform/Transform.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/scene/Transform.h"
 
 namespace tovrin {
 

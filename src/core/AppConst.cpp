@@ -1,8 +1,8 @@
 #include "core/AppConst.h"
 
-#include "platform/Application.h"
-#include "platform/DeploymentSettings.h"
-#include "platform/Engine.h"
+#include "platform/scene/Engine.h"
+#include "platform/system/Application.h"
+#include "platform/system/DeploymentSettings.h"
 
 namespace tovrin {
 

@@ -1,7 +1,7 @@
 #include "core/AppView.h"
 
 #include "core/NotiConst.h"
-#include "platform/ImmediateGui.h"
+#include "platform/scene/ImmediateGui.h"
 
 namespace tovrin {
 

@@ -7,7 +7,7 @@
 
 #include "core/AppFacade.h"
 #include "core/ManagerName.h"
-#include "platform/Behaviour.h"
+#include "platform/scene/Behaviour.h"
 
 namespace tovrin {
 

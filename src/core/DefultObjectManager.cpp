@@ -1,10 +1,10 @@
 #include "core/DefultObjectManager.h"
 
 #include "core/LocalTimestamp.h"
-#include "platform/Application.h"
-#include "platform/AudioListener.h"
-#include "platform/Engine.h"
-#include "platform/StoredSettings.h"
+#include "platform/audio/AudioListener.h"
+#include "platform/scene/Engine.h"
+#include "platform/system/Application.h"
+#include "platform/system/StoredSettings.h"
 
 namespace tovrin {
 

@@ -1,9 +1,9 @@
 #pragma once
 // The scene-roots registry: references to the fixed scene objects, set in the start scene.
 
-#include "platform/Behaviour.h"
-#include "platform/SceneObject.h"
-#include "platform/Transform.h"
+#include "platform/scene/Behaviour.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/scene/Transform.h"
 
 namespace tovrin {
 

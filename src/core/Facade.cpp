@@ -1,9 +1,9 @@
 #include "core/Facade.h"
 
 #include "core/Message.h"
-#include "platform/Behaviour.h"
-#include "platform/Engine.h"
-#include "platform/Scene.h"
+#include "platform/scene/Behaviour.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/Scene.h"
 
 namespace tovrin {
 

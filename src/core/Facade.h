@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "core/Controller.h"
-#include "platform/Object.h"
-#include "platform/SceneObject.h"
+#include "platform/scene/Object.h"
+#include "platform/scene/SceneObject.h"
 
 namespace tovrin {
 

@@ -1,8 +1,8 @@
 #include "core/Main.h"
 
 #include "core/AppFacade.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
+#include "platform/base/Log.h"
+#include "platform/scene/Engine.h"
 #include "platform/sdk/SocialSdk.h"
 #include "services/RewardedVideoMgr.h"
 

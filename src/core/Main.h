@@ -1,7 +1,7 @@
 #pragma once
 // The start-up behaviour: where control passes from the engine to the program.
 
-#include "platform/Behaviour.h"
+#include "platform/scene/Behaviour.h"
 
 namespace tovrin {
 

@@ -2,7 +2,7 @@
 
 #include "core/ByteBuffer.h"
 #include "core/Util.h"
-#include "platform/Log.h"
+#include "platform/base/Log.h"
 
 namespace tovrin {
 

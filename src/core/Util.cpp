@@ -6,9 +6,9 @@
 
 #include "core/AppConst.h"
 #include "core/Lowercase.h"
-#include "platform/Application.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
+#include "platform/base/Log.h"
+#include "platform/scene/Engine.h"
+#include "platform/system/Application.h"
 
 namespace tovrin {
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/SceneObject.h"
-#include "platform/Transform.h"
 #include "platform/lua/ScriptValue.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/scene/Transform.h"
 
 namespace tovrin {
 

@@ -3,11 +3,11 @@
 
 #include "core/AppConst.h"
 #include "core/Util.h"
-#include "platform/Application.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/RandomGenerator.h"
-#include "platform/Scene.h"
+#include "platform/base/Log.h"
+#include "platform/base/RandomGenerator.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/Scene.h"
+#include "platform/system/Application.h"
 
 namespace tovrin {
 

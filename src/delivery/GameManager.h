@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "core/Base.h"
-#include "platform/Routine.h"
+#include "platform/scene/Routine.h"
 
 namespace tovrin {
 

@@ -2,7 +2,7 @@
 #include <stdexcept>
 
 #include "core/Util.h"
-#include "platform/Digest.h"
+#include "platform/base/Digest.h"
 
 namespace tovrin {
 

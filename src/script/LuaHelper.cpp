@@ -6,8 +6,8 @@
 #include "core/DefultObjectManager.h"
 #include "core/ManagerName.h"
 #include "core/NetworkManager.h"
-#include "platform/ComponentRegistry.h"
-#include "platform/Log.h"
+#include "platform/base/Log.h"
+#include "platform/reflect/ComponentRegistry.h"
 #include "ui/PanelManager.h"
 #include "ui/TipsManager.h"
 

@@ -3,9 +3,9 @@
 
 #include <string>
 
-#include "platform/ComponentType.h"
-#include "platform/Object.h"
 #include "platform/lua/ScriptFunction.h"
+#include "platform/reflect/ComponentType.h"
+#include "platform/scene/Object.h"
 
 namespace tovrin {
 

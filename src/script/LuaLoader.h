@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/BundleArchive.h"
+#include "platform/resource/BundleArchive.h"
 
 namespace zindle::lua {
 class ScriptHost;

@@ -7,7 +7,7 @@
 #include "core/AppFacade.h"
 #include "core/ManagerName.h"
 #include "core/Util.h"
-#include "platform/Resources.h"
+#include "platform/resource/Resources.h"
 #include "script/LuaManager.h"
 
 namespace tovrin {

@@ -2,7 +2,7 @@
 // The rewarded-video manager. It sits on a scene object of the start scene; for now it carries
 // the advert-playing flag that the gameplay consults.
 
-#include "platform/Behaviour.h"
+#include "platform/scene/Behaviour.h"
 
 namespace tovrin {
 

@@ -1,7 +1,7 @@
 #include "ui/LoadingComponent.h"
 
-#include "platform/Log.h"
-#include "platform/Transform.h"
+#include "platform/base/Log.h"
+#include "platform/scene/Transform.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "platform/Behaviour.h"
+#include "platform/scene/Behaviour.h"
 
 namespace tovrin {
 

@@ -8,8 +8,8 @@
 #include <iterator>
 #include <memory>
 
-#include "platform/StoredSettings.h"
-#include "platform/Texture2D.h"
+#include "platform/graphics/Texture2D.h"
+#include "platform/system/StoredSettings.h"
 #include "support/RunCommand.h"
 #include "support/TempDir.h"
 

@@ -8,7 +8,7 @@
 #include "core/DefultObjectManager.h"
 #include "core/ManagerName.h"
 #include "delivery/GameManager.h"
-#include "platform/Scene.h"
+#include "platform/scene/Scene.h"
 #include "script/LuaManager.h"
 #include "support/TempDir.h"
 

@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "platform/Scene.h"
+#include "platform/scene/Scene.h"
 #include "support/AssetFixtures.h"
 #include "support/SystemFixture.h"
 

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "core/LocalTimestamp.h"
-#include "platform/AudioListener.h"
-#include "platform/StoredSettings.h"
+#include "platform/audio/AudioListener.h"
+#include "platform/system/StoredSettings.h"
 #include "support/SystemFixture.h"
 
 namespace tovrin {

@@ -9,13 +9,13 @@
 #include <vector>
 
 #include "pack/Packer.h"
-#include "platform/AudioClip.h"
-#include "platform/Component.h"
-#include "platform/ComponentRegistry.h"
-#include "platform/Material.h"
-#include "platform/SceneObject.h"
-#include "platform/Sprite.h"
-#include "platform/Texture2D.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/graphics/Material.h"
+#include "platform/graphics/Sprite.h"
+#include "platform/graphics/Texture2D.h"
+#include "platform/reflect/ComponentRegistry.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/SceneObject.h"
 #include "support/TempDir.h"
 
 namespace tovrin::test {

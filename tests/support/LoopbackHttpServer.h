@@ -12,7 +12,7 @@
 #include <string_view>
 #include <thread>
 
-#include "platform/MainThreadDispatcher.h"
+#include "platform/scene/MainThreadDispatcher.h"
 
 namespace tovrin::test {
 

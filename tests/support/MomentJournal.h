@@ -2,8 +2,8 @@
 // A behaviour that writes every engine moment it receives into a shared journal, for tests of
 // moment order.
 
-#include "platform/Behaviour.h"
-#include "platform/Engine.h"
+#include "platform/scene/Behaviour.h"
+#include "platform/scene/Engine.h"
 
 #include <algorithm>
 #include <string>

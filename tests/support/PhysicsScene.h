@@ -1,13 +1,13 @@
 #pragma once
 // Boxes and contact recorders for the physics tests: a small scene built in a few lines.
 
-#include "platform/Behaviour.h"
-#include "platform/BoxCollider2D.h"
-#include "platform/ContactInfo.h"
-#include "platform/Engine.h"
-#include "platform/PhysicsWorld2D.h"
-#include "platform/Rigidbody2D.h"
-#include "platform/SceneObject.h"
+#include "platform/physics/BoxCollider2D.h"
+#include "platform/physics/PhysicsWorld2D.h"
+#include "platform/physics/Rigidbody2D.h"
+#include "platform/scene/Behaviour.h"
+#include "platform/scene/ContactInfo.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/SceneObject.h"
 
 #include <functional>
 #include <optional>

@@ -6,8 +6,8 @@
 #include <ostream>
 #include <vector>
 
-#include "platform/Rect.h"
-#include "platform/Renderer.h"
+#include "platform/base/Rect.h"
+#include "platform/graphics/Renderer.h"
 
 namespace zindle {
 // Failure messages show pixels as numbers rather than as raw bytes.

@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "app/GameHost.h"
-#include "platform/Log.h"
-#include "platform/Scene.h"
+#include "platform/base/Log.h"
+#include "platform/scene/Scene.h"
 #include "support/TempDir.h"
 
 namespace tovrin::test {

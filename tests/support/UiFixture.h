@@ -2,10 +2,10 @@
 // An engine with the event system, an overlay canvas over a 1080 x 1920 screen and helpers to
 // place boxes and drive the pointer frame by frame.
 
-#include "platform/Engine.h"
-#include "platform/Input.h"
-#include "platform/RectTransform.h"
-#include "platform/SceneObject.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/RectTransform.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/system/Input.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Image.h"

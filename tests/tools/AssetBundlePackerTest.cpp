@@ -10,8 +10,8 @@
 #include "pack/FileTree.h"
 #include "pack/PackError.h"
 #include "pack/Packer.h"
-#include "platform/AssetBundleManifest.h"
-#include "platform/BundleArchive.h"
+#include "platform/resource/AssetBundleManifest.h"
+#include "platform/resource/BundleArchive.h"
 #include "support/AssetFixtures.h"
 #include "support/TempDir.h"
 

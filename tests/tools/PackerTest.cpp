@@ -9,7 +9,7 @@
 
 #include "pack/FileTree.h"
 #include "pack/PackError.h"
-#include "platform/BundleArchive.h"
+#include "platform/resource/BundleArchive.h"
 #include "support/RunCommand.h"
 #include "support/TempDir.h"
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "pack/PackError.h"
-#include "platform/BundleArchive.h"
+#include "platform/resource/BundleArchive.h"
 #include "support/TempDir.h"
 
 namespace tovrin::pack {

@@ -7,12 +7,12 @@
 
 #include "pack/FileTree.h"
 #include "pack/PackError.h"
-#include "platform/AssetBundle.h"
-#include "platform/AssetBundleManifest.h"
-#include "platform/BundleWriter.h"
-#include "platform/Hash128.h"
-#include "platform/Material.h"
-#include "platform/SceneFile.h"
+#include "platform/base/Hash128.h"
+#include "platform/graphics/Material.h"
+#include "platform/resource/AssetBundle.h"
+#include "platform/resource/AssetBundleManifest.h"
+#include "platform/resource/BundleWriter.h"
+#include "platform/scenefile/SceneFile.h"
 
 namespace fs = std::filesystem;
 

@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "pack/PackStep.h"
-#include "platform/AssetKind.h"
+#include "platform/resource/AssetKind.h"
 
 namespace tovrin::pack {
 

@@ -6,7 +6,7 @@
 
 #include "pack/FileTree.h"
 #include "pack/PackError.h"
-#include "platform/BundleWriter.h"
+#include "platform/resource/BundleWriter.h"
 
 namespace fs = std::filesystem;
 

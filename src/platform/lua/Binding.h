@@ -24,9 +24,9 @@
 #include <utility>
 #include <vector>
 
-#include "platform/Object.h"
 #include "platform/lua/Delegate.h"
 #include "platform/lua/Invoke.h"
+#include "platform/scene/Object.h"
 
 namespace zindle::lua {
 

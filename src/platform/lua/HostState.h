@@ -22,9 +22,9 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/Behaviour.h"
 #include "platform/lua/Binding.h"
 #include "platform/lua/ScriptHost.h"
+#include "platform/scene/Behaviour.h"
 
 namespace zindle::lua {
 

@@ -13,10 +13,10 @@
 #include <typeindex>
 #include <vector>
 
-#include "platform/Color.h"
-#include "platform/Object.h"
+#include "platform/base/Color.h"
 #include "platform/lua/ScriptError.h"
 #include "platform/lua/ScriptValue.h"
+#include "platform/scene/Object.h"
 
 namespace zindle::lua {
 

@@ -4,7 +4,7 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "platform/Log.h"
+#include "platform/base/Log.h"
 #include "platform/lua/HostState.h"
 
 namespace zindle::lua {

@@ -15,9 +15,9 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/Routine.h"
 #include "platform/lua/Binding.h"
 #include "platform/lua/ScriptFunction.h"
+#include "platform/scene/Routine.h"
 
 namespace zindle {
 class Behaviour;

@@ -2,8 +2,8 @@
 
 #include <stdexcept>
 
-#include "platform/Engine.h"
 #include "platform/lua/ScriptHost.h"
+#include "platform/scene/Engine.h"
 
 namespace zindle::lua {
 

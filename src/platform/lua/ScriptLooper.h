@@ -1,8 +1,8 @@
 #pragma once
 // The frame looper: delivers the scripts' beats from the engine's frame loop.
 
-#include "platform/Behaviour.h"
 #include "platform/lua/ScriptFunction.h"
+#include "platform/scene/Behaviour.h"
 
 namespace zindle::lua {
 

@@ -5,8 +5,8 @@
 
 #include <stdexcept>
 
-#include "platform/AsyncOperation.h"
-#include "platform/Log.h"
+#include "platform/base/AsyncOperation.h"
+#include "platform/base/Log.h"
 #include "platform/lua/HostState.h"
 
 namespace zindle::lua {

@@ -11,9 +11,9 @@
 #include <variant>
 #include <vector>
 
-#include "platform/Object.h"
 #include "platform/lua/ScriptReference.h"
 #include "platform/lua/ValueTypes.h"
+#include "platform/scene/Object.h"
 
 namespace zindle::lua {
 

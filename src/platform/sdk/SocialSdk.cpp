@@ -1,6 +1,6 @@
 #include "platform/sdk/SocialSdk.h"
 
-#include "platform/Engine.h"
+#include "platform/scene/Engine.h"
 
 namespace zindle::sdk {
 

@@ -1,8 +1,8 @@
 #pragma once
 // What every UI event carries: whether a handler used it, and the event system it came from.
 
-#include "platform/Object.h"
-#include "platform/SceneObject.h"
+#include "platform/scene/Object.h"
+#include "platform/scene/SceneObject.h"
 
 #include <memory>
 

@@ -1,7 +1,7 @@
 #pragma once
 // Base of the components that change a graphic's mesh.
 
-#include "platform/Behaviour.h"
+#include "platform/scene/Behaviour.h"
 #include "platform/ui/IMeshModifier.h"
 
 namespace zindle::ui {

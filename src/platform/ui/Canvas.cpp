@@ -1,10 +1,10 @@
 #include "platform/ui/Canvas.h"
 
-#include "platform/CloneMap.h"
-#include "platform/Engine.h"
-#include "platform/RectTransform.h"
-#include "platform/Scene.h"
-#include "platform/Screen.h"
+#include "platform/scene/CloneMap.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/RectTransform.h"
+#include "platform/scene/Scene.h"
+#include "platform/system/Screen.h"
 #include "platform/ui/LayoutRebuilder.h"
 
 #include <glm/trigonometric.hpp>

@@ -1,8 +1,8 @@
 #pragma once
 // The root of a UI tree: how its rectangle maps onto the screen and in which order it draws.
 
-#include "platform/Behaviour.h"
-#include "platform/Camera.h"
+#include "platform/graphics/Camera.h"
+#include "platform/scene/Behaviour.h"
 
 #include <glm/vec2.hpp>
 

@@ -1,7 +1,7 @@
 #pragma once
 // Settings shared by a UI subtree: its opacity, whether it reacts, whether it takes hits.
 
-#include "platform/Behaviour.h"
+#include "platform/scene/Behaviour.h"
 #include "platform/ui/ICanvasRaycastFilter.h"
 
 namespace zindle::ui {

@@ -1,6 +1,6 @@
 #include "platform/ui/ContentSizeFitter.h"
 
-#include "platform/RectTransform.h"
+#include "platform/scene/RectTransform.h"
 #include "platform/ui/LayoutGroup.h"
 
 namespace zindle::ui {

@@ -1,7 +1,7 @@
 #pragma once
 // Sizes its own rectangle to what the layout group beside it needs.
 
-#include "platform/Behaviour.h"
+#include "platform/scene/Behaviour.h"
 
 namespace zindle::ui {
 

@@ -2,8 +2,8 @@
 // Turns the pointer into UI events: ray casts the graphics, then sends pointer, drag and
 // selection events to the objects hit.
 
-#include "platform/Object.h"
-#include "platform/SceneObject.h"
+#include "platform/scene/Object.h"
+#include "platform/scene/SceneObject.h"
 #include "platform/ui/PointerEventData.h"
 #include "platform/ui/RaycastResult.h"
 

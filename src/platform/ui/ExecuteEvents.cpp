@@ -1,7 +1,7 @@
 #include "platform/ui/ExecuteEvents.h"
 
-#include "platform/Behaviour.h"
-#include "platform/SafeCall.h"
+#include "platform/base/SafeCall.h"
+#include "platform/scene/Behaviour.h"
 #include "platform/ui/EventHandlers.h"
 #include "platform/ui/PointerEventData.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 // Delivering one UI event to the handlers on an object, or on the nearest ancestor that has one.
 
-#include "platform/Object.h"
-#include "platform/SceneObject.h"
+#include "platform/scene/Object.h"
+#include "platform/scene/SceneObject.h"
 
 #include <string_view>
 

@@ -1,7 +1,7 @@
 #include "platform/ui/Graphic.h"
 
-#include "platform/RectTransform.h"
-#include "platform/SafeCall.h"
+#include "platform/base/SafeCall.h"
+#include "platform/scene/RectTransform.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/ICanvasRaycastFilter.h"

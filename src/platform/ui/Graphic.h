@@ -7,12 +7,12 @@
 
 #include <memory>
 
-#include "platform/Behaviour.h"
-#include "platform/Color.h"
-#include "platform/IColorTarget.h"
-#include "platform/Material.h"
-#include "platform/Rect.h"
-#include "platform/Texture2D.h"
+#include "platform/base/Color.h"
+#include "platform/base/Rect.h"
+#include "platform/graphics/Material.h"
+#include "platform/graphics/Texture2D.h"
+#include "platform/scene/Behaviour.h"
+#include "platform/tween/IColorTarget.h"
 #include "platform/ui/UIMesh.h"
 
 namespace zindle {

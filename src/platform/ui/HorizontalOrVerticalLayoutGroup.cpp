@@ -1,6 +1,6 @@
 #include "platform/ui/HorizontalOrVerticalLayoutGroup.h"
 
-#include "platform/RectTransform.h"
+#include "platform/scene/RectTransform.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #include "platform/ui/Image.h"
 
-#include "platform/RectTransform.h"
+#include "platform/scene/RectTransform.h"
 #include "platform/ui/RadialFill.h"
 #include "platform/ui/VertexHelper.h"
 

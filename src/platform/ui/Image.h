@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "platform/Sprite.h"
+#include "platform/graphics/Sprite.h"
 #include "platform/ui/Graphic.h"
 
 namespace zindle::ui {

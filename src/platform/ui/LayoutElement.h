@@ -1,7 +1,7 @@
 #pragma once
 // The sizes a child asks of the layout group that places it.
 
-#include "platform/Behaviour.h"
+#include "platform/scene/Behaviour.h"
 
 namespace zindle::ui {
 

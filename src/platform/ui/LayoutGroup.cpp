@@ -1,6 +1,6 @@
 #include "platform/ui/LayoutGroup.h"
 
-#include "platform/RectTransform.h"
+#include "platform/scene/RectTransform.h"
 #include "platform/ui/LayoutElement.h"
 
 namespace zindle::ui {

@@ -1,7 +1,7 @@
 #pragma once
 // Base of the components that place their children's rectangles.
 
-#include "platform/Behaviour.h"
+#include "platform/scene/Behaviour.h"
 #include "platform/ui/RectOffset.h"
 #include "platform/ui/TextAnchor.h"
 

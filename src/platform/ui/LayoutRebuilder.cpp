@@ -1,7 +1,7 @@
 #include "platform/ui/LayoutRebuilder.h"
 
-#include "platform/SafeCall.h"
-#include "platform/SceneObject.h"
+#include "platform/base/SafeCall.h"
+#include "platform/scene/SceneObject.h"
 #include "platform/ui/ContentSizeFitter.h"
 #include "platform/ui/LayoutGroup.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // The mesh of a pie-shaped part of a rectangle, for radially filled images.
 
-#include "platform/Rect.h"
+#include "platform/base/Rect.h"
 #include "platform/ui/VertexHelper.h"
 
 #include <glm/vec2.hpp>

@@ -1,9 +1,9 @@
 #pragma once
 // One UI graphic under the pointer.
 
-#include "platform/Camera.h"
-#include "platform/Object.h"
-#include "platform/SceneObject.h"
+#include "platform/graphics/Camera.h"
+#include "platform/scene/Object.h"
+#include "platform/scene/SceneObject.h"
 
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>

@@ -1,6 +1,6 @@
 #include "platform/ui/RectMask2D.h"
 
-#include "platform/RectTransform.h"
+#include "platform/scene/RectTransform.h"
 #include "platform/ui/RectTransformUtility.h"
 
 namespace zindle::ui {

@@ -1,7 +1,7 @@
 #pragma once
 // Clips the UI below it to its own rectangle, for the pointer as for drawing.
 
-#include "platform/Behaviour.h"
+#include "platform/scene/Behaviour.h"
 #include "platform/ui/ICanvasRaycastFilter.h"
 
 namespace zindle::ui {

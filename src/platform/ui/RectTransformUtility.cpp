@@ -1,7 +1,7 @@
 #include "platform/ui/RectTransformUtility.h"
 
-#include "platform/Camera.h"
-#include "platform/RectTransform.h"
+#include "platform/graphics/Camera.h"
+#include "platform/scene/RectTransform.h"
 
 #include <glm/geometric.hpp>
 

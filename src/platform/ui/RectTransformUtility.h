@@ -1,7 +1,7 @@
 #pragma once
 // Between screen points and UI rectangles, through a canvas's camera or none.
 
-#include "platform/Ray.h"
+#include "platform/base/Ray.h"
 
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>

@@ -1,7 +1,7 @@
 #include "platform/ui/ScrollRect.h"
 
-#include "platform/CloneMap.h"
-#include "platform/Engine.h"
+#include "platform/scene/CloneMap.h"
+#include "platform/scene/Engine.h"
 #include "platform/ui/PointerEventData.h"
 #include "platform/ui/RectTransformUtility.h"
 

@@ -1,9 +1,9 @@
 #pragma once
 // A scroll view: dragging moves its content within its viewport.
 
-#include "platform/Behaviour.h"
-#include "platform/Rect.h"
-#include "platform/RectTransform.h"
+#include "platform/base/Rect.h"
+#include "platform/scene/Behaviour.h"
+#include "platform/scene/RectTransform.h"
 #include "platform/ui/EventHandlers.h"
 #include "platform/ui/UiEvent.h"
 

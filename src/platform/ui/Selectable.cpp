@@ -1,6 +1,6 @@
 #include "platform/ui/Selectable.h"
 
-#include "platform/CloneMap.h"
+#include "platform/scene/CloneMap.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/PointerEventData.h"

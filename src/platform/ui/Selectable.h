@@ -1,7 +1,7 @@
 #pragma once
 // Base of the UI controls the pointer presses and the event system selects.
 
-#include "platform/Behaviour.h"
+#include "platform/scene/Behaviour.h"
 #include "platform/ui/EventHandlers.h"
 #include "platform/ui/Graphic.h"
 

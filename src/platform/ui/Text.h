@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "platform/DrawList.h"
+#include "platform/graphics/DrawList.h"
 #include "platform/ui/Graphic.h"
 
 namespace zindle::ui {

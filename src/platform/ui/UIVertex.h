@@ -1,8 +1,8 @@
 #pragma once
 // One vertex of a UI mesh, and the 8-bit colour form its colour is stored in.
 
-#include "platform/Color.h"
-#include "platform/Texture2D.h"
+#include "platform/base/Color.h"
+#include "platform/graphics/Texture2D.h"
 
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>

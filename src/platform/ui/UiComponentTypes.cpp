@@ -1,7 +1,7 @@
 #include "platform/ui/UiComponentTypes.h"
 
-#include "platform/Camera.h"
-#include "platform/ComponentRegistry.h"
+#include "platform/graphics/Camera.h"
+#include "platform/reflect/ComponentRegistry.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"

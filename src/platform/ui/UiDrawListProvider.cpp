@@ -8,13 +8,13 @@
 #include <stdexcept>
 #include <vector>
 
-#include "platform/Application.h"
-#include "platform/Camera.h"
-#include "platform/DrawList.h"
-#include "platform/Engine.h"
-#include "platform/RectTransform.h"
-#include "platform/RenderSystem.h"
-#include "platform/Scene.h"
+#include "platform/graphics/Camera.h"
+#include "platform/graphics/DrawList.h"
+#include "platform/graphics/RenderSystem.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/RectTransform.h"
+#include "platform/scene/Scene.h"
+#include "platform/system/Application.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Text.h"

@@ -4,8 +4,8 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
-#include "platform/IDrawListProvider.h"
-#include "platform/Rect.h"
+#include "platform/base/Rect.h"
+#include "platform/graphics/IDrawListProvider.h"
 
 namespace zindle {
 class Engine;

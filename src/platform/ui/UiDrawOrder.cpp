@@ -1,6 +1,6 @@
 #include "platform/ui/UiDrawOrder.h"
 
-#include "platform/Scene.h"
+#include "platform/scene/Scene.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Graphic.h"

@@ -2,8 +2,8 @@
 // The UI graphics of a scene in the order they are drawn, which is also the order pointer hits
 // are tested in (backwards: the last drawn is hit first).
 
-#include "platform/Camera.h"
-#include "platform/Object.h"
+#include "platform/graphics/Camera.h"
+#include "platform/scene/Object.h"
 
 #include <vector>
 

@@ -2,11 +2,11 @@
 
 #include <stdexcept>
 
-#include "platform/Application.h"
-#include "platform/Engine.h"
-#include "platform/Input.h"
-#include "platform/InputEvents.h"
-#include "platform/RenderSystem.h"
+#include "platform/graphics/RenderSystem.h"
+#include "platform/scene/Engine.h"
+#include "platform/system/Application.h"
+#include "platform/system/Input.h"
+#include "platform/system/InputEvents.h"
 #include "platform/ui/EventSystem.h"
 
 namespace zindle::ui {

@@ -9,17 +9,17 @@
 #include <memory>
 #include <string>
 
-#include "platform/AssetBundle.h"
-#include "platform/AssetBundleRequest.h"
-#include "platform/AssetKind.h"
-#include "platform/AudioClip.h"
-#include "platform/Material.h"
-#include "platform/Resources.h"
-#include "platform/Sprite.h"
-#include "platform/TextAsset.h"
-#include "platform/Texture2D.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/graphics/Material.h"
+#include "platform/graphics/Sprite.h"
+#include "platform/graphics/Texture2D.h"
 #include "platform/lua/ScriptError.h"
 #include "platform/lua/ScriptHost.h"
+#include "platform/resource/AssetBundle.h"
+#include "platform/resource/AssetBundleRequest.h"
+#include "platform/resource/AssetKind.h"
+#include "platform/resource/Resources.h"
+#include "platform/resource/TextAsset.h"
 #include "script/bindings/Registrations.h"
 
 namespace tovrin::bindings {

@@ -5,13 +5,13 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/Application.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/RandomGenerator.h"
-#include "platform/StoredSettings.h"
-#include "platform/Time.h"
+#include "platform/base/Log.h"
+#include "platform/base/RandomGenerator.h"
+#include "platform/base/Time.h"
 #include "platform/lua/ScriptHost.h"
+#include "platform/scene/Engine.h"
+#include "platform/system/Application.h"
+#include "platform/system/StoredSettings.h"
 #include "script/bindings/Registrations.h"
 
 namespace tovrin::bindings {

@@ -5,14 +5,14 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/AudioListener.h"
-#include "platform/Behaviour.h"
-#include "platform/Clone.h"
-#include "platform/ComponentRegistry.h"
-#include "platform/Engine.h"
-#include "platform/Scene.h"
-#include "platform/SceneObject.h"
+#include "platform/audio/AudioListener.h"
 #include "platform/lua/ScriptHost.h"
+#include "platform/reflect/ComponentRegistry.h"
+#include "platform/scene/Behaviour.h"
+#include "platform/scene/Clone.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/SceneObject.h"
 #include "script/bindings/Registrations.h"
 
 namespace tovrin::bindings {

@@ -1,10 +1,10 @@
 #include "script/bindings/ScriptBindings.h"
 
-#include "platform/Behaviour.h"
-#include "platform/Engine.h"
-#include "platform/Scene.h"
 #include "platform/lua/ScriptHost.h"
 #include "platform/lua/ScriptLooper.h"
+#include "platform/scene/Behaviour.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/Scene.h"
 #include "script/bindings/Modules.h"
 
 namespace tovrin {

@@ -3,10 +3,10 @@
 #include <stdexcept>
 #include <string>
 
-#include "platform/Rect.h"
-#include "platform/RectTransform.h"
-#include "platform/Transform.h"
+#include "platform/base/Rect.h"
 #include "platform/lua/ScriptHost.h"
+#include "platform/scene/RectTransform.h"
+#include "platform/scene/Transform.h"
 #include "script/bindings/Registrations.h"
 
 namespace tovrin::bindings {

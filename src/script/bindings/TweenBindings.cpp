@@ -1,7 +1,7 @@
 // The tween module: for now the eases tweens follow.
 
-#include "platform/Ease.h"
 #include "platform/lua/ScriptHost.h"
+#include "platform/tween/Ease.h"
 #include "script/bindings/Registrations.h"
 
 namespace tovrin::bindings {

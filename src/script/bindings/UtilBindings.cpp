@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "core/Util.h"
-#include "platform/Component.h"
-#include "platform/SceneObject.h"
-#include "platform/Transform.h"
 #include "platform/lua/ScriptHost.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/scene/Transform.h"
 #include "script/bindings/Registrations.h"
 
 namespace tovrin::bindings {

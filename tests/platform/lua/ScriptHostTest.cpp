@@ -6,7 +6,7 @@
 #include <string>
 #include <thread>
 
-#include "platform/Log.h"
+#include "platform/base/Log.h"
 #include "support/TempDir.h"
 
 namespace zindle::lua {

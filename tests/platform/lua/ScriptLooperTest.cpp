@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/Scene.h"
+#include "platform/base/Log.h"
 #include "platform/lua/ScriptHost.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/Scene.h"
 
 namespace zindle::lua {
 namespace {

@@ -2,12 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/AsyncOperation.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/Scene.h"
+#include "platform/base/AsyncOperation.h"
+#include "platform/base/Log.h"
 #include "platform/lua/ScriptHost.h"
 #include "platform/lua/ScriptLooper.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/Scene.h"
 
 namespace zindle::lua {
 namespace {

@@ -1,7 +1,7 @@
 #include "platform/ui/Button.h"
 
-#include "platform/Clone.h"
-#include "platform/Log.h"
+#include "platform/base/Log.h"
+#include "platform/scene/Clone.h"
 #include "platform/ui/CanvasGroup.h"
 #include "support/UiFixture.h"
 

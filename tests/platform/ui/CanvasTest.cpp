@@ -1,8 +1,8 @@
 #include "platform/ui/Canvas.h"
 
-#include "platform/Application.h"
-#include "platform/Camera.h"
-#include "platform/Scene.h"
+#include "platform/graphics/Camera.h"
+#include "platform/scene/Scene.h"
+#include "platform/system/Application.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/UiDrawOrder.h"
 #include "support/UiFixture.h"

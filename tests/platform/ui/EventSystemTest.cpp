@@ -1,7 +1,7 @@
 #include "platform/ui/EventSystem.h"
 
-#include "platform/Log.h"
-#include "platform/Scene.h"
+#include "platform/base/Log.h"
+#include "platform/scene/Scene.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/EventHandlers.h"

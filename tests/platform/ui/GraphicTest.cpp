@@ -1,6 +1,6 @@
 #include "platform/ui/Graphic.h"
 
-#include "platform/Log.h"
+#include "platform/base/Log.h"
 #include "platform/ui/BaseMeshEffect.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/VertexHelper.h"

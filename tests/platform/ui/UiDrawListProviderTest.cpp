@@ -6,13 +6,13 @@
 #include <memory>
 #include <optional>
 
-#include "platform/Application.h"
-#include "platform/Camera.h"
-#include "platform/Engine.h"
-#include "platform/RectTransform.h"
-#include "platform/RenderSystem.h"
-#include "platform/SceneObject.h"
-#include "platform/Sprite.h"
+#include "platform/graphics/Camera.h"
+#include "platform/graphics/RenderSystem.h"
+#include "platform/graphics/Sprite.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/RectTransform.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/system/Application.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"

@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "platform/Behaviour.h"
 #include "platform/lua/ScriptError.h"
 #include "platform/lua/ScriptHost.h"
+#include "platform/scene/Behaviour.h"
 #include "script/bindings/ScriptBindings.h"
 #include "support/SystemFixture.h"
 

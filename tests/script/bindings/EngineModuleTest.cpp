@@ -3,10 +3,10 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/Application.h"
-#include "platform/Engine.h"
-#include "platform/Scene.h"
-#include "platform/StoredSettings.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/Scene.h"
+#include "platform/system/Application.h"
+#include "platform/system/StoredSettings.h"
 #include "platform/ui/Image.h"
 #include "script/bindings/BindingFixture.h"
 

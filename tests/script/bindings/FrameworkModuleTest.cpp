@@ -10,7 +10,7 @@
 #include "core/DefultObjectManager.h"
 #include "core/ManagerName.h"
 #include "core/Util.h"
-#include "platform/Scene.h"
+#include "platform/scene/Scene.h"
 #include "script/TimerManager.h"
 #include "script/bindings/BindingFixture.h"
 

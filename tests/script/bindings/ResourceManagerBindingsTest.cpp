@@ -8,7 +8,7 @@
 #include "assets/ResourceManager.h"
 #include "core/AppFacade.h"
 #include "core/ManagerName.h"
-#include "platform/Scene.h"
+#include "platform/scene/Scene.h"
 #include "script/bindings/BindingFixture.h"
 #include "support/AssetFixtures.h"
 

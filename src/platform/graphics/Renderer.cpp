@@ -1,0 +1,300 @@
+#include "platform/graphics/Renderer.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <cstring>
+#include <fstream>
+#include <stdexcept>
+#include <type_traits>
+
+#include "platform/base/Log.h"
+#include "platform/graphics/TextCache.h"
+#include "platform/graphics/TextureCache.h"
+
+namespace zindle {
+namespace {
+
+// Vertices without a transform are handed to SDL as one block copy.
+static_assert(std::is_trivially_copyable_v<DrawVertex>);
+static_assert(sizeof(DrawVertex) == sizeof(SDL_Vertex));
+static_assert(offsetof(DrawVertex, position) == offsetof(SDL_Vertex, position));
+static_assert(offsetof(DrawVertex, color) == offsetof(SDL_Vertex, color));
+static_assert(offsetof(DrawVertex, uv) == offsetof(SDL_Vertex, tex_coord));
+
+// ARGB is the software renderer's own layout: it blends into it without conversions.
+constexpr Uint32 kScreenFormat = SDL_PIXELFORMAT_ARGB8888;
+
+std::string SdlError(std::string_view what) {
+    return "Renderer: " + std::string(what) + ": " + SDL_GetError();
+}
+
+void CheckSize(int width, int height) {
+    if (width <= 0 || height <= 0)
+        throw std::invalid_argument("Renderer: the screen size " + std::to_string(width) + "x" +
+                                    std::to_string(height) + " is not positive");
+}
+
+// Pixels whose centres lie inside the rectangle.
+SDL_Rect PixelRect(const Rect& rect) {
+    int x0 = static_cast<int>(std::lround(rect.xMin()));
+    int y0 = static_cast<int>(std::lround(rect.yMin()));
+    int x1 = static_cast<int>(std::lround(rect.xMax()));
+    int y1 = static_cast<int>(std::lround(rect.yMax()));
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+TextLineAlign LineAlign(TextAlignment alignment) {
+    return static_cast<TextLineAlign>(static_cast<int>(alignment) % 3);
+}
+
+// 0, 0.5 or 1: where the text's box sits between the rectangle's two edges.
+float HorizontalShare(TextAlignment alignment) {
+    return static_cast<float>(static_cast<int>(alignment) % 3) * 0.5f;
+}
+float VerticalShare(TextAlignment alignment) {
+    return static_cast<float>(static_cast<int>(alignment) / 3) * 0.5f;
+}
+
+}  // namespace
+
+Renderer::Renderer(int width, int height) : width_(width), height_(height) {}
+
+Renderer::~Renderer() {
+    // Cached textures belong to the SDL renderer, so they go first.
+    texts_.reset();
+    textures_.reset();
+    if (target_) SDL_DestroyTexture(target_);
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (window_) SDL_DestroyWindow(window_);
+    if (surface_) SDL_FreeSurface(surface_);
+    if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+std::unique_ptr<Renderer> Renderer::CreateOffscreen(int width, int height, std::string fontPath) {
+    CheckSize(width, height);
+    std::unique_ptr<Renderer> self(new Renderer(width, height));
+    // A software renderer on a plain surface touches no video driver, so it needs no SDL_Init.
+    self->surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, kScreenFormat);
+    if (!self->surface_) throw std::runtime_error(SdlError("cannot make the offscreen surface"));
+    self->renderer_ = SDL_CreateSoftwareRenderer(self->surface_);
+    if (!self->renderer_) throw std::runtime_error(SdlError("cannot make the software renderer"));
+    self->Start(fontPath);
+    return self;
+}
+
+std::unique_ptr<Renderer> Renderer::CreateWindow(std::string_view title, int width, int height,
+                                                 float scale, std::string fontPath) {
+    CheckSize(width, height);
+    if (!(scale > 0.0f) || !std::isfinite(scale))
+        throw std::invalid_argument("Renderer: the window scale " + std::to_string(scale) +
+                                    " is not positive");
+    std::unique_ptr<Renderer> self(new Renderer(width, height));
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        throw std::runtime_error(SdlError("cannot start the video system (no display?)"));
+    self->videoStarted_ = true;
+    int windowWidth = std::max(1, static_cast<int>(std::lround(width * scale)));
+    int windowHeight = std::max(1, static_cast<int>(std::lround(height * scale)));
+    self->window_ =
+        SDL_CreateWindow(std::string(title).c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                         windowWidth, windowHeight, SDL_WINDOW_RESIZABLE);
+    if (!self->window_) throw std::runtime_error(SdlError("cannot open a window"));
+    self->renderer_ = SDL_CreateRenderer(self->window_, -1, SDL_RENDERER_TARGETTEXTURE);
+    if (!self->renderer_)
+        self->renderer_ = SDL_CreateRenderer(self->window_, -1, SDL_RENDERER_SOFTWARE);
+    if (!self->renderer_) throw std::runtime_error(SdlError("cannot make the window's renderer"));
+    self->target_ =
+        SDL_CreateTexture(self->renderer_, kScreenFormat, SDL_TEXTUREACCESS_TARGET, width, height);
+    if (!self->target_ || SDL_SetRenderTarget(self->renderer_, self->target_) != 0)
+        throw std::runtime_error(SdlError("cannot make the screen texture"));
+    self->Start(fontPath);
+    return self;
+}
+
+void Renderer::Start(const std::string& fontPath) {
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    textures_ = std::make_unique<TextureCache>(renderer_);
+    texts_ = std::make_unique<TextCache>(renderer_, fontPath);
+}
+
+void Renderer::Draw(const DrawList& list) {
+    meshDraws_ = 0;
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    Rgba8 clear = ToRgba8(list.clearColor());
+    SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
+    SDL_RenderClear(renderer_);
+    for (const DrawItem& item : list.Items()) {
+        if (item.kind == DrawItemKind::Mesh) {
+            if (ApplyClip(item.clip)) DrawMeshItem(list, item);
+        } else {
+            const DrawText& text = list.Texts()[item.textIndex];
+            if (ApplyClip(text.clip)) DrawTextItem(text);
+        }
+    }
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    texts_->EndFrame();
+    textures_->Sweep();
+    ++framesDrawn_;
+}
+
+bool Renderer::ApplyClip(const std::optional<Rect>& clip) {
+    if (!clip) {
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        return true;
+    }
+    SDL_Rect pixels = PixelRect(*clip);
+    // SDL reads an empty clip rectangle as no clipping; here it hides the item.
+    if (pixels.w <= 0 || pixels.h <= 0) return false;
+    SDL_RenderSetClipRect(renderer_, &pixels);
+    return true;
+}
+
+void Renderer::DrawMeshItem(const DrawList& list, const DrawItem& item) {
+    SDL_Texture* texture = nullptr;
+    // A destroyed picture counts as absent: the mesh shows its vertex colours alone.
+    if (item.texture && !item.texture->IsDestroyed()) {
+        texture = textures_->Get(item.texture);
+        if (!texture) return;
+    }
+    const DrawVertex* source = list.Vertices().data() + item.firstVertex;
+    scratch_.resize(item.vertexCount);
+    if (!item.transform) {
+        std::memcpy(scratch_.data(), source, item.vertexCount * sizeof(DrawVertex));
+    } else {
+        const glm::mat4& toScreen = *item.transform;
+        for (std::uint32_t i = 0; i < item.vertexCount; ++i) {
+            glm::vec4 p = toScreen * glm::vec4(source[i].position, 0.0f, 1.0f);
+            if (p.w != 0.0f && p.w != 1.0f) p /= p.w;
+            scratch_[i].position = {p.x, p.y};
+            std::memcpy(&scratch_[i].color, &source[i].color, sizeof(Rgba8));
+            scratch_[i].tex_coord = {source[i].uv.x, source[i].uv.y};
+        }
+    }
+    ++meshDraws_;
+    int failed = SDL_RenderGeometry(
+        renderer_, texture, scratch_.data(), static_cast<int>(item.vertexCount),
+        list.Indices().data() + item.firstIndex, static_cast<int>(item.indexCount));
+    if (failed) LogOnce(geometryFailureLogged_, SdlError("cannot draw a mesh"));
+}
+
+void Renderer::DrawTextItem(const DrawText& text) {
+    Rgba8 color = ToRgba8(text.color);
+    if (color.a == 0) return;
+    // A wrapping text in a rectangle of no width still breaks at every space.
+    int wrapWidth = text.wrap ? std::max(1, static_cast<int>(std::lround(text.rect.width))) : 0;
+    TextCache::Rendered rendered =
+        texts_->Get(text.text, text.fontSize, wrapWidth, LineAlign(text.alignment));
+    if (!rendered.texture) return;
+    float x = text.rect.x + (text.rect.width - rendered.width) * HorizontalShare(text.alignment);
+    float y = text.rect.y + (text.rect.height - rendered.height) * VerticalShare(text.alignment);
+    // Whole pixels keep the glyphs as sharp as they were rendered.
+    SDL_Rect target{static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)),
+                    rendered.width, rendered.height};
+    SDL_SetTextureColorMod(rendered.texture, color.r, color.g, color.b);
+    SDL_SetTextureAlphaMod(rendered.texture, color.a);
+    if (SDL_RenderCopy(renderer_, rendered.texture, nullptr, &target) != 0)
+        LogOnce(geometryFailureLogged_, SdlError("cannot draw a text"));
+}
+
+void Renderer::Present() {
+    if (!window_) {
+        SDL_RenderFlush(renderer_);
+        return;
+    }
+    SDL_SetRenderTarget(renderer_, nullptr);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    int outputWidth = 0, outputHeight = 0;
+    SDL_GetRendererOutputSize(renderer_, &outputWidth, &outputHeight);
+    // The whole screen, as large as fits, centred: bars fill the rest.
+    float scale = std::min(static_cast<float>(outputWidth) / width_,
+                           static_cast<float>(outputHeight) / height_);
+    int shownWidth = static_cast<int>(std::lround(width_ * scale));
+    int shownHeight = static_cast<int>(std::lround(height_ * scale));
+    SDL_Rect shown{(outputWidth - shownWidth) / 2, (outputHeight - shownHeight) / 2, shownWidth,
+                   shownHeight};
+    SDL_RenderCopy(renderer_, target_, nullptr, &shown);
+    SDL_RenderPresent(renderer_);
+    SDL_SetRenderTarget(renderer_, target_);
+}
+
+std::vector<Rgba8> Renderer::ReadPixels() const {
+    std::vector<Rgba8> pixels(static_cast<std::size_t>(width_) * height_);
+    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, pixels.data(),
+                             width_ * static_cast<int>(sizeof(Rgba8))) != 0)
+        throw std::runtime_error(SdlError("cannot read the screen's pixels"));
+    return pixels;
+}
+
+void Renderer::SaveScreenshot(const std::string& path) const {
+    std::string png = Texture2D("Screenshot", width_, height_, ReadPixels()).EncodeToPng();
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    if (!file || !file.write(png.data(), static_cast<std::streamsize>(png.size())) || !file.flush())
+        throw std::runtime_error("Renderer: cannot write the screenshot \"" + path +
+                                 "\": " + std::strerror(errno));
+}
+
+void Renderer::PollEvents(InputEvents& events) {
+    events.BeginFrame();
+    if (!window_) return;
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        switch (event.type) {
+            case SDL_QUIT:
+                events.quitRequested = true;
+                break;
+            case SDL_MOUSEMOTION:
+                ApplyPointer(events, event.motion.x, event.motion.y);
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP:
+                // Touches arrive here too: SDL reports the first finger as the left button.
+                if (event.button.button != SDL_BUTTON_LEFT) break;
+                ApplyPointer(events, event.button.x, event.button.y);
+                if (event.type == SDL_MOUSEBUTTONDOWN) {
+                    events.pointerHeld = true;
+                    events.pointerPressed = true;
+                } else {
+                    events.pointerHeld = false;
+                    events.pointerReleased = true;
+                }
+                break;
+            default:
+                break;
+        }
+    }
+}
+
+void Renderer::ApplyPointer(InputEvents& events, int windowX, int windowY) const {
+    // Window points to screen pixels, undoing the fit Present applies (in window points, so a
+    // high-density display gives the same answer).
+    int windowWidth = 1, windowHeight = 1;
+    SDL_GetWindowSize(window_, &windowWidth, &windowHeight);
+    float scale = std::min(static_cast<float>(windowWidth) / width_,
+                           static_cast<float>(windowHeight) / height_);
+    float left = (windowWidth - width_ * scale) * 0.5f;
+    float top = (windowHeight - height_ * scale) * 0.5f;
+    events.pointerPosition = {(windowX - left) / scale, (windowY - top) / scale};
+    events.pointerKnown = true;
+}
+
+RenderStats Renderer::Stats() const {
+    RenderStats stats;
+    stats.framesDrawn = framesDrawn_;
+    stats.textureUploads = textures_->uploads();
+    stats.textRenders = texts_->renders();
+    stats.meshDraws = meshDraws_;
+    stats.cachedTextures = textures_->size();
+    stats.cachedTexts = texts_->size();
+    return stats;
+}
+
+void Renderer::LogOnce(bool& logged, const std::string& text) {
+    if (logged) return;
+    logged = true;
+    Log::Error(text);
+}
+
+}  // namespace zindle

@@ -1,0 +1,102 @@
+#pragma once
+// Internal to the physics files (includes Box2D): the Box2D body of one scene object, with the
+// components that shape and drive it, and its synchronisation with the transform.
+
+#include "platform/physics/internal/PhysicsSimulation2D.h"
+
+#include <box2d/box2d.h>
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+
+#include <vector>
+
+namespace zindle {
+
+class BoxCollider2D;
+class Rigidbody2D;
+class SceneObject;
+class Transform;
+
+/// A transform's placement as the plane sees it: the world position and the world images of
+/// the local x and y axes (scaled, possibly mirrored), in scene units.
+struct PlanarPose {
+    glm::vec2 position{0.0f};
+    glm::vec2 axisX{1.0f, 0.0f};
+    glm::vec2 axisY{0.0f, 1.0f};
+
+    static PlanarPose Of(const Transform& transform);
+    /// The body angle in radians: the direction of the local x axis.
+    float Angle() const;
+    /// The local axes seen from a frame turned by Angle(): (length of x, then y's components
+    /// along and across x). Shapes depend on these only.
+    glm::vec3 ShapeAxes() const;
+    bool operator==(const PlanarPose&) const = default;
+};
+
+/// One per scene object with an active physics component. Its Box2D body is dynamic or
+/// kinematic as the object's Rigidbody2D says, static when there is none. Owned by the world.
+class PhysicsBody2D {
+  public:
+    PhysicsBody2D(PhysicsWorld2D& world, SceneObject& object);
+    /// Destroys the Box2D body (after the step, when stepping) unless Forget ran.
+    ~PhysicsBody2D();
+    PhysicsBody2D(const PhysicsBody2D&) = delete;
+    PhysicsBody2D& operator=(const PhysicsBody2D&) = delete;
+
+    PhysicsWorld2D& World() const { return world_; }
+    SceneObject& Object() const { return object_; }
+    b2Body& Body() const { return *body_; }
+    Rigidbody2D* GetRigidbody() const { return rigidbody_; }
+    const UnitScale& Scale() const { return world_.Sim().scale; }
+
+    void AttachRigidbody(Rigidbody2D& rigidbody);
+    void DetachRigidbody(Rigidbody2D& rigidbody);
+    void AttachCollider(BoxCollider2D& collider);
+    void DetachCollider(BoxCollider2D& collider);
+    /// The collider's shape, trigger flag or material changed.
+    void RefreshCollider(BoxCollider2D& collider);
+    /// Type, damping, gravity scale, rotation lock and mass from the Rigidbody2D.
+    void ApplySettings();
+    /// Enabled while a component of it is in the active hierarchy and it is simulated.
+    void UpdateEnabled();
+    bool Unused() const { return rigidbody_ == nullptr && fixtures_.empty(); }
+    /// Unlinks the components; the Box2D body goes with the Box2D world.
+    void Forget();
+
+    /// Teleports the body where code moved the transform since the last synchronisation, and
+    /// rebuilds the shapes when the world scale changed.
+    void TakeTransform();
+    /// Before the step: pending moves, and the pose to compare against afterwards.
+    void BeginStep(float seconds);
+    /// After the step: undoes the move's velocity, writes a changed placement back.
+    void EndStep();
+
+  private:
+    struct Fixture {
+        BoxCollider2D* collider;
+        b2Fixture* fixture;
+    };
+    Fixture* FindFixture(const BoxCollider2D& collider);
+    b2PolygonShape MakeShape(const BoxCollider2D& collider) const;
+    /// Mass from the Rigidbody2D, centre and spread from the shapes.
+    void ApplyMass();
+    bool Active() const;
+
+    PhysicsWorld2D& world_;
+    SceneObject& object_;
+    b2Body* body_ = nullptr;
+    Rigidbody2D* rigidbody_ = nullptr;
+    std::vector<Fixture> fixtures_;
+    PlanarPose lastPose_;
+    bool forgotten_ = false;
+
+    // Step bookkeeping.
+    b2Vec2 positionBefore_{0.0f, 0.0f};
+    float angleBefore_ = 0.0f;
+    bool moving_ = false;  // a MovePosition/MoveRotation is under way
+    b2Vec2 velocityBeforeMove_{0.0f, 0.0f};
+    float angularVelocityBeforeMove_ = 0.0f;
+    float gravityScaleBeforeMove_ = 1.0f;
+};
+
+}  // namespace zindle

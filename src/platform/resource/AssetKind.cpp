@@ -1,0 +1,80 @@
+#include "platform/resource/AssetKind.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "platform/audio/AudioClip.h"
+#include "platform/graphics/Material.h"
+#include "platform/graphics/Sprite.h"
+#include "platform/graphics/Texture2D.h"
+#include "platform/resource/AssetBundleManifest.h"
+#include "platform/resource/TextAsset.h"
+#include "platform/scene/SceneObject.h"
+
+namespace zindle {
+namespace {
+
+bool EndsWithIgnoringCase(std::string_view text, std::string_view suffix) {
+    if (text.size() < suffix.size()) return false;
+    return std::equal(suffix.begin(), suffix.end(), text.end() - suffix.size(), [](char a, char b) {
+        return std::tolower(static_cast<unsigned char>(a)) ==
+               std::tolower(static_cast<unsigned char>(b));
+    });
+}
+
+}  // namespace
+
+const char* AssetKindName(AssetKind kind) {
+    switch (kind) {
+        case AssetKind::Any:
+            return "Any";
+        case AssetKind::Template:
+            return "Template";
+        case AssetKind::Texture:
+            return "Texture";
+        case AssetKind::Sprite:
+            return "Sprite";
+        case AssetKind::Material:
+            return "Material";
+        case AssetKind::AudioClip:
+            return "AudioClip";
+        case AssetKind::Text:
+            return "Text";
+        case AssetKind::Manifest:
+            return "Manifest";
+    }
+    return "?";
+}
+
+AssetKind AssetKindOfFile(std::string_view fileName) {
+    if (EndsWithIgnoringCase(fileName, ".prefab.json")) return AssetKind::Template;
+    if (EndsWithIgnoringCase(fileName, ".mat.json")) return AssetKind::Material;
+    if (EndsWithIgnoringCase(fileName, ".manifest.json")) return AssetKind::Manifest;
+    if (EndsWithIgnoringCase(fileName, ".png")) return AssetKind::Texture;
+    if (EndsWithIgnoringCase(fileName, ".wav")) return AssetKind::AudioClip;
+    return AssetKind::Text;
+}
+
+bool AssetKindServes(AssetKind requested, AssetKind file) {
+    if (requested == AssetKind::Any) return true;
+    if (requested == AssetKind::Sprite) return file == AssetKind::Texture;
+    return requested == file;
+}
+
+std::string AssetNameOfFile(std::string_view fileName) {
+    return std::string(fileName.substr(0, fileName.find('.')));
+}
+
+std::optional<AssetKind> AssetKindOfType(std::type_index type) {
+    if (type == typeid(SceneObject)) return AssetKind::Template;
+    if (type == typeid(Texture2D)) return AssetKind::Texture;
+    if (type == typeid(Sprite)) return AssetKind::Sprite;
+    if (type == typeid(Material)) return AssetKind::Material;
+    if (type == typeid(AudioClip)) return AssetKind::AudioClip;
+    if (type == typeid(TextAsset)) return AssetKind::Text;
+    if (type == typeid(AssetBundleManifest)) return AssetKind::Manifest;
+    if (type == typeid(Object)) return AssetKind::Any;
+    return std::nullopt;
+}
+
+}  // namespace zindle

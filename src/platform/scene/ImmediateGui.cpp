@@ -1,0 +1,28 @@
+#include "platform/scene/ImmediateGui.h"
+
+#include "platform/scene/Engine.h"
+
+#include <stdexcept>
+
+namespace zindle {
+
+void ImmediateGui::BeginPass() {
+    labels_.clear();
+    inPass_ = true;
+}
+
+void ImmediateGui::EndPass() {
+    inPass_ = false;
+}
+
+void ImmediateGui::AddLabel(const Rect& rect, std::string_view text) {
+    labels_.push_back({rect, std::string(text)});
+}
+
+void GUI::Label(const Rect& rect, std::string_view text) {
+    if (!Engine::HasCurrent() || !Engine::Current().Gui().InPass())
+        throw std::logic_error("GUI::Label can only be called from OnGUI");
+    Engine::Current().Gui().AddLabel(rect, text);
+}
+
+}  // namespace zindle

@@ -1,0 +1,148 @@
+#pragma once
+// The live scene: every scene object in play, their roots, and destruction.
+
+#include "platform/scene/Object.h"
+#include "platform/scene/SceneObject.h"
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zindle {
+
+class Behaviour;
+class Component;
+class Engine;
+
+/// Owns every object in the scene: roots (and through them their descendants) in sibling
+/// order, and the list of all objects in creation order. Main thread only.
+///
+/// Destruction: Destroy defers to the end of the current physics step (when called during
+/// one) or the end of the frame; DestroyImmediate acts at once. Either way the subtree's
+/// behaviours get OnDisable (if enabled and active) then OnDestroy (if awoken), their routines
+/// stop, and every handle to the objects and components tests absent.
+class Scene {
+  public:
+    explicit Scene(Engine& engine);
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    Engine& GetEngine() const { return engine_; }
+
+    /// A new active object in this scene (see SceneObject::Create).
+    Handle<SceneObject> CreateObject(std::string name, SceneObject* parent = nullptr,
+                                     bool rect = false);
+
+    /// The first object active in hierarchy named `name`, depth-first over the roots in order.
+    /// A name with "/" is a path from a root ("Canvas/Panel/Button"). Empty when none.
+    Handle<SceneObject> Find(std::string_view name) const;
+    /// The first active object with the tag, in the same order as Find.
+    Handle<SceneObject> FindWithTag(std::string_view tag) const;
+    /// Every active object with the tag, in the same order as Find.
+    std::vector<Handle<SceneObject>> FindObjectsWithTag(std::string_view tag) const;
+    /// The first component of kind T on an active object (creation order); with
+    /// includeInactive, on any object.
+    template <class T>
+    Handle<T> FindObjectOfType(bool includeInactive = false) const {
+        for (auto& object : objects_) {
+            if (object->IsDestroyed()) continue;
+            if (!includeInactive && !object->IsActiveInHierarchy()) continue;
+            if (auto found = object->GetComponent<T>()) return found;
+        }
+        return {};
+    }
+    template <class T>
+    std::vector<Handle<T>> FindObjectsOfType(bool includeInactive = false) const {
+        std::vector<Handle<T>> found;
+        for (auto& object : objects_) {
+            if (object->IsDestroyed()) continue;
+            if (!includeInactive && !object->IsActiveInHierarchy()) continue;
+            for (auto& component : object->GetComponents<T>()) found.push_back(component);
+        }
+        return found;
+    }
+
+    /// The root objects in order.
+    std::vector<Handle<SceneObject>> Roots() const;
+    /// Every live object, in creation order.
+    std::vector<Handle<SceneObject>> Objects() const;
+    std::size_t ObjectCount() const { return objects_.size(); }
+
+    /// Keeps the object's root (and so the object) alive across Unload and Load. Logs a warning
+    /// when given a non-root object (its root is kept).
+    void KeepAcrossLoads(SceneObject& object);
+    bool IsKeptAcrossLoads(const SceneObject& object) const;
+    /// Destroys at once every root not kept across loads, with its subtree.
+    void Unload();
+    /// Unload, then adopt the detached roots in order as the new scene: every Awake of the new
+    /// objects runs before Load returns (and before any Start).
+    void Load(const std::vector<std::shared_ptr<SceneObject>>& detachedRoots);
+    /// Moves a detached root with its subtree into the scene under `parent` (a root when null)
+    /// without copying, then runs the Awakes of its active objects in hierarchy order. Throws
+    /// std::invalid_argument when `root` is not a detached root.
+    Handle<SceneObject> Adopt(const std::shared_ptr<SceneObject>& root,
+                              SceneObject* parent = nullptr, bool worldPositionStays = false);
+
+    /// Destroys the object (with its subtree) or component later: at the end of the current
+    /// physics step when called in one, otherwise at the end of the frame; after `delaySeconds`
+    /// of scaled time when positive. Destroying a transform is refused with an error. Repeated
+    /// requests are harmless.
+    void Destroy(Object& target, double delaySeconds = 0);
+    /// Destroys at once (see the class comment). Also works for detached objects.
+    void DestroyImmediate(Object& target) { DestroyNow(target); }
+    /// DestroyImmediate for any object, in a scene or detached; needs no Scene instance.
+    static void DestroyNow(Object& target);
+
+    /// Carries out due deferred destroys (the engine calls this): at the end of a physics step
+    /// (endOfFrame false) those requested during physics steps, at the end of the frame every
+    /// due one. Requests made meanwhile are carried out in the same call.
+    void ProcessDeferredDestroys(bool endOfFrame = true);
+    /// Runs Start on every behaviour waiting for it that is active and enabled (the engine
+    /// calls this). Behaviours that become ready meanwhile start in the same call.
+    void RunPendingStarts();
+    /// A snapshot of the behaviours of the scene, in attach order, for one pass of moments.
+    std::vector<std::shared_ptr<Behaviour>> BehavioursSnapshot() const;
+    /// Destroys every object, kept ones included (engine shutdown).
+    void DestroyAll();
+
+  private:
+    friend class SceneObject;
+    friend class Transform;
+    friend class Behaviour;
+
+    /// Registers a detached subtree as scene objects (creation order = depth-first).
+    void Register(SceneObject& root);
+    void RegisterBehaviour(const std::shared_ptr<Behaviour>& behaviour);
+    /// Runs the activation moments for every object of the subtree that is active in hierarchy.
+    void ActivateTree(SceneObject& root);
+    /// Propagates a change of the active-in-hierarchy state below `root`.
+    void ActiveStateChanged(SceneObject& root, bool nowActive);
+    void QueueStart(const std::shared_ptr<Behaviour>& behaviour);
+    static void DestroyObjectNow(SceneObject& object);
+    static void DestroyComponentNow(Component& component);
+    /// Drops destroyed objects and behaviours from the lists.
+    void Compact();
+
+    struct DeferredDestroy {
+        std::weak_ptr<Object> target;
+        double dueTime;   // scaled time; negative: the next processing point
+        bool duringStep;  // requested inside a physics step
+    };
+
+    Engine& engine_;
+    std::vector<std::shared_ptr<SceneObject>> objects_;
+    std::vector<std::shared_ptr<SceneObject>> roots_;
+    std::vector<std::shared_ptr<Behaviour>> behaviours_;
+    std::vector<std::weak_ptr<Behaviour>> pendingStarts_;
+    std::vector<DeferredDestroy> deferred_;
+};
+
+/// Destroy / DestroyImmediate on the current engine's scene (detached objects need no engine
+/// for DestroyImmediate).
+void Destroy(Object& target, double delaySeconds = 0);
+void DestroyImmediate(Object& target);
+
+}  // namespace zindle

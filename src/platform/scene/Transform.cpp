@@ -1,0 +1,303 @@
+#include "platform/scene/Transform.h"
+
+#include "platform/scene/Scene.h"
+#include "platform/scene/SceneObject.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+#define GLM_ENABLE_EXPERIMENTAL
+#include <glm/gtx/euler_angles.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+namespace zindle {
+
+namespace {
+
+float WrapDegrees(float degrees) {
+    float wrapped = std::fmod(degrees, 360.0f);
+    if (wrapped < 0) wrapped += 360.0f;
+    if (wrapped >= 360.0f) wrapped -= 360.0f;
+    return wrapped;
+}
+
+glm::vec3 SafeDivide(glm::vec3 value, glm::vec3 by) {
+    glm::vec3 result;
+    for (int i = 0; i < 3; ++i) result[i] = by[i] == 0.0f ? value[i] : value[i] / by[i];
+    return result;
+}
+
+// Euler angles in degrees, applied z, then x, then y.
+glm::vec3 EulerOf(glm::quat rotation) {
+    float y = 0, x = 0, z = 0;
+    glm::extractEulerAngleYXZ(glm::mat4_cast(rotation), y, x, z);
+    return {WrapDegrees(glm::degrees(x)), WrapDegrees(glm::degrees(y)),
+            WrapDegrees(glm::degrees(z))};
+}
+
+glm::quat RotationOf(glm::vec3 degrees) {
+    glm::vec3 r = glm::radians(degrees);
+    return glm::angleAxis(r.y, glm::vec3(0, 1, 0)) * glm::angleAxis(r.x, glm::vec3(1, 0, 0)) *
+           glm::angleAxis(r.z, glm::vec3(0, 0, 1));
+}
+
+}  // namespace
+
+Transform::Transform() = default;
+
+Transform::~Transform() = default;
+
+Handle<Transform> Transform::GetParent() const {
+    if (parent_ == nullptr) return {};
+    return Handle<Transform>::FromRaw(parent_);
+}
+
+void Transform::SetParent(Transform* parent, bool worldPositionStays) {
+    if (parent == parent_) return;
+    SceneObject& object = GetSceneObject();
+    if (parent != nullptr) {
+        if (parent->IsChildOf(*this))
+            throw std::invalid_argument("SetParent: \"" + object.GetName() +
+                                        "\" cannot become a child of itself or its descendant");
+        if (parent->GetSceneObject().GetScene() != object.GetScene())
+            throw std::invalid_argument("SetParent: \"" + object.GetName() +
+                                        "\" and the new parent are not both in the scene or "
+                                        "both detached");
+    } else if (object.IsDetached()) {
+        // Nobody would own the object: a detached root is owned by whoever created it.
+        throw std::invalid_argument("SetParent: detached \"" + object.GetName() +
+                                    "\" cannot become a root");
+    }
+    glm::vec3 position = GetPosition();
+    glm::quat rotation = GetRotation();
+    glm::vec3 scale = GetLossyScale();
+    bool wasActive = object.IsActiveInHierarchy();
+
+    auto keep = std::static_pointer_cast<SceneObject>(object.shared_from_this());
+    Unlink();
+    Link(parent);
+    if (worldPositionStays) SetWorldPlacement(position, rotation, scale);
+
+    bool nowActive = object.IsActiveInHierarchy();
+    if (object.GetScene() != nullptr && wasActive != nowActive)
+        object.GetScene()->ActiveStateChanged(object, nowActive);
+}
+
+std::vector<std::shared_ptr<SceneObject>>* Transform::SiblingList() const {
+    if (parent_ != nullptr) return &parent_->children_;
+    Scene* scene = GetSceneObject().GetScene();
+    return scene != nullptr ? &scene->roots_ : nullptr;
+}
+
+void Transform::Unlink() {
+    auto* list = SiblingList();
+    if (list != nullptr) {
+        const SceneObject* self = &GetSceneObject();
+        auto it = std::find_if(list->begin(), list->end(),
+                               [&](const auto& entry) { return entry.get() == self; });
+        if (it != list->end()) list->erase(it);
+    }
+    parent_ = nullptr;
+}
+
+void Transform::Link(Transform* parent) {
+    auto self = std::static_pointer_cast<SceneObject>(GetSceneObject().shared_from_this());
+    parent_ = parent;
+    auto* list = SiblingList();
+    if (list != nullptr) list->push_back(std::move(self));
+}
+
+void Transform::SetWorldPlacement(glm::vec3 position, glm::quat rotation, glm::vec3 lossyScale) {
+    SetPosition(position);
+    SetRotation(rotation);
+    glm::vec3 parentScale = parent_ != nullptr ? parent_->GetLossyScale() : glm::vec3(1.0f);
+    localScale_ = SafeDivide(lossyScale, parentScale);
+}
+
+Transform& Transform::GetChild(std::size_t index) const {
+    if (index >= children_.size())
+        throw std::out_of_range("GetChild: index " + std::to_string(index) + " of " +
+                                std::to_string(children_.size()) + " children");
+    return children_[index]->GetTransform();
+}
+
+std::size_t Transform::GetSiblingIndex() const {
+    auto* list = SiblingList();
+    if (list == nullptr) return 0;
+    const SceneObject* self = &GetSceneObject();
+    for (std::size_t i = 0; i < list->size(); ++i)
+        if ((*list)[i].get() == self) return i;
+    return 0;
+}
+
+void Transform::SetSiblingIndex(std::size_t index) {
+    auto* list = SiblingList();
+    if (list == nullptr) return;
+    std::size_t current = GetSiblingIndex();
+    auto self = (*list)[current];
+    list->erase(list->begin() + static_cast<std::ptrdiff_t>(current));
+    index = std::min(index, list->size());
+    list->insert(list->begin() + static_cast<std::ptrdiff_t>(index), std::move(self));
+}
+
+void Transform::SetAsLastSibling() {
+    auto* list = SiblingList();
+    if (list != nullptr) SetSiblingIndex(list->size());
+}
+
+Handle<Transform> Transform::Find(std::string_view path) const {
+    const Transform* node = this;
+    while (!path.empty() && node != nullptr) {
+        auto slash = path.find('/');
+        std::string_view name = path.substr(0, slash);
+        path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+        if (name.empty()) continue;
+        const Transform* next = nullptr;
+        for (auto& child : node->children_) {
+            if (!child->IsDestroyed() && child->GetName() == name) {
+                next = &child->GetTransform();
+                break;
+            }
+        }
+        node = next;
+    }
+    if (node == nullptr) return {};
+    return Handle<Transform>::FromRaw(const_cast<Transform*>(node));
+}
+
+Transform& Transform::Root() {
+    Transform* node = this;
+    while (node->parent_ != nullptr) node = node->parent_;
+    return *node;
+}
+
+bool Transform::IsChildOf(const Transform& other) const {
+    for (const Transform* node = this; node != nullptr; node = node->parent_)
+        if (node == &other) return true;
+    return false;
+}
+
+void Transform::SetLocalRotation(glm::quat rotation) {
+    localRotation_ = glm::normalize(rotation);
+}
+
+float Transform::GetLocalEulerZ() const {
+    return GetLocalEulerAngles().z;
+}
+
+void Transform::SetLocalEulerZ(float degrees) {
+    localRotation_ = glm::angleAxis(glm::radians(degrees), glm::vec3(0, 0, 1));
+}
+
+glm::vec3 Transform::GetLocalEulerAngles() const {
+    return EulerOf(localRotation_);
+}
+
+void Transform::SetLocalEulerAngles(glm::vec3 degrees) {
+    localRotation_ = RotationOf(degrees);
+}
+
+glm::vec3 Transform::GetEulerAngles() const {
+    return EulerOf(GetRotation());
+}
+
+void Transform::SetEulerAngles(glm::vec3 degrees) {
+    SetRotation(RotationOf(degrees));
+}
+
+glm::vec3 Transform::GetPosition() const {
+    return parent_ != nullptr ? parent_->TransformPoint(GetLocalPosition()) : GetLocalPosition();
+}
+
+void Transform::SetPosition(glm::vec3 position) {
+    SetLocalPosition(parent_ != nullptr ? parent_->InverseTransformPoint(position) : position);
+}
+
+glm::quat Transform::GetRotation() const {
+    return parent_ != nullptr ? parent_->GetRotation() * localRotation_ : localRotation_;
+}
+
+void Transform::SetRotation(glm::quat rotation) {
+    rotation = glm::normalize(rotation);
+    localRotation_ = parent_ != nullptr
+                         ? glm::normalize(glm::inverse(parent_->GetRotation()) * rotation)
+                         : rotation;
+}
+
+float Transform::GetEulerZ() const {
+    float y = 0, x = 0, z = 0;
+    glm::extractEulerAngleYXZ(glm::mat4_cast(GetRotation()), y, x, z);
+    return WrapDegrees(glm::degrees(z));
+}
+
+void Transform::SetEulerZ(float degrees) {
+    SetRotation(glm::angleAxis(glm::radians(degrees), glm::vec3(0, 0, 1)));
+}
+
+glm::vec3 Transform::GetLossyScale() const {
+    return parent_ != nullptr ? parent_->GetLossyScale() * localScale_ : localScale_;
+}
+
+glm::vec3 Transform::Up() const {
+    return glm::normalize(GetRotation() * glm::vec3(0, 1, 0));
+}
+
+glm::vec3 Transform::Right() const {
+    return glm::normalize(GetRotation() * glm::vec3(1, 0, 0));
+}
+
+void Transform::TurnToward(glm::vec3 direction) {
+    float length = glm::length(direction);
+    if (!(length > 1e-12f)) return;
+    glm::vec3 to = direction / length;
+    const glm::vec3 from(0, 1, 0);
+    float dot = glm::dot(from, to);
+    glm::quat arc;
+    if (dot < -1.0f + 1e-6f) {
+        arc = glm::angleAxis(glm::pi<float>(), glm::vec3(0, 0, 1));
+    } else {
+        // Half-way quaternion: (1 + cos, sin * axis) normalised is the shortest arc.
+        glm::vec3 axis = glm::cross(from, to);
+        arc = glm::normalize(glm::quat(1.0f + dot, axis.x, axis.y, axis.z));
+    }
+    SetRotation(arc);
+}
+
+glm::mat4 Transform::LocalMatrix() const {
+    glm::mat4 matrix = glm::translate(glm::mat4(1.0f), GetLocalPosition());
+    matrix *= glm::mat4_cast(localRotation_);
+    return glm::scale(matrix, localScale_);
+}
+
+glm::mat4 Transform::LocalToWorldMatrix() const {
+    return parent_ != nullptr ? parent_->LocalToWorldMatrix() * LocalMatrix() : LocalMatrix();
+}
+
+glm::mat4 Transform::WorldToLocalMatrix() const {
+    return glm::inverse(LocalToWorldMatrix());
+}
+
+glm::vec3 Transform::TransformPoint(glm::vec3 point) const {
+    return glm::vec3(LocalToWorldMatrix() * glm::vec4(point, 1.0f));
+}
+
+glm::vec3 Transform::InverseTransformPoint(glm::vec3 point) const {
+    return glm::vec3(WorldToLocalMatrix() * glm::vec4(point, 1.0f));
+}
+
+glm::vec3 Transform::TransformDirection(glm::vec3 direction) const {
+    return GetRotation() * direction;
+}
+
+glm::vec3 Transform::InverseTransformDirection(glm::vec3 direction) const {
+    return glm::inverse(GetRotation()) * direction;
+}
+
+void Transform::CopyPlacementFrom(const Transform& other) {
+    localPosition_ = other.localPosition_;
+    localRotation_ = other.localRotation_;
+    localScale_ = other.localScale_;
+}
+
+}  // namespace zindle

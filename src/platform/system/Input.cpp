@@ -1,0 +1,98 @@
+#include "platform/system/Input.h"
+
+#include "platform/scene/Engine.h"
+
+#include <stdexcept>
+#include <string>
+
+namespace zindle {
+
+Input& Input::Install(Engine& engine) {
+    if (engine.HasService<Input>()) return engine.Service<Input>();
+    engine.SetService(std::make_unique<Input>());
+    Input& input = engine.Service<Input>();
+    engine.AddHook(FramePhase::Input, [&input] { input.BeginFrame(); });
+    return input;
+}
+
+Input& Input::Current() {
+    return Install(Engine::Current());
+}
+
+std::size_t Input::Index(int button) {
+    if (button < 0 || button >= kButtonCount)
+        throw std::out_of_range("Input: no mouse button " + std::to_string(button));
+    return static_cast<std::size_t>(button);
+}
+
+void Input::SetPointerPosition(glm::vec2 position) {
+    fed_.position = position;
+}
+
+void Input::PressButton(int button) {
+    Button& state = fed_.buttons[Index(button)];
+    if (state.held) return;
+    state.held = true;
+    state.down = true;
+}
+
+void Input::ReleaseButton(int button) {
+    Button& state = fed_.buttons[Index(button)];
+    if (!state.held) return;
+    state.held = false;
+    state.up = true;
+}
+
+void Input::BeginTouch(glm::vec2 position) {
+    SetPointerPosition(position);
+    PressButton(0);
+}
+
+void Input::BeginFrame() {
+    glm::vec2 previous = frame_.position;
+    frame_ = fed_;
+    frame_.previousPosition = previous;
+    // The fed side keeps what is held; the edges belong to the frame just latched.
+    for (auto& button : fed_.buttons) button.down = button.up = false;
+}
+
+bool Input::GetMouseButton(int button) const {
+    return frame_.buttons[Index(button)].held;
+}
+
+bool Input::GetMouseButtonDown(int button) const {
+    return frame_.buttons[Index(button)].down;
+}
+
+bool Input::GetMouseButtonUp(int button) const {
+    return frame_.buttons[Index(button)].up;
+}
+
+int Input::touchCount() const {
+    const Button& primary = frame_.buttons[0];
+    return primary.held || primary.down || primary.up ? 1 : 0;
+}
+
+Touch Input::GetTouch(int index) const {
+    if (index < 0 || index >= touchCount())
+        throw std::out_of_range("Input::GetTouch: no touch " + std::to_string(index));
+    const Button& primary = frame_.buttons[0];
+    Touch touch;
+    touch.position = frame_.position;
+    if (primary.down && primary.held) {
+        touch.phase = TouchPhase::Began;
+    } else if (primary.up && !primary.held) {
+        touch.phase = TouchPhase::Ended;
+    } else {
+        touch.phase =
+            pointerDelta() != glm::vec2(0.0f) ? TouchPhase::Moved : TouchPhase::Stationary;
+    }
+    if (touch.phase != TouchPhase::Began) touch.deltaPosition = pointerDelta();
+    return touch;
+}
+
+bool Input::pointerPresent() const {
+    return !touchScreen_ || touchCount() > 0;
+}
+
+}  // namespace zindle

@@ -1,0 +1,125 @@
+#include "platform/scene/Engine.h"
+
+#include "platform/base/Log.h"
+#include "platform/scene/Behaviour.h"
+#include "platform/scene/Scene.h"
+#include "support/MomentJournal.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+namespace zindle {
+namespace {
+
+using ::testing::ElementsAre;
+using tovrin::test::MomentJournal;
+using tovrin::test::MomentRecorder;
+
+TEST(EngineTest, OnlyOneEngineLivesAtATime) {
+    EXPECT_FALSE(Engine::HasCurrent());
+    EXPECT_THROW(Engine::Current(), std::logic_error);
+    {
+        Engine engine;
+        EXPECT_EQ(&Engine::Current(), &engine);
+        EXPECT_THROW(Engine second, std::logic_error);
+        EXPECT_EQ(&Engine::Current(), &engine);  // the failed one did not take over
+    }
+    EXPECT_FALSE(Engine::HasCurrent());
+    Engine again;
+    EXPECT_TRUE(Engine::HasCurrent());
+}
+
+TEST(EngineTest, PhysicsStepsFollowTheAccumulatedScaledTime) {
+    Engine engine;
+    int steps = 0;
+    double stepDelta = 0;
+    engine.AddHook(FramePhase::PhysicsStep, [&] {
+        ++steps;
+        stepDelta = engine.GetTime().deltaTime();
+    });
+    struct Case {
+        double dt;
+        int stepsAfter;
+    };
+    // 0.05 gives 2 steps and leaves 0.01; the next 0.05 makes 0.06: 3 more.
+    for (Case c : {Case{0.05, 2}, Case{0.05, 5}, Case{0.019, 5}, Case{0.001, 6}}) {
+        engine.Frame(c.dt);
+        EXPECT_EQ(steps, c.stepsAfter) << "after a frame of " << c.dt;
+    }
+    EXPECT_DOUBLE_EQ(stepDelta, 0.02);
+    EXPECT_DOUBLE_EQ(engine.GetTime().deltaTime(), 0.001);
+
+    engine.GetTime().setTimeScale(0);
+    engine.Frame(0.5);
+    EXPECT_EQ(steps, 6);
+    EXPECT_DOUBLE_EQ(engine.GetTime().deltaTime(), 0);
+    EXPECT_DOUBLE_EQ(engine.GetTime().unscaledDeltaTime(), 0.5);
+    EXPECT_DOUBLE_EQ(engine.GetTime().time(), 0.12);
+    EXPECT_DOUBLE_EQ(engine.GetTime().unscaledTime(), 0.62);
+    EXPECT_EQ(engine.GetTime().frameCount(), 5u);
+}
+
+TEST(EngineTest, FramePhasesRunInOrder) {
+    MomentJournal journal;
+    Engine engine;
+    SceneObject::Create("A")->AddComponent<MomentRecorder>(&journal, "a");
+    engine.Frame(0);  // starts it
+    journal.lines.clear();
+    for (auto [phase, name] :
+         {std::pair{FramePhase::Render, "render"}, std::pair{FramePhase::PhysicsStep, "physics"},
+          std::pair{FramePhase::ContactDispatch, "contacts"}, std::pair{FramePhase::Input, "input"},
+          std::pair{FramePhase::Systems, "tweens"}}) {
+        engine.AddHook(phase, [&journal, name = std::string(name)] { journal.Add(name); });
+    }
+    engine.Frame(0.02);
+    EXPECT_THAT(journal.lines,
+                ElementsAre("a.FixedUpdate", "physics", "contacts", "input", "a.Update", "tweens",
+                            "a.LateUpdate", "a.OnGUI", "render"));
+}
+
+TEST(EngineTest, FailingHooksAreLoggedAndRemovedHooksStop) {
+    LogCapture log;
+    Engine engine;
+    int calls = 0;
+    engine.AddFrameSystem([] { throw std::runtime_error("tween broke"); });
+    Engine::HookId id = engine.AddFrameSystem([&] { ++calls; });
+    engine.Frame(0.01);
+    engine.RemoveHook(id);
+    engine.Frame(0.01);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(log.Count("tween broke"), 2);
+    EXPECT_THROW(engine.Frame(-1), std::invalid_argument);
+}
+
+TEST(EngineTest, RunHelpersAndQuitRequest) {
+    Engine engine;  // 1/60 s frames
+    engine.RunSeconds(1.0);
+    EXPECT_EQ(engine.GetTime().frameCount(), 60u);
+
+    class Quitter : public Behaviour {
+        void Update() override {
+            if (Engine::Current().GetTime().frameCount() == 65) Engine::Current().RequestQuit();
+        }
+    };
+    SceneObject::Create("Quitter")->AddComponent<Quitter>();
+    engine.RunUntilQuit();
+    EXPECT_TRUE(engine.QuitRequested());
+    EXPECT_EQ(engine.GetTime().frameCount(), 65u);
+    EXPECT_TRUE(engine.RunUntil([&] { return engine.GetTime().frameCount() == 70; }, 10));
+    EXPECT_FALSE(engine.RunUntil([] { return false; }, 3));
+    EXPECT_EQ(engine.GetTime().frameCount(), 73u);
+}
+
+TEST(EngineTest, FrameCannotBeEnteredFromInsideAFrame) {
+    LogCapture log;
+    Engine engine;
+    engine.AddFrameSystem([&] { engine.Frame(0.01); });
+    engine.Frame(0.01);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "inside a frame"));
+    EXPECT_EQ(engine.GetTime().frameCount(), 1u);
+}
+
+}  // namespace
+}  // namespace zindle
