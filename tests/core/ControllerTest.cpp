@@ -136,15 +136,18 @@ TEST_F(ControllerTest, NotificationsFromManyThreadsAllArriveWhileOthersSubscribe
     for (int t = 0; t < 2; ++t) {
         threads.emplace_back([&, t] {
             const std::string name = "Churn" + std::to_string(t);
+            // Views pile up (the list grows and moves) and then expire together (the next
+            // lookup drops them), while the senders walk the list.
+            std::vector<std::shared_ptr<CountingView>> kept;
             for (int i = 0; i < 250; ++i) {
-                auto other = std::make_shared<CountingView>();
+                auto other = kept.emplace_back(std::make_shared<CountingView>());
                 controller().RegisterViewCommand(other, {name, "Other" + std::to_string(i)});
                 controller().RegisterCommand(
                     name, [&] { return std::make_unique<ChurnCommand>(churnRuns); });
                 controller().ExecuteCommand(Message(name));
                 controller().RemoveCommand(name);
                 controller().RemoveViewCommand(other, {name});
-                if (i % 2 == 0) other.reset();  // expired views are dropped on the next lookup
+                if (i % 50 == 49) kept.clear();
             }
         });
     }
