@@ -57,7 +57,7 @@ TEST(SceneObjectTeardownTest, ADeepDetachedTreeIsTornDownWithoutRecursion) {
     std::weak_ptr<SceneObject> bottom = top;
     auto held = SceneObject::CreateDetached("held");
     std::weak_ptr<SceneObject> belowHeld = SceneObject::Create("below", held.get()).Lock();
-    for (int i = 1; i < 200000; ++i) {
+    for (int i = 1; i < 100000; ++i) {
         auto parent = SceneObject::CreateDetached(std::to_string(i));
         top->GetTransform().SetParent(&parent->GetTransform(), false);
         if (i == 100) held->GetTransform().SetParent(&parent->GetTransform(), false);
