@@ -5,6 +5,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
+#include "platform/ui/ColoredTape.h"
 #include "platform/ui/ContentSizeFitter.h"
 #include "platform/ui/GridLayoutGroup.h"
 #include "platform/ui/HorizontalLayoutGroup.h"
@@ -87,6 +88,8 @@ void RegisterGraphics(ComponentRegistry& registry) {
         .Property("fontStyle", &Text::fontStyle, &Text::setFontStyle)
         .Property("lineSpacing", &Text::lineSpacing, &Text::setLineSpacing)
         .Property("font", &Text::font, &Text::setFont);
+    auto tape = registry.Register<ColoredTape>("ZindleEngine.UI.ColoredTape");
+    GraphicFields(tape).Property("colors", &ColoredTape::colors, &ColoredTape::setColors);
 }
 
 template <class T>
