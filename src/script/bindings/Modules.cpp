@@ -22,6 +22,7 @@ void RegisterEngineModule(ScriptHost& host) {
     RegisterAssets(host);
     RegisterUiGraphics(host);
     RegisterCameras(host);
+    RegisterParticleSystems(host);
     host.Module(zindle::lua::kEventSystemsModule).Declare();
 }
 

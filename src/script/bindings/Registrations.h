@@ -35,6 +35,7 @@ void RegisterAssets(ScriptHost& host);
 void RegisterUiGraphics(ScriptHost& host);
 /// Camera, with its projections between world and viewport.
 void RegisterCameras(ScriptHost& host);
+void RegisterParticleSystems(ScriptHost& host);
 
 // The framework module "Quellan".
 void RegisterTipsManager(ScriptHost& host);
