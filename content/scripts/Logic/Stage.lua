@@ -42,7 +42,7 @@ local function WatchProjectiles(bullets)
 end
 
 -- Touches the player's cannon every 1.5 s, aiming at points across the field.
-local function TouchNowAndThen(main)
+local function TouchNowAndThen(main, sparks)
     local targets = { Vector3(-300, 200, 0), Vector3(0, 500, 0), Vector3(300, 200, 0) }
     local i = 0
     while true do
@@ -51,6 +51,7 @@ local function TouchNowAndThen(main)
         local target = main.transform:TransformPoint(targets[i])
         Log(string.format("Stage: touch at (%.0f, %.0f)", targets[i].x, targets[i].y))
         main:SetOperLaunch(true, target)
+        sparks:Play()
         coroutine.wait(0.1)
         main:SetOperLaunch(false, target)
     end
@@ -78,7 +79,8 @@ local function Play(root)
 
     local bullets = root.transform:Find("Bullets")
     coroutine.start(WatchProjectiles, bullets)
-    coroutine.start(TouchNowAndThen, main)
+    local sparks = root.transform:Find("EffectContainer/Sparks")
+    coroutine.start(TouchNowAndThen, main, sparks:GetComponent("ZindleEngine.ParticleSystem"))
     coroutine.start(function()
         coroutine.wait(2)
         Log("Stage: the backdrop scrolls to the next level")
