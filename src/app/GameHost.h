@@ -10,6 +10,10 @@
 #include "platform/system/Application.h"
 #include "platform/system/DeploymentSettings.h"
 
+namespace zindle {
+class TweenSystem;
+}
+
 namespace tovrin::app {
 
 /// The start scene is missing or cannot be loaded; the message says which file and why.
@@ -53,6 +57,8 @@ class GameHost {
 
   private:
     std::unique_ptr<zindle::Engine> engine_;
+    // Ticked in the engine's frame; made after the engine and destroyed before it.
+    std::unique_ptr<zindle::TweenSystem> tweens_;
     zindle::DeploymentSettings deployment_;
 };
 
