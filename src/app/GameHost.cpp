@@ -50,12 +50,15 @@ GameHost::GameHost(const HostFolders& folders, zindle::RuntimePlatform platform)
     AppConst::Configure(deployment_);
     engine_->SetService(
         std::make_unique<zindle::sdk::SocialSdk>(*engine_, deployment_.GetString(kSocialAppIdKey)));
+    if (!zindle::TweenSystem::HasCurrent())
+        tweens_ = std::make_unique<zindle::TweenSystem>(*engine_);
     RegisterComponentTypes();
 }
 
 GameHost::~GameHost() {
     // Objects go first, while the services their destroy steps use still exist.
     engine_->GetScene().DestroyAll();
+    tweens_.reset();
     engine_.reset();
     ResetClassWideState();
 }

@@ -9,6 +9,7 @@
 #include "platform/scene/Engine.h"
 #include "platform/system/Application.h"
 #include "platform/system/DeploymentSettings.h"
+#include "platform/tween/TweenSystem.h"
 
 namespace tovrin::app {
 
@@ -53,6 +54,7 @@ class GameHost {
 
   private:
     std::unique_ptr<zindle::Engine> engine_;
+    std::unique_ptr<zindle::TweenSystem> tweens_;
     zindle::DeploymentSettings deployment_;
 };
 

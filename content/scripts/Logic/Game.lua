@@ -2,6 +2,9 @@
 
 Game = {}
 
+-- Game time a headless run lasts after the loading screen closes.
+Game.HeadlessSeconds = 5
+
 local function BootManager()
     local host = ZindleEngine.SceneObject.Find("GameManager")
     return host:GetComponent("Quellan.GameManager")
@@ -15,10 +18,13 @@ function Game.OnInitOK()
         coroutine.wait(0.5)
         boot:GetLoading():CloseLoading()
         Util.Log("Game: the loading screen is closed")
-        -- Without a window there is nothing more to show: end the run here.
+        -- Without a window, end the run once the screens have had time for a scripted visit.
         if Application.isBatchMode then
+            coroutine.wait(Game.HeadlessSeconds)
             Util.Log("Game: headless run finished")
             Application.Quit()
         end
     end)
 end
+
+require "Logic/Screens"

@@ -6,8 +6,11 @@
 namespace tovrin::bindings {
 
 void RegisterGlobalModule(ScriptHost& host) {
+    RegisterGameEventHandles(host);
+    RegisterLuaUIEvent(host);
     RegisterLoadingComponent(host);
     RegisterRewardedVideoMgr(host);
+    RegisterLuaMonoComponent(host);
     RegisterFrameworkBases(host);
 }
 
@@ -16,8 +19,9 @@ void RegisterEngineModule(ScriptHost& host) {
     RegisterTransforms(host);
     RegisterEngineServices(host);
     RegisterAssets(host);
+    RegisterAudioSource(host);
     RegisterUiGraphics(host);
-    host.Module(zindle::lua::kEventSystemsModule).Declare();
+    RegisterEventData(host);
 }
 
 void RegisterFrameworkModule(ScriptHost& host) {
@@ -26,6 +30,7 @@ void RegisterFrameworkModule(ScriptHost& host) {
     RegisterAppConst(host);
     RegisterLuaHelper(host);
     RegisterByteBuffer(host);
+    RegisterLuaBehaviour(host);
     RegisterGameManager(host);
     RegisterLuaManager(host);
     RegisterPanelManager(host);

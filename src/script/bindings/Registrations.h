@@ -11,6 +11,9 @@ namespace tovrin::bindings {
 using zindle::lua::ScriptHost;
 
 // The global module.
+void RegisterGameEventHandles(ScriptHost& host);
+void RegisterLuaUIEvent(ScriptHost& host);
+void RegisterLuaMonoComponent(ScriptHost& host);
 void RegisterLoadingComponent(ScriptHost& host);
 void RegisterRewardedVideoMgr(ScriptHost& host);
 /// Manager, Base and View.
@@ -28,6 +31,9 @@ void RegisterEngineServices(ScriptHost& host);
 void RegisterAssets(ScriptHost& host);
 /// "ZindleEngine.UI": Graphic, Image and Text.
 void RegisterUiGraphics(ScriptHost& host);
+void RegisterAudioSource(ScriptHost& host);
+/// "ZindleEngine.EventSystems": BaseEventData and PointerEventData.
+void RegisterEventData(ScriptHost& host);
 
 // The framework module "Quellan".
 void RegisterTipsManager(ScriptHost& host);
@@ -35,6 +41,7 @@ void RegisterUtil(ScriptHost& host);
 void RegisterAppConst(ScriptHost& host);
 void RegisterLuaHelper(ScriptHost& host);
 void RegisterByteBuffer(ScriptHost& host);
+void RegisterLuaBehaviour(ScriptHost& host);
 void RegisterGameManager(ScriptHost& host);
 void RegisterLuaManager(ScriptHost& host);
 void RegisterPanelManager(ScriptHost& host);
