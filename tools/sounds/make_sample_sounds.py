@@ -1,11 +1,14 @@
 #!/usr/bin/env python3
-"""Writes the sample game's sounds: three short effects for the "sound_asset" bundle and the
-music loop of the packaged resources. The files are committed; run this again only to change
-them: tools/sounds/make_sample_sounds.py content/"""
+"""Writes the sample game's sounds: three short WAV effects for the "sound_asset" bundle and the
+Ogg Vorbis music loop of the packaged resources (encoded by encode_ogg.c, built here with cc and
+libvorbis-dev). The files are committed; run this again only to change them:
+tools/sounds/make_sample_sounds.py content/"""
 
 import math
 import struct
+import subprocess
 import sys
+import tempfile
 import wave
 from pathlib import Path
 
@@ -54,7 +57,15 @@ def main(content):
     write(bundle / "click.wav", rate, 2, list(tone(rate, 0.08, 1400, 900, 6)))
     write(bundle / "open.wav", rate, 2, list(tone(rate, 0.22, 500, 1000, 3)))
     write(bundle / "close.wav", rate, 2, list(tone(rate, 0.2, 900, 450, 3)))
-    write(content / "resources" / "Sound" / "BackMusic.wav", 11025, 1, music(11025, 16, 0.25))
+    (content / "resources" / "Sound").mkdir(parents=True, exist_ok=True)
+    with tempfile.TemporaryDirectory() as work:
+        encoder = Path(work) / "encode_ogg"
+        subprocess.run(["cc", str(Path(__file__).with_name("encode_ogg.c")), "-o", str(encoder),
+                        "-lvorbisenc", "-lvorbis", "-logg", "-lm"], check=True)
+        wav = Path(work) / "BackMusic.wav"
+        write(wav, 22050, 2, music(22050, 16, 0.25))
+        subprocess.run([str(encoder), str(wav), str(content / "resources" / "Sound" / "BackMusic.ogg")],
+                       check=True)
 
 
 if __name__ == "__main__":
