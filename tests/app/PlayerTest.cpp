@@ -153,10 +153,11 @@ bool HasSound(const std::filesystem::path& raw) {
     return false;
 }
 
-// The mixed output goes to a file, a little faster than real time.
+// Environment settings (for env) that send the mixed output to a file, a little faster than
+// real time.
 std::string DiskAudio(const std::filesystem::path& raw) {
-    return "env SDL_AUDIODRIVER=disk SDL_DISKAUDIODELAY=1 SDL_DISKAUDIOFILE=" +
-           Quoted(raw.string()) + " ";
+    return "SDL_AUDIODRIVER=disk SDL_DISKAUDIODELAY=1 SDL_DISKAUDIOFILE=" + Quoted(raw.string()) +
+           " ";
 }
 
 TEST(PlayerTest, ScriptedClicksVisitTheSampleScreensWithMusicAndEffects) {
@@ -164,7 +165,7 @@ TEST(PlayerTest, ScriptedClicksVisitTheSampleScreensWithMusicAndEffects) {
     const std::string input =
         std::string(TOVRIN_SOURCE_DIR) + "/tests/app/ScreensWalkthrough.input";
     auto result = Play(kGame, data, "--headless --input " + Quoted(input),
-                       DiskAudio(out.Path() / "visit.raw"));
+                       "env " + DiskAudio(out.Path() / "visit.raw"));
     ASSERT_EQ(result.exitCode, 0) << result.err;
     std::size_t at = 0;
     for (const char* line :
@@ -186,7 +187,11 @@ TEST(PlayerTest, ScriptedClicksVisitTheSampleScreensWithMusicAndEffects) {
 
 TEST(PlayerTest, TheMusicIsHeardUnlessSwitchedOff) {
     TempDir data, out;
-    auto on = Play(kGame, data, "--headless", DiskAudio(out.Path() / "on.raw"));
+    // In a window the game runs on the wall clock, as the audio device does, so the music has
+    // a good part of a second to be heard however busy the machine is.
+    const std::string run = "--frames 40";
+    auto on =
+        Play(kGame, data, run, NoDisplayWithDriver("offscreen") + DiskAudio(out.Path() / "on.raw"));
     ASSERT_EQ(on.exitCode, 0) << on.err;
     EXPECT_TRUE(HasSound(out.Path() / "on.raw"));
 
@@ -195,7 +200,8 @@ TEST(PlayerTest, TheMusicIsHeardUnlessSwitchedOff) {
         settings.SetInt("Tovrin_BackSound", 0);
         ASSERT_TRUE(settings.Save());
     }
-    auto off = Play(kGame, data, "--headless", DiskAudio(out.Path() / "off.raw"));
+    auto off = Play(kGame, data, run,
+                    NoDisplayWithDriver("offscreen") + DiskAudio(out.Path() / "off.raw"));
     ASSERT_EQ(off.exitCode, 0) << off.err;
     EXPECT_NE(off.out.find("Screens: MainPanel open"), std::string::npos) << off.out;
     EXPECT_TRUE(std::filesystem::exists(out.Path() / "off.raw"));
