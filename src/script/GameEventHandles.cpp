@@ -11,12 +11,14 @@ namespace tovrin {
 namespace {
 
 // The event data goes to scripts as the shared object the event system keeps, so a script
-// that holds on to it holds a live object.
+// that holds on to it holds a live object. Data that nothing shares (made on a caller's stack)
+// would dangle in a script's hands, so the function receives nil instead.
 template <class Data>
 void Relay(const zindle::lua::ScriptFunction& function, Data& eventData) {
     if (!function) return;
-    function.Call(zindle::lua::ScriptValue::FromShared(
-        std::static_pointer_cast<Data>(eventData.shared_from_this())));
+    auto shared = std::static_pointer_cast<Data>(eventData.weak_from_this().lock());
+    function.Call(shared ? zindle::lua::ScriptValue::FromShared(std::move(shared))
+                         : zindle::lua::ScriptValue());
 }
 
 }  // namespace
