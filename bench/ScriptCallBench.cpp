@@ -100,6 +100,19 @@ void HostScriptFunctionCall(benchmark::State& state) {
     auto add = host.FindFunction("Add");
     std::int64_t total = 0;
     AllocationProbe probe(state);
+    for (auto _ : state) total += add.CallFor<std::int64_t>(2, 3);
+    probe.Report(1);
+    benchmark::DoNotOptimize(total);
+}
+BENCHMARK(HostScriptFunctionCall);
+
+// The same, taking every result as a list (which is allocated per call).
+void HostScriptFunctionCallForResults(benchmark::State& state) {
+    zindle::lua::ScriptHost host;
+    host.DoString(kScript, "bench");
+    auto add = host.FindFunction("Add");
+    std::int64_t total = 0;
+    AllocationProbe probe(state);
     for (auto _ : state) {
         auto results = add.CallForResults(2, 3);
         total += results->front().AsInteger();
@@ -107,7 +120,7 @@ void HostScriptFunctionCall(benchmark::State& state) {
     probe.Report(1);
     benchmark::DoNotOptimize(total);
 }
-BENCHMARK(HostScriptFunctionCall);
+BENCHMARK(HostScriptFunctionCallForResults);
 
 // Script to native: a method taking two integers and returning their sum, called on a native
 // object. The bare side is a userdata whose metatable indexes a table holding the C function.
@@ -182,10 +195,7 @@ void RunLoop(benchmark::State& state, const char* loop) {
     auto function = bound.host.FindFunction(loop);
     double total = 0;
     AllocationProbe probe(state);
-    for (auto _ : state) {
-        auto results = function.CallForResults(kBatch);
-        total += results->front().AsNumber();
-    }
+    for (auto _ : state) total += function.CallFor<double>(kBatch);
     probe.Report(kBatch);
     benchmark::DoNotOptimize(total);
 }

@@ -85,6 +85,8 @@ struct ClassInfo {
     MemberMap statics;
     std::unique_ptr<MemberInfo> constructor;
     const BindingRegistry* registry = nullptr;
+    /// The registry generation that the proxies' key cache of this class was filled in.
+    mutable std::uint64_t keyCacheGeneration = 0;
 
     /// The bound base class, once it is registered too (bases may be registered later).
     const ClassInfo* Base() const;
@@ -127,6 +129,9 @@ class BindingRegistry : public TypeNamer {
     const ClassInfo* MostDerivedEngineClass(const Object* object, std::type_index fallback) const;
     /// The bound name of a native type; its native name when it is not bound.
     std::string NameOf(std::type_index type) const override;
+    /// Changes whenever a class, a base or a member is added: what a member name finds may
+    /// have changed.
+    std::uint64_t Generation() const { return generation_; }
 
   private:
     MemberInfo& MemberFor(ClassInfo& cls, const std::string& name, bool isStatic,
@@ -136,6 +141,7 @@ class BindingRegistry : public TypeNamer {
     std::unordered_map<std::type_index, ClassInfo*> byType_;
     std::unordered_map<std::string, ClassInfo*, StringHash, std::equal_to<>> byName_;
     std::unordered_map<std::string, std::unique_ptr<MemberInfo>> functions_;
+    std::uint64_t generation_ = 1;
 };
 
 namespace detail {
