@@ -47,6 +47,11 @@ struct StringHash {
     }
 };
 
+/// Reads a plain value (boolean, integer, number) straight from an engine object of the
+/// property's class, without CallArgs: the fast path of the commonest property reads. `name` is
+/// the property's display name, for the message when the object is not of the class.
+using PlainGetter = std::function<ScriptValue(Object& self, const std::string& name)>;
+
 /// A bound method or property: of a class (instance or static), or a function of a module.
 struct MemberInfo {
     enum class Type { Method, Property };
@@ -59,6 +64,8 @@ struct MemberInfo {
     const ClassInfo* owner = nullptr;
     std::vector<Overload> overloads;
     NativeFunction getter;
+    /// Set beside `getter` when the property of an engine class reads a plain value.
+    PlainGetter plainGetter;
     /// Empty for a read-only property.
     NativeFunction setter;
     std::optional<ParamSpec> setterParam;
@@ -112,7 +119,8 @@ class BindingRegistry : public TypeNamer {
     void SetBase(ClassInfo& cls, std::type_index base, void* (*toBase)(void*));
     void AddMethod(ClassInfo& cls, const std::string& name, bool isStatic, Overload overload);
     void AddProperty(ClassInfo& cls, const std::string& name, bool isStatic, NativeFunction getter,
-                     NativeFunction setter, std::optional<ParamSpec> setterParam);
+                     NativeFunction setter, std::optional<ParamSpec> setterParam,
+                     PlainGetter plainGetter = {});
     void AddConstructor(ClassInfo& cls, Overload overload);
     void AddFunction(std::string_view module, const std::string& name, Overload overload);
     void SetValue(std::string_view module, const std::string& name, const ScriptValue& value);
@@ -196,6 +204,44 @@ NativeFunction MakeGetter(G getter) {
             Invoker<typename S::Result, TypeList<>>::Run(
                 args, [&]() -> decltype(auto) { return getter(self); });
         };
+    }
+}
+
+/// The receiver of a PlainGetter as T; MissingObjectError as CallArgs::Self gives it.
+template <class T>
+T& EngineSelf(Object& self, const std::string& name) {
+    T* object = self.IsDestroyed() ? nullptr : CastEngineObject<T>(&self);
+    if (object == nullptr) throw MissingObjectError("the receiver of " + name + " is absent");
+    return *object;
+}
+
+/// The PlainGetter of a getter of T, or an empty one where the getter does not read a plain
+/// value from an engine object by a data member or a member function without parameters.
+template <class T, class G>
+PlainGetter MakePlainGetter(const G& getter) {
+    if constexpr (!std::is_base_of_v<Object, T>) {
+        return {};
+    } else if constexpr (std::is_member_object_pointer_v<G>) {
+        using V = std::remove_cvref_t<decltype(std::declval<T&>().*getter)>;
+        if constexpr (kPlainArgument<V>) {
+            return [getter](Object& self, const std::string& name) {
+                return ToScriptValue(EngineSelf<T>(self, name).*getter);
+            };
+        } else {
+            return {};
+        }
+    } else if constexpr (std::is_member_function_pointer_v<G>) {
+        using S = Signature<G>;
+        using R = std::remove_cvref_t<typename S::Result>;
+        if constexpr (std::is_same_v<typename S::Args, TypeList<>> && kPlainArgument<R>) {
+            return [getter](Object& self, const std::string& name) {
+                return ToScriptValue((EngineSelf<T>(self, name).*getter)());
+            };
+        } else {
+            return {};
+        }
+    } else {
+        return {};
     }
 }
 
@@ -320,8 +366,9 @@ class ClassBuilder {
     template <class G, class S>
     ClassBuilder& Property(const std::string& name, G getter, S setter) {
         auto [write, param] = detail::MakeSetter<T>(std::move(setter));
+        PlainGetter plain = detail::MakePlainGetter<T>(getter);
         registry_->AddProperty(*cls_, name, false, detail::MakeGetter<T>(std::move(getter)),
-                               std::move(write), param);
+                               std::move(write), param, std::move(plain));
         return *this;
     }
     /// A readable and writable data member.
@@ -332,8 +379,9 @@ class ClassBuilder {
     /// A property that scripts can read only; assigning it raises the read-only error.
     template <class G>
     ClassBuilder& ReadOnly(const std::string& name, G getter) {
+        PlainGetter plain = detail::MakePlainGetter<T>(getter);
         registry_->AddProperty(*cls_, name, false, detail::MakeGetter<T>(std::move(getter)), {},
-                               std::nullopt);
+                               std::nullopt, std::move(plain));
         return *this;
     }
 

@@ -138,9 +138,10 @@ void BindingRegistry::AddMethod(ClassInfo& cls, const std::string& name, bool is
 
 void BindingRegistry::AddProperty(ClassInfo& cls, const std::string& name, bool isStatic,
                                   NativeFunction getter, NativeFunction setter,
-                                  std::optional<ParamSpec> setterParam) {
+                                  std::optional<ParamSpec> setterParam, PlainGetter plainGetter) {
     MemberInfo& member = MemberFor(cls, name, isStatic, MemberInfo::Type::Property);
     member.getter = std::move(getter);
+    member.plainGetter = std::move(plainGetter);
     member.setter = std::move(setter);
     member.setterParam = setterParam;
 }

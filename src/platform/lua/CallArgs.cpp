@@ -24,6 +24,12 @@ void CallArgs::SetSelf(const ObjectRef& self) {
     if (self.isEngine) pinned_ = self.engine.Lock();
 }
 
+void CallArgs::SetSelf(const ObjectRef& self, std::shared_ptr<Object> pinned) {
+    self_ = ScriptValue();
+    selfRef_ = &self;
+    pinned_ = std::move(pinned);
+}
+
 bool CallArgs::SelfAlive() const {
     if (selfRef_ == nullptr) return self_.GetKind() == ScriptValue::Kind::Object && !self_.IsNil();
     return selfRef_->isEngine ? pinned_ != nullptr : selfRef_->plain != nullptr;

@@ -112,6 +112,8 @@ class CallArgs {
     void SetSelf(ScriptValue self);
     /// The receiver as the object of a script proxy, which outlives the call; pinned likewise.
     void SetSelf(const ObjectRef& self);
+    /// The same with the engine receiver pinned already (`pinned` holds it).
+    void SetSelf(const ObjectRef& self, std::shared_ptr<Object> pinned);
     /// False when the receiver given is a destroyed engine object or an empty plain one.
     bool SelfAlive() const;
 

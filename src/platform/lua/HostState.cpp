@@ -159,38 +159,18 @@ void RaiseNilIndex(lua_State* L, const std::string& name) {
 }
 
 void InvokeNative(lua_State* L, const NativeFunction& function, CallArgs& args) {
-    std::string failure;
-    bool failed = false;
-    bool located = true;
-    try {
-        function(args);
-    } catch (void*) {
-        throw;  // the runtime's own error
-    } catch (const ScriptError& error) {
-        // Already carries the position in the script that failed.
-        failure = error.what();
-        failed = true;
-        located = false;
-    } catch (const ArgumentError& error) {
-        failure = "invalid arguments to method: " + args.Name() + ": " + error.what();
-        failed = true;
-    } catch (const std::exception& error) {
-        failure = error.what();
-        failed = true;
-    } catch (...) {
-        failure = "unknown native exception in " + args.Name();
-        failed = true;
-    }
-    if (!failed) return;
-    if (located) RaiseError(L, failure);
-    lua_pushlstring(L, failure.data(), failure.size());
-    lua_error(L);
+    InvokeGuarded(L, args.Name(), [&] { function(args); });
 }
 
 int PushResults(lua_State* L, const CallArgs& args) {
     const auto& results = args.Results();
-    luaL_checkstack(L, static_cast<int>(results.size()) + 1, "too many results");
-    for (const auto& value : results) PushValue(L, value);
+    // A native function called from the runtime has room for LUA_MINSTACK values.
+    if (results.size() + 1 > LUA_MINSTACK) {
+        luaL_checkstack(L, static_cast<int>(results.size()) + 1, "too many results");
+    }
+    for (const auto& value : results) {
+        if (!PushPlainValue(L, value)) PushValue(L, value);
+    }
     return static_cast<int>(results.size());
 }
 

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "platform/lua/Binding.h"
+#include "platform/lua/ScriptError.h"
 #include "platform/lua/ScriptHost.h"
 #include "platform/scene/Behaviour.h"
 
@@ -123,6 +124,9 @@ int MessageHandler(lua_State* L);
 
 /// Value conversion.
 void PushValue(lua_State* L, const ScriptValue& value);
+/// Pushes a value of a plain kind (nil, boolean, integer, number), which needs no more than one
+/// free slot and touches no memory of the runtime; false, pushing nothing, for any other kind.
+bool PushPlainValue(lua_State* L, const ScriptValue& value);
 ScriptValue ReadValue(lua_State* L, int index);
 
 /// Native objects: one proxy per object, kept in weak tables.
@@ -139,6 +143,36 @@ void PushModuleTable(lua_State* L, std::string_view module);
 /// Runs one native call from the script side: catches native exceptions and turns them into
 /// runtime errors once out of the catch scope.
 void InvokeNative(lua_State* L, const NativeFunction& function, CallArgs& args);
+/// The same for any native `call` on behalf of the bound operation `name`.
+template <class F>
+void InvokeGuarded(lua_State* L, const std::string& name, F&& call) {
+    std::string failure;
+    bool failed = false;
+    bool located = true;
+    try {
+        call();
+    } catch (void*) {
+        throw;  // the runtime's own error
+    } catch (const ScriptError& error) {
+        // Already carries the position in the script that failed.
+        failure = error.what();
+        failed = true;
+        located = false;
+    } catch (const ArgumentError& error) {
+        failure = "invalid arguments to method: " + name + ": " + error.what();
+        failed = true;
+    } catch (const std::exception& error) {
+        failure = error.what();
+        failed = true;
+    } catch (...) {
+        failure = "unknown native exception in " + name;
+        failed = true;
+    }
+    if (!failed) return;
+    if (located) RaiseError(L, failure);
+    lua_pushlstring(L, failure.data(), failure.size());
+    lua_error(L);
+}
 /// Pushes the results of a native call; returns how many.
 int PushResults(lua_State* L, const CallArgs& args);
 

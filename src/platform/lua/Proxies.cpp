@@ -66,14 +66,29 @@ void PushInstanceMeta(lua_State* L, const ClassInfo* cls) {
     lua_remove(L, -2);
 }
 
-// `self` is the receiver's proxy object (nullptr for a static member).
-void CallGetter(lua_State* L, const MemberInfo& member, const ObjectRef* self) {
+// `self` is the receiver's proxy object (nullptr for a static member); `pinned` holds an engine
+// receiver already.
+void CallGetter(lua_State* L, const MemberInfo& member, const ObjectRef* self,
+                std::shared_ptr<Object> pinned = nullptr) {
+    if (member.plainGetter && !member.isStatic && pinned) {
+        ScriptValue value;
+        InvokeGuarded(L, member.displayName,
+                      [&] { value = member.plainGetter(*pinned, member.displayName); });
+        if (!PushPlainValue(L, value)) PushValue(L, value);
+        return;
+    }
     CallArgs args(member.displayName);
-    if (!member.isStatic && self != nullptr) args.SetSelf(*self);
+    if (!member.isStatic && self != nullptr) {
+        if (pinned) {
+            args.SetSelf(*self, std::move(pinned));
+        } else {
+            args.SetSelf(*self);
+        }
+    }
     InvokeNative(L, member.getter, args);
     if (args.Results().empty()) {
         lua_pushnil(L);
-    } else {
+    } else if (!PushPlainValue(L, args.Results().front())) {
         PushValue(L, args.Results().front());
     }
 }
@@ -139,7 +154,11 @@ void RefreshKeyCache(lua_State* L, const ClassInfo& cls) {
 int InstanceIndex(lua_State* L) {
     ObjectRef* self = ToProxy(L, 1);
     if (lua_type(L, 2) != LUA_TSTRING) return 0;
-    if (!self->IsAlive()) RaiseNilIndex(L, std::string(KeyName(L, 2)));
+    // Pinned for a getter at once: the test of being alive takes the reference anyway.
+    std::shared_ptr<Object> pinned = self->isEngine ? self->engine.Lock() : nullptr;
+    if (self->isEngine ? pinned == nullptr : !self->IsAlive()) {
+        RaiseNilIndex(L, std::string(KeyName(L, 2)));
+    }
     const ClassInfo* cls = self->cls;
     bool cache = cls == UpvalueClass(L);
     if (cache) {
@@ -150,7 +169,7 @@ int InstanceIndex(lua_State* L) {
         if (type == LUA_TLIGHTUSERDATA) {
             const auto* member = static_cast<const MemberInfo*>(lua_touserdata(L, -1));
             lua_pop(L, 1);
-            CallGetter(L, *member, self);
+            CallGetter(L, *member, self, std::move(pinned));
             return 1;
         }
         lua_pop(L, 1);
@@ -172,7 +191,7 @@ int InstanceIndex(lua_State* L) {
             lua_pushlightuserdata(L, const_cast<MemberInfo*>(member));
             lua_rawset(L, lua_upvalueindex(2));
         }
-        CallGetter(L, *member, self);
+        CallGetter(L, *member, self, std::move(pinned));
     }
     return 1;
 }

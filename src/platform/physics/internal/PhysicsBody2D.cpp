@@ -237,8 +237,19 @@ b2PolygonShape PhysicsBody2D::MakeShape(const BoxCollider2D& collider) const {
     return shape;
 }
 
+std::optional<PhysicsBody2D::RootPlacement> PhysicsBody2D::RootPlacementOf(
+    const Transform& transform) {
+    if (transform.ParentPtr() != nullptr) return std::nullopt;
+    return RootPlacement{transform.GetLocalPosition(), transform.GetLocalRotation(),
+                         transform.GetLocalScale()};
+}
+
 void PhysicsBody2D::TakeTransform() {
-    PlanarPose now = PlanarPose::Of(object_.GetTransform());
+    const Transform& transform = object_.GetTransform();
+    std::optional<RootPlacement> placement = RootPlacementOf(transform);
+    if (placement && placement == lastPlacement_) return;
+    PlanarPose now = PlanarPose::Of(transform);
+    lastPlacement_ = placement;
     if (now == lastPose_) return;
     b2Vec2 position = body_->GetPosition();
     float angle = body_->GetAngle();
@@ -303,6 +314,7 @@ void PhysicsBody2D::EndStep() {
         transform.SetRotation(turn * transform.GetRotation());
     }
     lastPose_ = PlanarPose::Of(transform);
+    lastPlacement_ = RootPlacementOf(transform);
 }
 
 }  // namespace zindle
