@@ -165,8 +165,17 @@ void PhysicsBody2D::RefreshCollider(BoxCollider2D& collider) {
         contact->ResetRestitution();
     }
     ApplyMass();
-    // Re-placing the body at its own pose refits the broad-phase boxes to the new shape.
-    body_->SetTransform(body_->GetPosition(), body_->GetAngle());
+    PlaceRefitted(body_->GetPosition(), body_->GetAngle());
+}
+
+void PhysicsBody2D::PlaceRefitted(b2Vec2 position, float angle) {
+    // Box2D keeps a broad-phase box that still contains its shape, however much larger (a box
+    // shrunk from the default size kept a box five times its own, and more contacts to test).
+    // A stop far away makes it fit afresh. Placing a body moves no contact: pairs that no
+    // longer overlap there are only looked at in the next step, when it is back.
+    constexpr float kFarAway = 1.0e5f;  // metres, beyond any scene
+    body_->SetTransform(position + b2Vec2(kFarAway, kFarAway), angle);
+    body_->SetTransform(position, angle);
 }
 
 void PhysicsBody2D::ApplySettings() {
@@ -262,8 +271,10 @@ void PhysicsBody2D::TakeTransform() {
         for (auto& entry : fixtures_)
             *static_cast<b2PolygonShape*>(entry.fixture->GetShape()) = MakeShape(*entry.collider);
         ApplyMass();
+        PlaceRefitted(position, angle);
+    } else {
+        body_->SetTransform(position, angle);
     }
-    body_->SetTransform(position, angle);
     if (body_->GetType() != b2_staticBody) body_->SetAwake(true);
 }
 

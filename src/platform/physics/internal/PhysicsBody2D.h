@@ -81,6 +81,8 @@ class PhysicsBody2D {
     };
     Fixture* FindFixture(const BoxCollider2D& collider);
     b2PolygonShape MakeShape(const BoxCollider2D& collider) const;
+    /// Places the body with broad-phase boxes fitted to its shapes as they are now.
+    void PlaceRefitted(b2Vec2 position, float angle);
     /// Mass from the Rigidbody2D, centre and spread from the shapes.
     void ApplyMass();
     bool Active() const;
