@@ -35,6 +35,17 @@ class InlineValues {
     const ScriptValue& operator[](std::size_t index) const { return data()[index]; }
     std::span<const ScriptValue> span() const { return {data(), count_}; }
 
+    /// Makes the value in place while there is room.
+    template <class... A>
+    void emplace_back(A&&... args) {
+        if (spill_.empty() && count_ < N) {
+            new (Inline() + count_) ScriptValue(std::forward<A>(args)...);
+            ++count_;
+        } else {
+            push_back(ScriptValue(std::forward<A>(args)...));
+        }
+    }
+
     void push_back(ScriptValue value) {
         if (spill_.empty() && count_ < N) {
             new (Inline() + count_) ScriptValue(std::move(value));
@@ -108,6 +119,11 @@ class CallArgs {
 
     /// Host side: fill the call.
     void Add(ScriptValue value) { values_.push_back(std::move(value)); }
+    /// The same, making the argument in place from a plain value (or nil without one).
+    template <class... V>
+    void AddPlain(V... value) {
+        values_.emplace_back(value...);
+    }
     /// The receiver; an engine receiver is pinned for the duration of the call.
     void SetSelf(ScriptValue self);
     /// The receiver as the object of a script proxy, which outlives the call; pinned likewise.

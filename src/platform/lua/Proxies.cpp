@@ -126,7 +126,26 @@ int CallMember(lua_State* L, const MemberInfo& member) {
         first = 2;
     }
     int top = lua_gettop(L);
-    for (int i = first; i <= top; ++i) args.Add(ReadValue(L, i));
+    for (int i = first; i <= top; ++i) {
+        // Plain arguments are read in place; ReadValue makes everything else.
+        switch (lua_type(L, i)) {
+            case LUA_TNIL:
+                args.AddPlain();
+                break;
+            case LUA_TBOOLEAN:
+                args.AddPlain(lua_toboolean(L, i) != 0);
+                break;
+            case LUA_TNUMBER:
+                if (lua_isinteger(L, i)) {
+                    args.AddPlain(static_cast<std::int64_t>(lua_tointeger(L, i)));
+                } else {
+                    args.AddPlain(static_cast<double>(lua_tonumber(L, i)));
+                }
+                break;
+            default:
+                args.Add(ReadValue(L, i));
+        }
+    }
     const Overload* overload = ChooseOverload(member, args);
     if (overload == nullptr) {
         RaiseError(L, InvalidArgumentsMessage(member, args, *StateOf(L).registry));
