@@ -3,6 +3,7 @@
 #include "core/AppFacade.h"
 #include "core/DefultObjectManager.h"
 #include "delivery/GameManager.h"
+#include "services/AdEventListener.h"
 #include "services/RewardedVideoMgr.h"
 
 namespace tovrin::app {
@@ -11,6 +12,7 @@ void ResetClassWideState() {
     AppFacade::ResetForNewProcess();
     DefultObjectManager::instance = {};
     RewardedVideoMgr::instance = {};
+    AdEventListener::RVMgrInstance = {};
     GameManager::initialize = false;
 }
 

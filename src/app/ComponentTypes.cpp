@@ -16,6 +16,7 @@
 #include "platform/ui/UiComponentTypes.h"
 #include "script/LuaManager.h"
 #include "script/TimerManager.h"
+#include "services/AdEventListener.h"
 #include "services/RewardedVideoMgr.h"
 #include "ui/LoadingComponent.h"
 #include "ui/PanelManager.h"
@@ -66,6 +67,7 @@ void RegisterUiTypes(zindle::ComponentRegistry& registry) {
 
 void RegisterServiceTypes(zindle::ComponentRegistry& registry) {
     registry.Register<RewardedVideoMgr>("RewardedVideoMgr");
+    registry.Register<AdEventListener>("AdEventListener").Field("RVMgr", &AdEventListener::RVMgr);
 }
 
 }  // namespace
