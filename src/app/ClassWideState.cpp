@@ -4,6 +4,7 @@
 #include "core/DefultObjectManager.h"
 #include "delivery/GameManager.h"
 #include "services/AdEventListener.h"
+#include "services/MyGameAnalyticsMgr.h"
 #include "services/RewardedVideoMgr.h"
 
 namespace tovrin::app {
@@ -13,6 +14,7 @@ void ResetClassWideState() {
     DefultObjectManager::instance = {};
     RewardedVideoMgr::instance = {};
     AdEventListener::RVMgrInstance = {};
+    MyGameAnalyticsMgr::ResetForNewProcess();
     GameManager::initialize = false;
 }
 

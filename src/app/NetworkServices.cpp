@@ -2,7 +2,12 @@
 
 #include <charconv>
 
+#include "platform/net/HttpClient.h"
+#include "platform/scene/MainThreadDispatcher.h"
+#include "platform/sdk/AnalyticsSdk.h"
 #include "platform/sdk/DesktopAdSdk.h"
+#include "platform/system/Application.h"
+#include "services/MyGameAnalyticsMgr.h"
 
 namespace tovrin::app {
 
@@ -20,6 +25,16 @@ double SecondsSetting(const zindle::DeploymentSettings& deployment, const char* 
 }  // namespace
 
 void InstallNetworkServices(zindle::Engine& engine, const zindle::DeploymentSettings& deployment) {
+    // The client goes after its dispatcher, so it is destroyed first.
+    if (!engine.HasService<zindle::MainThreadDispatcher>())
+        engine.SetService(std::make_unique<zindle::MainThreadDispatcher>(engine));
+    auto& dispatcher = engine.Service<zindle::MainThreadDispatcher>();
+    engine.SetService(std::make_unique<zindle::HttpClient>(dispatcher));
+    engine.SetService<zindle::sdk::AnalyticsSdk>(std::make_unique<zindle::sdk::FileAnalyticsSdk>(
+        engine.GetApplication().persistentDataPath() + "/" +
+        zindle::sdk::FileAnalyticsSdk::FileName));
+    MyGameAnalyticsMgr::Configure(deployment);
+
     zindle::sdk::DesktopAdSdk::Options ads;
     ads.loadSeconds = SecondsSetting(deployment, kAdLoadSecondsKey, ads.loadSeconds);
     ads.playSeconds = SecondsSetting(deployment, kAdPlaySecondsKey, ads.playSeconds);

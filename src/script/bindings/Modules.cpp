@@ -8,6 +8,7 @@ namespace tovrin::bindings {
 void RegisterGlobalModule(ScriptHost& host) {
     RegisterLoadingComponent(host);
     RegisterRewardedVideoMgr(host);
+    RegisterMyGameAnalyticsMgr(host);
     RegisterFrameworkBases(host);
 }
 

@@ -13,6 +13,7 @@ using zindle::lua::ScriptHost;
 // The global module.
 void RegisterLoadingComponent(ScriptHost& host);
 void RegisterRewardedVideoMgr(ScriptHost& host);
+void RegisterMyGameAnalyticsMgr(ScriptHost& host);
 /// Manager, Base and View.
 void RegisterFrameworkBases(ScriptHost& host);
 
