@@ -3,6 +3,7 @@
 #include "core/AppFacade.h"
 #include "core/DefultObjectManager.h"
 #include "delivery/GameManager.h"
+#include "delivery/ThreadManager.h"
 #include "services/AdEventListener.h"
 #include "services/MyGameAnalyticsMgr.h"
 #include "services/RewardedVideoMgr.h"
@@ -15,6 +16,10 @@ void ResetClassWideState() {
     RewardedVideoMgr::instance = {};
     AdEventListener::RVMgrInstance = {};
     MyGameAnalyticsMgr::ResetForNewProcess();
+    {
+        std::lock_guard lock(ThreadManager::m_lockObject);
+        ThreadManager::events.clear();
+    }
     GameManager::initialize = false;
 }
 

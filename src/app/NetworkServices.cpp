@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "delivery/DeliverySettings.h"
 #include "platform/net/HttpClient.h"
 #include "platform/scene/MainThreadDispatcher.h"
 #include "platform/sdk/AnalyticsSdk.h"
@@ -34,6 +35,7 @@ void InstallNetworkServices(zindle::Engine& engine, const zindle::DeploymentSett
         engine.GetApplication().persistentDataPath() + "/" +
         zindle::sdk::FileAnalyticsSdk::FileName));
     MyGameAnalyticsMgr::Configure(deployment);
+    DeliverySettings::Configure(deployment);
 
     zindle::sdk::DesktopAdSdk::Options ads;
     ads.loadSeconds = SecondsSetting(deployment, kAdLoadSecondsKey, ads.loadSeconds);
