@@ -1,6 +1,8 @@
 #include "app/NetworkServices.h"
 
 #include <charconv>
+#include <chrono>
+#include <thread>
 
 #include "delivery/DeliverySettings.h"
 #include "platform/net/HttpClient.h"
@@ -44,6 +46,21 @@ void InstallNetworkServices(zindle::Engine& engine, const zindle::DeploymentSett
     ads.reward.amount = static_cast<int>(deployment.GetInt(kAdRewardAmountKey, ads.reward.amount));
     engine.SetService<zindle::sdk::AdSdk>(std::make_unique<zindle::sdk::DesktopAdSdk>(
         engine, deployment.GetString(kRewardedAdUnitKey), ads));
+}
+
+}  // namespace tovrin::app
+
+namespace tovrin::app {
+
+void FinishNetworkRequests(zindle::Engine& engine, double seconds) {
+    if (!engine.HasService<zindle::HttpClient>()) return;
+    auto& client = engine.Service<zindle::HttpClient>();
+    auto& dispatcher = engine.Service<zindle::MainThreadDispatcher>();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (client.PendingCount() > 0 && std::chrono::steady_clock::now() < deadline) {
+        dispatcher.RunPending();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
 }
 
 }  // namespace tovrin::app

@@ -16,4 +16,8 @@ inline constexpr const char* kAdRewardAmountKey = "adRewardAmount";
 
 void InstallNetworkServices(zindle::Engine& engine, const zindle::DeploymentSettings& deployment);
 
+/// At the end of a run: gives the HTTP requests still in flight up to `seconds` of wall time to
+/// end, delivering their completions, so the last event records are not cut off.
+void FinishNetworkRequests(zindle::Engine& engine, double seconds = 3);
+
 }  // namespace tovrin::app

@@ -3,11 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/graphics/RenderSystem.h"
 #include "platform/sdk/DesktopAdSdk.h"
 #include "platform/sdk/FakeAdSdk.h"
 #include "script/bindings/BindingFixture.h"
 #include "services/AdEventListener.h"
 #include "services/RewardedVideoMgr.h"
+#include "support/ScreenPixels.h"
 
 namespace tovrin {
 namespace {
@@ -172,6 +174,23 @@ TEST_F(RewardedVideoMgrTest, AListenerWithoutAManagerRemovesItselfAndADisabledOn
     EXPECT_FALSE(manager->IsLoaded(kUnit));
 }
 
+class DesktopVideoTest : public test::BindingFixture {};
+
+TEST_F(DesktopVideoTest, TheHostsDesktopVideoPlaysHeadlessAndItsRewardReachesTheScripts) {
+    auto object = SceneObject::Create("RewardedVideoMgr");
+    auto manager = object->AddComponent<RewardedVideoMgr>();
+    object->AddComponent<AdEventListener>();
+    Eval(
+        "mgr = RewardedVideoMgr.getInstance() "
+        "mgr:IsCanLookRewardedVideo()");
+    for (int i = 0; i < 90; ++i) engine().Frame(1.0 / 60);  // the deployment's default load: 1 s
+    Eval("mgr:ShowRewardedVideo(function(ok) rewarded = ok end)");
+    EXPECT_TRUE(manager->isAdPlaying);
+    for (int i = 0; i < 60 * 6 && manager->isAdPlaying; ++i) engine().Frame(1.0 / 60);
+    EXPECT_FALSE(manager->isAdPlaying);
+    EXPECT_TRUE(scripts.GetGlobal("rewarded").AsBool());
+}
+
 // The desktop SDK on its own, with a listener that writes down what it hears.
 class Recorder : public zindle::sdk::AdSdkListener {
   public:
@@ -223,6 +242,28 @@ TEST_F(DesktopAdSdkTest, AVideoLoadsAfterItsDelayAndPlaysToItsRewardOrClosesEarl
     engine().Frame(0.1);
     EXPECT_EQ(recorder.heard, (Texts{"loaded u", "closed"}));
     ads.RemoveListener(recorder);
+}
+
+TEST_F(DesktopAdSdkTest, APlayingVideoCoversTheScreenWithItsCountdownAndLeavesItAfterwards) {
+    auto& render =
+        zindle::RenderSystem::Install(engine(), zindle::Renderer::CreateOffscreen(270, 480));
+    zindle::sdk::DesktopAdSdk ads(engine(), "u", {0.1, 3.0, {"gems", 1}});
+    ads.RequestRewardedVideo("u", {});
+    engine().Frame(0.2);
+    ads.ShowRewardedVideo("u", "");
+    engine().Frame(0.5);
+    std::vector<std::string> texts;
+    for (const auto& text : render.LastDrawList().Texts()) texts.push_back(text.text);
+    EXPECT_EQ(texts, (Texts{"Rewarded video", "3", "X"}));
+    const test::ScreenPixels shown(render.GetRenderer());
+    const auto corner = shown.At(5, 470);
+    EXPECT_LT(corner.r + corner.g + corner.b, 100);
+    engine().Frame(3);
+    EXPECT_FALSE(ads.IsPlaying());
+    engine().Frame(0.1);
+    texts.clear();
+    for (const auto& text : render.LastDrawList().Texts()) texts.push_back(text.text);
+    EXPECT_TRUE(texts.empty());
 }
 
 }  // namespace

@@ -22,3 +22,4 @@ function Game.OnInitOK()
         end
     end)
 end
+require "Logic/Services"

@@ -14,17 +14,19 @@ class DesktopAdSdk::Overlay : public IDrawListProvider {
     void AppendTo(DrawList& list) override {
         const float w = static_cast<float>(width);
         const float h = static_cast<float>(height);
+        // Sizes are laid out for a screen 1080 pixels wide.
+        const float scale = w / 1080.0f;
         list.AddQuad(Rect{0, 0, w, h}, Rgba8{12, 16, 28, 240});
         DrawText title;
         title.text = "Rewarded video";
-        title.rect = Rect{0, h * 0.35f, w, 80};
-        title.fontSize = 64;
+        title.rect = Rect{0, h * 0.35f, w, 80 * scale};
+        title.fontSize = static_cast<int>(64 * scale);
         title.alignment = TextAlignment::MiddleCenter;
         list.AddText(title);
         DrawText countdown = title;
         countdown.text = std::to_string(static_cast<int>(std::ceil(sdk_.RemainingSeconds())));
-        countdown.rect = Rect{0, h * 0.45f, w, 200};
-        countdown.fontSize = 160;
+        countdown.rect = Rect{0, h * 0.45f, w, 200 * scale};
+        countdown.fontSize = static_cast<int>(160 * scale);
         list.AddText(countdown);
         const Rect box = CloseBox(width);
         list.AddQuad(box, Rgba8{70, 70, 80, 255});
