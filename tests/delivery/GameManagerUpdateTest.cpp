@@ -52,12 +52,15 @@ class DeliveryTest : public ::testing::Test {
                       "Game = { OnInitOK = function() end }\n");
         versionServer.Server().Get("/version/info",
                                    [this](const httplib::Request& req, httplib::Response& res) {
+                                       std::string reply;
                                        {
                                            std::lock_guard lock(mutex);
                                            versionQuery = req.target;
+                                           reply = versionReply;
                                        }
+                                       queried = true;
                                        if (holdVersionReply) versionServer.Hold();
-                                       res.set_content(versionReply, "application/json");
+                                       res.set_content(reply, "application/json");
                                    });
         contentServer.Server().Get(R"(/StreamingAssets/(.*))", [this](const httplib::Request& req,
                                                                       httplib::Response& res) {
@@ -121,7 +124,9 @@ class DeliveryTest : public ::testing::Test {
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
     }
-    bool RunUntil(const std::function<bool()>& done, double maxSeconds, double dt = 0.1) {
+    /// Small steps by default: a download counts as stalled after 30 s of this virtual time, and
+    /// the real network must never look that slow.
+    bool RunUntil(const std::function<bool()>& done, double maxSeconds, double dt = 0.02) {
         for (double t = 0; t < maxSeconds; t += dt) {
             if (done()) return true;
             host->Engine().Frame(dt);
@@ -179,6 +184,7 @@ class DeliveryTest : public ::testing::Test {
     std::string versionReply;
     std::string versionQuery;
     std::atomic<bool> holdVersionReply{false};
+    std::atomic<bool> queried{false};
     std::map<std::string, std::string> files;
     std::vector<std::string> served;
     std::string stallPath;
@@ -212,24 +218,40 @@ TEST_F(DeliveryTest, VersionRepliesContinueTheBootAtOnceOrLeaveItToTheFallback) 
     Deploy(true, false, versionServer.Url(""));
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        versionReply = c.reply;
+        {
+            std::lock_guard lock(mutex);
+            versionReply = c.reply;
+        }
+        queried = false;
         Start();
-        Run(3);
+        // Until the reply is delivered, in steps far smaller than the real time they take, so
+        // the 10 s fallback never overtakes the loopback.
+        ASSERT_TRUE(test::PollUntil([&] {
+            host->Engine().Frame(0.0005);
+            return queried.load() &&
+                   host->Engine().Service<zindle::HttpClient>().PendingCount() == 0;
+        }));
+        Run(1);
         EXPECT_EQ(InitCount() == 1, c.continuesAtOnce);
         EXPECT_EQ(host->Engine().GetApplication().lastOpenedURL(), c.opened);
         EXPECT_EQ(
             log.Contains("not opening an address that is not http or https: file:///etc/passwd"),
             std::string(c.name).find("only logged") != std::string::npos);
-        Run(8);
+        Run(10);
         EXPECT_EQ(InitCount(), 1);
         log.Clear();
     }
     // The query carries the deployment's values; the key never reaches the log.
+    std::string query;
+    {
+        std::lock_guard lock(mutex);
+        query = versionQuery;
+    }
     EXPECT_TRUE(std::regex_match(
-        versionQuery,
+        query,
         std::regex(
             R"(/version/info\?game_id=1002&version_code=4&platform=1&key=c0ffee(c0ffee){4}00&cid=0A1B2C3D-0000-4000-8000-00000000ABCD&time=1577836800)")))
-        << versionQuery;
+        << query;
     Start();
     Run(1);
     EXPECT_FALSE(log.Contains("c0ffeec0ffee"));
@@ -237,7 +259,10 @@ TEST_F(DeliveryTest, VersionRepliesContinueTheBootAtOnceOrLeaveItToTheFallback) 
 
 TEST_F(DeliveryTest, AReplyAfterTwelveSecondsIsIgnoredOnceTheFallbackStartedTheGame) {
     Deploy(true, false, versionServer.Url(""));
-    versionReply = R"({"code":"200","msg":"late","data":{"update_type":9000}})";
+    {
+        std::lock_guard lock(mutex);
+        versionReply = R"({"code":"200","msg":"late","data":{"update_type":9000}})";
+    }
     holdVersionReply = true;
     Start();
     Run(9.5);
@@ -319,8 +344,11 @@ TEST_F(UpdateTest, AFailedUpdateKeepsTheOldFileAndTheOldList) {
         SCOPED_TRACE(c.name);
         persistent.Write("tovrin/extra/b.txt", "old b");
         Serve(c.extra);
-        if (std::string(c.name) == "a missing file") files.erase("extra/b.txt");
-        stallPath = c.stall;
+        {
+            std::lock_guard lock(mutex);
+            if (std::string(c.name) == "a missing file") files.erase("extra/b.txt");
+            stallPath = c.stall;
+        }
         Start();
         const bool failed =
             RunUntil([&] { return messages->Has("更新失败!>" + c.failedFile); }, 40, 0.25);
@@ -347,7 +375,10 @@ TEST_F(UpdateTest, ListedPathsThatLeaveTheFolderAreSkipped) {
 
 TEST_F(UpdateTest, AnUpdateKilledMidDownloadIsRepairedByTheNextStart) {
     Serve({{"extra/a.txt", "new a", ""}, {"extra/b.txt", std::string(100000, 'b'), ""}});
-    stallPath = "extra/b.txt";
+    {
+        std::lock_guard lock(mutex);
+        stallPath = "extra/b.txt";
+    }
     Start();
     ASSERT_TRUE(RunUntil(
         [&] {
@@ -364,9 +395,9 @@ TEST_F(UpdateTest, AnUpdateKilledMidDownloadIsRepairedByTheNextStart) {
     EXPECT_EQ(DataFile("extra/a.txt"), "new a");
     EXPECT_FALSE(fs::exists(persistent.Path() / "tovrin/extra/b.txt"));
 
-    stallPath.clear();
     {
         std::lock_guard lock(mutex);
+        stallPath.clear();
         served.clear();
     }
     Start();
