@@ -119,8 +119,14 @@ void ThreadManager::OnDownloadFile(const ThreadEvent& ev) {
         }
     };
     auto download = zindle::FileDownload::Start(address, file, std::move(options));
-    std::lock_guard state(stateLock_);
-    download_ = std::move(download);
+    std::shared_ptr<zindle::FileDownload> previous;
+    {
+        std::lock_guard state(stateLock_);
+        previous = std::exchange(download_, std::move(download));
+    }
+    // The previous download goes outside the lock: dropping it waits for its thread, whose
+    // callbacks take the lock.
+    previous.reset();
 }
 
 ThreadManager::DownloadStatus ThreadManager::CurrentDownload() const {
