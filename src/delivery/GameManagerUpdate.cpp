@@ -1,6 +1,7 @@
 // The boot manager's remote operations: the version check with its fallback, and the content
 // update that brings the data folder up to the content server's list.
 
+#include <cctype>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -42,6 +43,11 @@ std::string Trim(std::string_view text) {
     if (begin == std::string_view::npos) return "";
     const auto end = text.find_last_not_of(" \t\r\n\f\v");
     return std::string(text.substr(begin, end - begin + 1));
+}
+
+std::string Lower(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
 }
 
 std::string WithoutBackslashes(std::string text) {
@@ -293,8 +299,10 @@ zindle::Routine GameManager::OnUpdateResource() {
                 co_return;
             }
         }
+        // A digest listed in upper case names the same bytes: the file is fetched again on every
+        // update (the skip test above is exact), but it is still the right file.
         const auto received = zindle::Md5FileHex(incoming).value_or("");
-        if (received != digest) {
+        if (received.empty() || Lower(digest) != received) {
             Log::Error("the download of " + path + " does not match its listed digest");
             fs::remove(incoming, error);
             OnUpdateFailed(path);

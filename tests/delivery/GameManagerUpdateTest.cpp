@@ -307,7 +307,11 @@ TEST_F(UpdateTest, MatchingDigestsDownloadNothingAndTheListBecomesTheServers) {
 
 TEST_F(UpdateTest, OnlyTheFilesWhoseDigestsDifferAreDownloaded) {
     persistent.Write("tovrin/extra/b.txt", "old b");
-    Serve({{"extra/a.txt", "new a", ""}, {"extra/b.txt", "new b", ""}});
+    std::string upper = zindle::Md5Hex("upper c");
+    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    Serve({{"extra/a.txt", "new a", ""},
+           {"extra/b.txt", "new b", ""},
+           {"extra/c.txt", "upper c", upper}});
     const auto untouched = fs::last_write_time(persistent.Path() / "tovrin/lua/lua.zindle3d");
     Start();
     ASSERT_TRUE(RunUntil([] { return GameManager::initialize; }, 30));
@@ -315,7 +319,9 @@ TEST_F(UpdateTest, OnlyTheFilesWhoseDigestsDifferAreDownloaded) {
     EXPECT_EQ(DataFile("extra/b.txt"), "new b");
     auto served = Served();
     std::sort(served.begin(), served.end());
-    EXPECT_EQ(served, (std::vector<std::string>{"extra/a.txt", "extra/b.txt", "files.txt"}));
+    EXPECT_EQ(served,
+              (std::vector<std::string>{"extra/a.txt", "extra/b.txt", "extra/c.txt", "files.txt"}));
+    EXPECT_EQ(DataFile("extra/c.txt"), "upper c");
     EXPECT_EQ(fs::last_write_time(persistent.Path() / "tovrin/lua/lua.zindle3d"), untouched);
     EXPECT_EQ(DataFile("files.txt"), files["files.txt"]);
     EXPECT_FALSE(fs::exists(persistent.Path() / "tovrin/extra/a.txt.download"));
