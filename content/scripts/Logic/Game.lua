@@ -32,3 +32,4 @@ function Game.OnInitOK()
 end
 
 require "Logic/Screens"
+require "Logic/Services"
