@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "core/LocalTimestamp.h"
 #include "platform/lua/ScriptHost.h"
 #include "script/bindings/Registrations.h"
 #include "script/bindings/ScriptDateTime.h"
@@ -49,13 +50,14 @@ void RegisterRewardedVideoMgr(ScriptHost& host) {
         .StaticMethod("getInstance", &M::getInstance)
         .Method("SetLuaCallback", &M::SetLuaCallback)
         .Method("StateUpdate", &M::StateUpdate)
+        // On Unix seconds, as GameManager's: a clock time point cannot hold every date a script
+        // may pass.
         .StaticMethod("ConvertDateTimeInt",
                       [](const zindle::lua::ScriptTable& time) {
-                          return M::ConvertDateTimeInt(DateTimeOf(time));
+                          return LocalTimestamp::OfUnixSeconds(UnixSecondsOf(time));
                       })
-        .StaticMethod(
-            "ConvertDateTimeInt",
-            [](std::int64_t seconds) { return M::ConvertDateTimeInt(DateTimeOf(seconds)); })
+        .StaticMethod("ConvertDateTimeInt",
+                      [](std::int64_t seconds) { return LocalTimestamp::OfUnixSeconds(seconds); })
         .Method("ShowRewardedVideo", &M::ShowRewardedVideo)
         .Method("RequestRewardedVideo", &M::RequestRewardedVideo)
         .Method("GetAdvertiserId", &M::GetAdvertiserId)
