@@ -53,6 +53,9 @@ class GameManager : public Manager {
     void StartScripts();
     /// The data folder exists with its "lua/" folder and its "files.txt".
     static bool DataFolderComplete();
+    /// Every bundle the data folder's list names opens; otherwise the damage is logged and the
+    /// list removed, so that the folder counts as incomplete.
+    static bool ListedBundlesOpen();
 };
 
 }  // namespace tovrin

@@ -52,6 +52,7 @@ zindle::lua::ScriptHost& LuaManager::Runtime() const {
 }
 
 void LuaManager::InitStart() {
+    if (!lua) Awake();  // closed before: start on a fresh runtime
     InitLuaPath();
     InitLuaBundle();
     Runtime().Start();

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <ranges>
 #include <set>
 
@@ -12,10 +13,12 @@
 #include "core/ManagerName.h"
 #include "core/NotiConst.h"
 #include "core/View.h"
+#include "delivery/FileListText.h"
 #include "platform/base/Log.h"
 #include "platform/lua/ScriptHost.h"
 #include "platform/scene/Scene.h"
 #include "platform/system/StoredSettings.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "script/LuaManager.h"
 #include "support/ContentFixture.h"
@@ -96,6 +99,19 @@ class GameManagerTest : public ::testing::Test {
 
     int UnpackLines() const { return log.Count("正在解包文件:>"); }
 
+    std::vector<std::string> Errors() const {
+        std::vector<std::string> errors;
+        for (const auto& entry : log.Entries()) {
+            if (entry.level == zindle::LogLevel::Error) errors.push_back(entry.text);
+        }
+        return errors;
+    }
+
+    float BarFill() {
+        auto bar = host->Engine().GetScene().Find("Canvas/LoadingRoot/ImgProgress");
+        return bar ? bar->GetComponent<zindle::ui::Image>()->fillAmount() : -1.0f;
+    }
+
     zindle::LogCapture log;
     test::ContentFixture content;
     test::TempDir persistent;
@@ -165,16 +181,123 @@ TEST_F(GameManagerTest, AFolderWhoseScriptsAnswerAnOlderVersionIsReplacedAtEvery
     ASSERT_TRUE(GameManager::initialize);
 }
 
-TEST_F(GameManagerTest, ExtractionEmptiesTheFolderAndSkipsBlankLines) {
+TEST_F(GameManagerTest, ExtractionEmptiesTheFolderAndCountsOnlyListedFiles) {
     content.Pack();
-    auto list = content.AppData().Read("StreamingAssets/files.txt");
-    content.AppData().Write("StreamingAssets/files.txt", "\n" + list + "\n\n");
+    const auto list = content.AppData().Read("StreamingAssets/files.txt");
+    const int files = static_cast<int>(std::ranges::count(list, '\n'));
+    // Blank lines, and a line naming the list itself, are not files to copy.
+    content.AppData().Write("StreamingAssets/files.txt", "\n" + list + "files.txt|0123\n\n\n");
     fs::create_directories(persistent.Path() / "tovrin/old");
     std::ofstream(persistent.Path() / "tovrin/old/stale.txt") << "stale";
     Boot();
     ASSERT_TRUE(GameManager::initialize);
     EXPECT_FALSE(fs::exists(persistent.Path() / "tovrin/old/stale.txt"));
-    EXPECT_FALSE(log.Contains(zindle::LogLevel::Error, "cannot unpack"));
+    EXPECT_EQ(Errors(), std::vector<std::string>{});
+    std::vector<std::string> expected;
+    for (int i = 1; i <= files; ++i) {
+        expected.push_back("Unpacking: " + std::to_string(i) + "/" + std::to_string(files));
+    }
+    EXPECT_EQ(progress, expected);
+    EXPECT_FLOAT_EQ(BarFill(), 1.0f);
+    // One "UpdateMessage" per copied file, in list order, then the closing text.
+    std::vector<std::string> bodies;
+    for (const auto& line : FileListText::SplitLines(list)) {
+        bodies.push_back("正在解包文件:>" + FileListText::PathOf(line));
+    }
+    bodies.push_back("解包完成!!!");
+    EXPECT_EQ(messages->bodies, bodies);
+    EXPECT_EQ(content.AppData().Read("StreamingAssets/files.txt"),
+              persistent.Read("tovrin/files.txt"));
+}
+
+TEST_F(GameManagerTest, AFailedCopyLeavesNoListSoTheNextStartExtractsAgain) {
+    content.Pack();
+    // The list names itself first: copying it line by line must not make the folder look whole.
+    const auto list = content.AppData().Read("StreamingAssets/files.txt");
+    content.AppData().Write("StreamingAssets/files.txt",
+                            "files.txt|0123\n" + list + "lua/missing.zindle3d|0123\n");
+    Boot();
+    EXPECT_TRUE(log.Contains(zindle::LogLevel::Error, "cannot unpack"));
+    EXPECT_FALSE(fs::exists(persistent.Path() / "tovrin/files.txt"));
+    ASSERT_TRUE(GameManager::initialize);  // the files that are there still run
+    log.Clear();
+    Boot();
+    EXPECT_GT(UnpackLines(), 0);
+}
+
+TEST_F(GameManagerTest, OnAndroidAFailedFetchIsAFailedCopy) {
+    content.Pack();
+    auto list = content.AppData().Read("StreamingAssets/files.txt");
+    content.AppData().Write("StreamingAssets/files.txt", list + "lua/missing.zindle3d|0123\n");
+    fs::copy(content.AppData().Path() / "StreamingAssets", content.AppData().Path() / "assets",
+             fs::copy_options::recursive);
+    Boot(200000, zindle::RuntimePlatform::Android);
+    EXPECT_TRUE(log.Contains(zindle::LogLevel::Error, "cannot unpack"));
+    EXPECT_FALSE(fs::exists(persistent.Path() / "tovrin/lua/missing.zindle3d"));
+    EXPECT_FALSE(fs::exists(persistent.Path() / "tovrin/files.txt"));
+}
+
+TEST_F(GameManagerTest, TheFirstStartAfterAnUpgradeRunsTheNewScripts) {
+    SetVersion(3);
+    content.Write("scripts/Logic/Game.lua",
+                  "Game = { edition = 'OLD' }\nfunction Game.OnInitOK() end\n");
+    content.Pack();
+    Boot();
+    ASSERT_EQ(Global("Game.edition").AsString(), "OLD");
+    SetVersion(4);
+    content.Write("scripts/Logic/Game.lua",
+                  "Game = { edition = 'NEW' }\nfunction Game.OnInitOK() end\n");
+    content.Pack();
+    log.Clear();
+    Boot();
+    ASSERT_TRUE(GameManager::initialize);
+    EXPECT_GT(UnpackLines(), 0);
+    EXPECT_EQ(Global("Game.edition").AsString(), "NEW");
+}
+
+TEST_F(GameManagerTest, ADamagedBundleInTheDataFolderIsNamedAndUnpackedAgain) {
+    const fs::path bundle = persistent.Path() / "tovrin/lua/lua_logic.zindle3d";
+    const std::vector<std::pair<std::string, std::function<void()>>> damages = {
+        {"truncated", [&] { fs::resize_file(bundle, fs::file_size(bundle) / 2); }},
+        {"zeroed",
+         [&] {
+             const auto size = fs::file_size(bundle);
+             std::ofstream(bundle, std::ios::binary | std::ios::trunc) << std::string(size, '\0');
+         }},
+        {"deleted", [&] { fs::remove(bundle); }},
+        {"a folder",
+         [&] {
+             fs::remove(bundle);
+             fs::create_directories(bundle);
+         }},
+    };
+    content.Pack();
+    for (const auto& [damage, apply] : damages) {
+        SCOPED_TRACE(damage);
+        Boot();
+        ASSERT_TRUE(GameManager::initialize);
+        apply();
+        log.Clear();
+        Boot();
+        EXPECT_TRUE(log.Contains(zindle::LogLevel::Error,
+                                 "the bundle lua/lua_logic.zindle3d in the data folder cannot be "
+                                 "opened"));
+        EXPECT_GT(UnpackLines(), 0);
+        ASSERT_TRUE(GameManager::initialize);
+        EXPECT_TRUE(fs::is_regular_file(bundle));
+    }
+}
+
+TEST_F(GameManagerTest, ALinkedDataFolderIsReplacedAndItsTargetLeftAlone) {
+    content.Pack();
+    test::TempDir elsewhere;
+    elsewhere.Write("keep.txt", "mine");
+    fs::create_directory_symlink(elsewhere.Path(), persistent.Path() / "tovrin");
+    Boot();
+    ASSERT_TRUE(GameManager::initialize);
+    EXPECT_EQ(elsewhere.Read("keep.txt"), "mine");
+    EXPECT_FALSE(fs::is_symlink(persistent.Path() / "tovrin"));
+    EXPECT_TRUE(fs::exists(persistent.Path() / "tovrin/files.txt"));
 }
 
 TEST_F(GameManagerTest, ExtractionCutOffHalfWayIsRedoneAtTheNextStart) {
