@@ -339,5 +339,67 @@ TEST_F(GameManagerTest, AndroidFetchesPackagedFilesThroughWebRequests) {
     EXPECT_TRUE(fs::exists(persistent.Path() / "tovrin/lua/lua.zindle3d"));
 }
 
+TEST_F(GameManagerTest, TheCreationStepSetsTheDeviceUpAndStartsTheAnimation) {
+    content.Pack();
+    // Without a packaged list nor a manifest the boot stays on the loading screen.
+    fs::remove(content.AppData().Path() / "StreamingAssets/files.txt");
+    Boot(1);
+    auto& engine = host->Engine();
+    EXPECT_EQ(engine.GetApplication().sleepTimeout(), zindle::SleepTimeout::NeverSleep);
+    EXPECT_EQ(engine.GetApplication().targetFrameRate(), 60);
+    auto gameObject = engine.GetScene().Find("GameManager");
+    ASSERT_TRUE(gameObject);
+    EXPECT_TRUE(engine.GetScene().IsKeptAcrossLoads(*gameObject));
+    // The animation shows one frame at a time, each in turn.
+    std::set<std::string> shown;
+    for (int i = 0; i < 240; ++i) {
+        engine.RunFrames(1);
+        std::string active;
+        for (const char* frame : {"1", "2", "3"}) {
+            auto part =
+                engine.GetScene().Find(std::string("Canvas/LoadingRoot/LoadAnimation/") + frame);
+            if (part && part->activeSelf()) active += frame;
+        }
+        shown.insert(active);
+    }
+    EXPECT_TRUE(shown.contains("2") && shown.contains("3") && shown.contains("1"))
+        << ::testing::PrintToString(shown);
+}
+
+TEST_F(GameManagerTest, ResourceInitialisationRunAgainRunsTheGameAgainOnTheSameRuntime) {
+    content.Pack();
+    Boot();
+    ASSERT_TRUE(GameManager::initialize);
+    auto game = AppFacade::Instance().GetManager<GameManager>(ManagerName::Game);
+    game->OnResourceInited();
+    host->Engine().RunUntil([&] { return Global("Game.inits").AsInteger() == 2; }, 100);
+    EXPECT_EQ(Global("Game.inits").AsInteger(), 2);
+    EXPECT_EQ(Global("Game.runs").AsInteger(), 2);
+    EXPECT_EQ(Global("mainCalls").AsInteger(), 1);
+    EXPECT_EQ(log.Count("Initialize OK!!!"), 2);
+}
+
+TEST_F(GameManagerTest, TheScriptVersionCountsOnlyAWholeNumberOfOneOrMore) {
+    // The answer is replaced between queries; running "Version" again keeps it.
+    content.Write("scripts/Version.lua",
+                  "Version = Version or {}\n"
+                  "Version.GetVersion = Version.GetVersion or function() return 4 end\n");
+    content.Pack();
+    Boot();
+    ASSERT_TRUE(GameManager::initialize);
+    auto game = AppFacade::Instance().GetManager<GameManager>(ManagerName::Game);
+    auto scripts = AppFacade::Instance().GetManager<LuaManager>(ManagerName::Lua);
+    ASSERT_EQ(game->GetTovrinVersion(), 4);
+    const std::vector<std::pair<std::string, int>> answers = {
+        {"", 0}, {"nil", 0}, {"'x'", 0}, {"0", 0}, {"-2", 0}, {"'4'", 4}, {"7", 7},
+    };
+    for (const auto& [answer, expected] : answers) {
+        SCOPED_TRACE(answer);
+        scripts->Host()->DoString("Version.GetVersion = function() return " + answer + " end",
+                                  "Test");
+        EXPECT_EQ(game->GetTovrinVersion(), expected);
+    }
+}
+
 }  // namespace
 }  // namespace tovrin
