@@ -69,7 +69,8 @@ void CollectObjectAssets(const Json& object, const std::string& path, const std:
 Json SceneFile::Parse(std::string_view text, std::string_view fileName) {
     try {
         return Json::parse(text.begin(), text.end());
-    } catch (const Json::parse_error& error) {
+    } catch (const Json::exception& error) {
+        // Parse errors, and numbers too large for any number type (out_of_range).
         throw SceneFileError(std::string(fileName), "",
                              std::string("malformed JSON: ") + error.what());
     }
