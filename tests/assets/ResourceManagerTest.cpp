@@ -4,7 +4,10 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 
+#include "platform/resource/BundleFetch.h"
+#include "platform/resource/BundleWriter.h"
 #include "platform/scene/Scene.h"
 #include "support/AssetFixtures.h"
 #include "support/SystemFixture.h"
@@ -316,6 +319,42 @@ TEST_F(ResourceManagerTest, FailuresDropRequestsWithoutCallbacks) {
     EXPECT_EQ(calls, 0);
     EXPECT_TRUE(log.Contains(LogLevel::Error, "OnLoadAsset--->>>ui/bag.zindle3d"));
     EXPECT_FALSE(manager->HasPendingRequests("ui/bag.zindle3d"));
+}
+
+TEST_F(ResourceManagerTest, ABundleThatIsNoBundleEndsTheLoadWithAnErrorNamingIt) {
+    packed.Add("bundles/ui/bag/BagPanel.prefab.json",
+               test::HolderPrefab("BagPanel", "texture", "null"));
+    Pack();
+    Initialize();
+    const fs::path bundle = persistentData.Path() / "tovrin/ui/bag.zindle3d";
+    const std::pair<std::string, std::function<void()>> damages[] = {
+        {"it is a folder, not a file",
+         [&] {
+             fs::remove(bundle);
+             fs::create_directories(bundle);
+         }},
+        {"not an asset bundle",
+         [&] {
+             fs::remove_all(bundle);
+             zindle::BundleWriter writer;
+             writer.AddEntry("BagPanel.prefab.json", "{}");
+             writer.WriteTo(bundle);
+         }},
+    };
+    for (const auto& [problem, apply] : damages) {
+        SCOPED_TRACE(problem);
+        apply();
+        zindle::BundleCache::ClearCache();
+        log.Clear();
+        int calls = 0;
+        manager->LoadTemplate("Bag", "BagPanel", [&](const auto&) { ++calls; });
+        Frames(10);
+        EXPECT_EQ(calls, 0);
+        EXPECT_EQ(log.Count(problem), 1);
+        EXPECT_EQ(log.Count("ui/bag.zindle3d"), 2);  // the fetch's error and the load's end
+        EXPECT_TRUE(log.Contains(LogLevel::Error, "OnLoadAsset--->>>ui/bag.zindle3d"));
+        EXPECT_FALSE(manager->HasPendingRequests("ui/bag.zindle3d"));
+    }
 }
 
 TEST_F(ResourceManagerTest, AMissingManifestNeverCallsTheBoot) {
