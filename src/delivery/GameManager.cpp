@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <stdexcept>
 
 #include "assets/ResourceManager.h"
 #include "core/AppConst.h"
@@ -161,8 +162,14 @@ int GameManager::GetTovrinVersion() {
 zindle::Routine GameManager::OnExtractResource() {
     // A runtime the version query started holds the old scripts; the game must run the new ones.
     if (IsInitLua) {
-        if (auto scripts = LuaManager()) scripts->Close();
-        IsInitLua = false;
+        try {
+            if (auto scripts = LuaManager()) scripts->Close();
+            IsInitLua = false;
+        } catch (const std::logic_error& refused) {
+            // Asked from inside a script: the new scripts run from the next start on.
+            zindle::Log::Error(std::string("the runtime of the old scripts stays open: ") +
+                               refused.what());
+        }
     }
     Settings().SetInt(kUnPackCode, 1);
     const std::string dataPath = Util::DataPath();
