@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <nlohmann/json.hpp>
 
+#include "platform/resource/BundleArchive.h"
 #include "platform/resource/BundleFetch.h"
 #include "platform/resource/BundleWriter.h"
 #include "platform/scene/Scene.h"
@@ -290,6 +292,37 @@ TEST_F(SharedDependencyTest, ACallbackUnloadingADependencyDropsNoLaterRequest) {
     EXPECT_EQ(served, 2);
     EXPECT_EQ(Count("a.zindle3d"), 2);
     EXPECT_TRUE(Registered("b.zindle3d"));
+}
+
+TEST_F(ResourceManagerTest, BundlesThatDependOnEachOtherLoadWithoutWaitingForever) {
+    packed.Add("bundles/a/A.prefab.json", test::HolderPrefab("A", "texture", "null"));
+    packed.Add("bundles/b/B.prefab.json", test::HolderPrefab("B", "texture", "null"));
+    Pack();
+    // The packer refuses cycles; a manifest in the data folder may still hold one.
+    const fs::path manifestBundle = persistentData.Path() / "tovrin/StreamingAssets";
+    auto manifest =
+        nlohmann::json::parse(*zindle::BundleArchive::OpenFile(manifestBundle)
+                                   ->ReadEntry(zindle::AssetBundleManifest::kEntryName));
+    for (auto& bundle : manifest["bundles"]) {
+        const std::string other = bundle["name"] == "a.zindle3d" ? "b.zindle3d" : "a.zindle3d";
+        bundle["dependencies"] = bundle["allDependencies"] = nlohmann::json::array({other});
+    }
+    zindle::BundleWriter writer;
+    writer.AddEntry(std::string(zindle::AssetBundle::kInfoEntry), R"({"name":"StreamingAssets"})");
+    writer.AddEntry(std::string(zindle::AssetBundleManifest::kEntryName), manifest.dump());
+    writer.WriteTo(manifestBundle);
+    Initialize();
+
+    int served = 0;
+    manager->LoadTemplate("a", "A", [&](const auto&) { ++served; });
+    manager->LoadTemplate("b", "B", [&](const auto&) { ++served; });
+    Frames(20);
+    EXPECT_EQ(served, 2);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "depend on each other"));
+    manager->UnloadAssetBundle("a", false);
+    manager->UnloadAssetBundle("b", false);
+    EXPECT_FALSE(Registered("a.zindle3d"));
+    EXPECT_FALSE(Registered("b.zindle3d"));
 }
 
 TEST_F(ResourceManagerTest, UnloadWhileARequestIsPendingKeepsTheBundle) {
