@@ -67,6 +67,7 @@ class GameManagerTest : public ::testing::Test {
         Controller::Instance().RegisterViewCommand(messages, {NotiConst::UPDATE_MESSAGE});
         host->LoadStartScene();
         progress.clear();
+        fills.clear();
         host->Engine().RunUntil(
             [&] {
                 RecordProgress();
@@ -79,8 +80,10 @@ class GameManagerTest : public ::testing::Test {
         auto text = host->Engine().GetScene().Find("Canvas/LoadingRoot/TextProgress");
         if (!text) return;
         const std::string shown = text->GetComponent<zindle::ui::Text>()->text();
-        if (!shown.empty() && (progress.empty() || progress.back() != shown))
+        if (!shown.empty() && (progress.empty() || progress.back() != shown)) {
             progress.push_back(shown);
+            fills.push_back(BarFill());
+        }
     }
 
     zindle::lua::ScriptValue Global(const std::string& name) {
@@ -118,6 +121,7 @@ class GameManagerTest : public ::testing::Test {
     std::unique_ptr<app::GameHost> host;
     std::shared_ptr<MessageLog> messages;
     std::vector<std::string> progress;
+    std::vector<float> fills;  // the bar's fill when each progress text first showed
 };
 
 TEST_F(GameManagerTest, FirstRunExtractsThenStartsTheGameOnce) {
@@ -198,7 +202,10 @@ TEST_F(GameManagerTest, ExtractionEmptiesTheFolderAndCountsOnlyListedFiles) {
         expected.push_back("Unpacking: " + std::to_string(i) + "/" + std::to_string(files));
     }
     EXPECT_EQ(progress, expected);
-    EXPECT_FLOAT_EQ(BarFill(), 1.0f);
+    ASSERT_EQ(fills.size(), expected.size());
+    for (int i = 0; i < files; ++i) {
+        EXPECT_FLOAT_EQ(fills[i], static_cast<float>(i + 1) / static_cast<float>(files)) << i;
+    }
     // One "UpdateMessage" per copied file, in list order, then the closing text.
     std::vector<std::string> bodies;
     for (const auto& line : FileListText::SplitLines(list)) {
