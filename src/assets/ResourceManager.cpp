@@ -14,12 +14,28 @@ namespace {
 
 constexpr const char* kManifestAsset = "AssetBundleManifest";
 
-// Removes the path's pending list however the serving routine ends: a script callback that
-// raises an error must not leave later requests waiting on a list nobody serves.
+// Removes the path's pending list however the serving routine ends: a callback that raises an
+// error must not leave later requests waiting on a list nobody serves. Requests left unserved
+// that way are named in a log line.
 struct PendingListGuard {
     std::map<std::string, std::vector<ResourceManager::LoadAssetRequest>>& requests;
     std::string path;
-    ~PendingListGuard() { requests.erase(path); }
+    bool reported = false;
+    ~PendingListGuard() {
+        auto pending = requests.find(path);
+        if (pending == requests.end()) return;
+        std::string dropped;
+        for (std::size_t i = 0; i < pending->second.size(); ++i) {
+            const auto& request = pending->second[i];
+            if (!request.sharpFunc && !request.luaFunc) continue;
+            dropped += (dropped.empty() ? "" : ", ") + std::to_string(i + 1);
+        }
+        requests.erase(pending);
+        if (!reported && !dropped.empty()) {
+            zindle::Log::Error("requests " + dropped + " for " + path +
+                               " were dropped: their loading routine ended early");
+        }
+    }
 };
 
 }  // namespace
@@ -121,6 +137,7 @@ zindle::Routine ResourceManager::OnLoadAsset(std::string path, AssetKind kind) {
     AssetBundleInfo* info = GetLoadedAssetBundle(path);
     if (info == nullptr) {
         zindle::Log::Error("OnLoadAsset--->>>" + path);
+        guard.reported = true;
         co_return;
     }
     // The pending list keeps the bundle registered while this routine serves it; the bundle is

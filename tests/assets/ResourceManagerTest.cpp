@@ -325,6 +325,24 @@ TEST_F(ResourceManagerTest, BundlesThatDependOnEachOtherLoadWithoutWaitingForeve
     EXPECT_FALSE(Registered("b.zindle3d"));
 }
 
+TEST_F(ResourceManagerTest, RequestsLeftByACallbackThatFailsAreNamed) {
+    packed.Add("bundles/ui/bag/BagPanel.prefab.json",
+               test::HolderPrefab("BagPanel", "texture", "null"));
+    Pack();
+    Initialize();
+    int later = 0;
+    manager->LoadTemplate("Bag", "BagPanel",
+                          [](const auto&) { throw std::runtime_error("callback failed"); });
+    manager->LoadTemplate("Bag", "BagPanel", [&](const auto&) { ++later; });
+    manager->LoadTemplate("Bag", "BagPanel", [&](const auto&) { ++later; });
+    Frames(10);
+    EXPECT_EQ(later, 0);
+    EXPECT_TRUE(log.Contains(LogLevel::Error,
+                             "requests 2, 3 for ui/bag.zindle3d were dropped: their loading "
+                             "routine ended early"));
+    EXPECT_FALSE(manager->HasPendingRequests("ui/bag.zindle3d"));
+}
+
 TEST_F(ResourceManagerTest, UnloadWhileARequestIsPendingKeepsTheBundle) {
     packed.Add("bundles/ui/bag/BagPanel.prefab.json",
                test::HolderPrefab("BagPanel", "texture", "null"));
