@@ -10,9 +10,13 @@
 #include "core/NetworkManager.h"
 #include "delivery/GameManager.h"
 #include "delivery/ThreadManager.h"
+#include "platform/audio/AudioAssetKinds.h"
 #include "platform/audio/AudioListener.h"
+#include "platform/graphics/GraphicsAssetKinds.h"
 #include "platform/physics/PhysicsComponentTypes.h"
 #include "platform/reflect/ComponentRegistry.h"
+#include "platform/resource/AssetDecoder.h"
+#include "platform/scenefile/SceneFileAssetKinds.h"
 #include "platform/ui/UiComponentTypes.h"
 #include "script/LuaManager.h"
 #include "script/TimerManager.h"
@@ -78,6 +82,16 @@ void RegisterComponentTypes() {
         RegisterCoreTypes(registry);
         RegisterUiTypes(registry);
         RegisterServiceTypes(registry);
+    });
+}
+
+void RegisterAssetKinds() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        auto& decoders = zindle::AssetDecoders::Global();
+        zindle::RegisterGraphicsAssetKinds(decoders);
+        zindle::RegisterAudioAssetKinds(decoders);
+        zindle::RegisterSceneFileAssetKinds(decoders);
     });
 }
 

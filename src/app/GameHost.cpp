@@ -12,6 +12,7 @@
 #include "platform/scene/Scene.h"
 #include "platform/scenefile/SceneFile.h"
 #include "platform/sdk/SocialSdk.h"
+#include "platform/system/Application.h"
 #include "platform/system/StoredSettings.h"
 #include "platform/tween/TweenSystem.h"
 
@@ -42,8 +43,9 @@ GameHost::GameHost(const HostFolders& folders, zindle::RuntimePlatform platform)
         application->setPersistentDataPath(AbsoluteFolder(folders.persistentData));
     }
     const std::string settingsFile = application->persistentDataPath() + "/" + SettingsFileName;
-    engine_->SetApplication(std::move(application));
-    engine_->SetStoredSettings(std::make_unique<zindle::StoredSettings>(settingsFile));
+    zindle::Application::Install(*engine_, std::move(application));
+    zindle::StoredSettings::Install(*engine_,
+                                    std::make_unique<zindle::StoredSettings>(settingsFile));
     engine_->SetRandom(std::make_unique<zindle::RandomGenerator>());
 
     deployment_ = zindle::DeploymentSettings::Load(folders.appData);
@@ -51,6 +53,7 @@ GameHost::GameHost(const HostFolders& folders, zindle::RuntimePlatform platform)
     engine_->SetService(
         std::make_unique<zindle::sdk::SocialSdk>(*engine_, deployment_.GetString(kSocialAppIdKey)));
     RegisterComponentTypes();
+    RegisterAssetKinds();
 }
 
 GameHost::~GameHost() {
@@ -61,7 +64,8 @@ GameHost::~GameHost() {
 }
 
 void GameHost::LoadStartScene() {
-    const auto path = std::filesystem::path(engine_->GetApplication().dataPath()) / StartScenePath;
+    const auto path =
+        std::filesystem::path(zindle::Application::Of(*engine_).dataPath()) / StartScenePath;
     if (!std::filesystem::exists(path)) {
         throw StartSceneError("the start scene " + path.string() +
                               " does not exist (is --app-data the packed content folder?)");

@@ -4,6 +4,7 @@
 
 #include "core/LocalTimestamp.h"
 #include "platform/audio/AudioListener.h"
+#include "platform/system/Application.h"
 #include "platform/system/StoredSettings.h"
 #include "support/SystemFixture.h"
 
@@ -29,9 +30,9 @@ class DefultObjectManagerTest : public test::SystemFixture {
 
 TEST_F(DefultObjectManagerTest, CreationPublishesTheRegistryAndStoresTheStartTime) {
     EXPECT_EQ(DefultObjectManager::getInstance(), registry);
-    const int stored = std::stoi(engine().GetStoredSettings().GetString("StartPageTime"));
+    const int stored = std::stoi(zindle::StoredSettings::Of(engine()).GetString("StartPageTime"));
     EXPECT_NEAR(stored, LocalTimestamp::Now(), 2);
-    EXPECT_FALSE(engine().GetApplication().multiTouchEnabled());
+    EXPECT_FALSE(zindle::Application::Of(engine()).multiTouchEnabled());
 }
 
 TEST_F(DefultObjectManagerTest, UseCameraPrefersTheActiveUiCamera) {

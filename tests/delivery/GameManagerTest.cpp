@@ -111,7 +111,7 @@ TEST_F(GameManagerTest, FirstRunExtractsThenStartsTheGameOnce) {
     EXPECT_TRUE(log.Contains("Initialize OK!!!"));
     EXPECT_EQ(Global("Game.inits").AsInteger(), 1);
     EXPECT_EQ(Global("mainCalls").AsInteger(), 1);
-    EXPECT_EQ(host->Engine().GetStoredSettings().GetInt("UnPackCode"), 1);
+    EXPECT_EQ(zindle::StoredSettings::Of(host->Engine()).GetInt("UnPackCode"), 1);
 
     // The data folder holds exactly the list and the files it names.
     std::set<std::string> listed{"files.txt"};

@@ -9,7 +9,7 @@
 
 namespace zindle {
 
-class MainThreadDispatcher;
+class HandOverQueue;
 
 /// What a request came back with.
 struct HttpResponse {
@@ -32,7 +32,7 @@ class HttpClient {
   public:
     using Completion = std::function<void(const HttpResponse&)>;
 
-    explicit HttpClient(MainThreadDispatcher& dispatcher);
+    explicit HttpClient(HandOverQueue& dispatcher);
     ~HttpClient();
     HttpClient(const HttpClient&) = delete;
     HttpClient& operator=(const HttpClient&) = delete;
@@ -54,7 +54,7 @@ class HttpClient {
     void Send(std::string method, std::string url, std::string body, std::string contentType,
               Completion done);
 
-    MainThreadDispatcher& dispatcher_;
+    HandOverQueue& dispatcher_;
     std::shared_ptr<Core> core_;
     double timeoutSeconds_ = 0;
 };
