@@ -24,8 +24,9 @@ struct HttpResponse {
 };
 
 /// Sends each request on a worker thread of its own and delivers its completion through the
-/// dispatcher, so the callback runs on the main loop in a frame after the reply arrived, never
-/// inside Get or Post. Main thread only. The dispatcher must outlive the client. Destroying the
+/// hand-over queue (the engine's MainThreadDispatcher), so the callback runs on the main loop in
+/// a frame after the reply arrived, never inside Get or Post. Main thread only. The queue must
+/// outlive the client. Destroying the
 /// client cancels the requests in flight and drops completions not yet delivered: no callback
 /// runs after the client is gone.
 class HttpClient {

@@ -1,4 +1,7 @@
 #pragma once
+// Module resource: bundles, the manifest, the bundle cache, packaged resources and the asset
+// decoder table other modules fill. Uses system, net, reflect, scene and base.
+//
 // An asset bundle: a bundle archive whose entries are asset files, loaded by asset name and
 // kind. Every bundle that is open and not unloaded is listed by the running engine (its
 // AssetStore), so templates and materials can refer to assets of other loaded bundles by the

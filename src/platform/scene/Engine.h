@@ -1,4 +1,7 @@
 #pragma once
+// Module scene: objects, components, transforms, the scene, cloning, routines and the frame
+// loop; this header is its face. Uses base.
+//
 // The engine: the scene, the clocks, the routines and the frame loop that drives them.
 
 #include "platform/base/Clock.h"

@@ -1,4 +1,7 @@
 #pragma once
+// Module system: the host's facts and services on the engine (application, deployment and
+// stored settings, screen, input). Uses scene and base.
+//
 // Facts about the running application and its device: platform, folders, frame rate, screen,
 // network reachability. Every fact has a setter, so the engine (from its command line) and tests
 // can place the program on any platform and in any folders.

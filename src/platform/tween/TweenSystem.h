@@ -1,4 +1,6 @@
 #pragma once
+// Module tween: tweens and sequences of transforms, colours and values. Uses scene and base.
+//
 // The tween system: creates tweens and sequences and advances them once per frame.
 
 #include "platform/tween/IColorTarget.h"
