@@ -14,7 +14,7 @@
 #include "platform/scene/Engine.h"
 #include "platform/scene/RectTransform.h"
 #include "platform/scene/Scene.h"
-#include "platform/system/Application.h"
+#include "platform/system/Screen.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Text.h"
@@ -36,7 +36,7 @@ Rgba8 WithAlpha(Rgba8 color, float alpha) {
 UiDrawListProvider::UiDrawListProvider(Engine& engine) : engine_(engine) {}
 
 void UiDrawListProvider::AppendTo(DrawList& list) {
-    screenHeight_ = static_cast<float>(engine_.GetApplication().screenHeight());
+    screenHeight_ = Screen::SizeOf(engine_).y;
     Scene& scene = engine_.GetScene();
     Canvas::ForceUpdateCanvases(scene);
     for (const DrawnGraphic& drawn : CollectDrawOrder(scene)) {
