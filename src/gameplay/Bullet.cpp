@@ -8,7 +8,7 @@
 #include "platform/scene/CloneMap.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Scene.h"
-#include "platform/system/Application.h"
+#include "platform/system/Screen.h"
 
 namespace tovrin {
 
@@ -40,9 +40,8 @@ void Bullet::FixedUpdate() {
     }
     auto registry = DefultObjectManager::getInstance();
     if (!registry) return;
-    const auto& application = zindle::Engine::Current().GetApplication();
-    const float w = static_cast<float>(std::max(application.screenWidth(), registry->width));
-    const float h = static_cast<float>(std::max(application.screenHeight(), registry->height));
+    const float w = static_cast<float>(std::max(zindle::Screen::width(), registry->width));
+    const float h = static_cast<float>(std::max(zindle::Screen::height(), registry->height));
     const glm::vec3 local = transform.GetLocalPosition();
     if (local.x > w || local.x < -w || local.y > h || local.y < -h) Remove();
 }
