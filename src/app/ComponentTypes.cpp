@@ -11,6 +11,7 @@
 #include "delivery/GameManager.h"
 #include "delivery/ThreadManager.h"
 #include "gameplay/GameplayComponentTypes.h"
+#include "gameplay/TargetComponentTypes.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/physics/PhysicsComponentTypes.h"
 #include "platform/reflect/ComponentRegistry.h"
@@ -80,6 +81,7 @@ void RegisterComponentTypes() {
         RegisterUiTypes(registry);
         RegisterServiceTypes(registry);
         RegisterGameplayComponentTypes(registry);
+        RegisterTargetComponentTypes(registry);
     });
 }
 

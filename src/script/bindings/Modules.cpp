@@ -11,6 +11,7 @@ void RegisterGlobalModule(ScriptHost& host) {
     RegisterBullet(host);
     RegisterTankController(host);
     RegisterMainControl(host);
+    RegisterRankShip(host);
     RegisterGameTools(host);
     RegisterFrameworkBases(host);
 }
