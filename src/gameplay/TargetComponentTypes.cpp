@@ -1,5 +1,8 @@
 #include "gameplay/TargetComponentTypes.h"
 
+#include "gameplay/EnemyControl.h"
+#include "gameplay/Fish.h"
+#include "gameplay/ParticleAutoDestruction.h"
 #include "gameplay/RankShip.h"
 #include "platform/reflect/ComponentRegistry.h"
 
@@ -16,6 +19,20 @@ void RegisterTargetComponentTypes(zindle::ComponentRegistry& registry) {
         .Field("BG", &R::BG)
         .Field("FishNum", &R::FishNum)
         .Field("BGSpped", &R::BGSpped);
+    using F = Fish;
+    registry.Register<F>("Fish")
+        .Field("speed", &F::speed)
+        .Field("IsVibrate", &F::IsVibrate)
+        .Field("goShadow", &F::goShadow)
+        .Field("IsFishs", &F::IsFishs)
+        .Field("IsSpecialFish", &F::IsSpecialFish)
+        .Field("IsBigFish", &F::IsBigFish)
+        .Field("AnimationInterval", &F::AnimationInterval)
+        .Field("amiIdx", &F::amiIdx);
+    registry.Register<EnemyControl>("EnemyControl")
+        .Field("BoomEffect", &EnemyControl::BoomEffect)
+        .Field("CordonComp", &EnemyControl::CordonComp);
+    registry.Register<ParticleAutoDestruction>("ParticleAutoDestruction");
 }
 
 }  // namespace tovrin

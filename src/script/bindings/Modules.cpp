@@ -11,6 +11,8 @@ void RegisterGlobalModule(ScriptHost& host) {
     RegisterBullet(host);
     RegisterTankController(host);
     RegisterMainControl(host);
+    RegisterEnemyControl(host);
+    RegisterFish(host);
     RegisterRankShip(host);
     RegisterGameTools(host);
     RegisterFrameworkBases(host);

@@ -16,6 +16,8 @@ void RegisterRewardedVideoMgr(ScriptHost& host);
 void RegisterBullet(ScriptHost& host);
 void RegisterTankController(ScriptHost& host);
 void RegisterMainControl(ScriptHost& host);
+void RegisterEnemyControl(ScriptHost& host);
+void RegisterFish(ScriptHost& host);
 void RegisterRankShip(ScriptHost& host);
 /// GameTools and the ADDRESSFAM enumeration.
 void RegisterGameTools(ScriptHost& host);

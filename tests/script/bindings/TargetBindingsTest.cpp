@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "gameplay/EnemyControl.h"
+#include "gameplay/Fish.h"
 #include "gameplay/RankShip.h"
+#include "platform/physics/BoxCollider2D.h"
 #include "script/bindings/BindingFixture.h"
 
 namespace tovrin {
@@ -35,6 +38,45 @@ TEST_F(TargetBindingsTest, ScriptsSetUpAndReadTheRace) {
     EXPECT_DOUBLE_EQ(Eval("return ship:GetSpeed()").AsNumber(), 2.0);
     EXPECT_TRUE(Eval("return ship.TapSkeleton == nil and ship.BG == nil").AsBool());
     EXPECT_TRUE(Eval("return RankShip ~= nil").AsBool());
+}
+
+TEST_F(TargetBindingsTest, ScriptsSendFishAndDriveTheSpawner) {
+    auto object = SceneObject::Create("Fish");
+    object->AddComponent<zindle::BoxCollider2D>();
+    auto fish = object->AddComponent<Fish>();
+    auto control = SceneObject::Create("Enemies")->AddComponent<EnemyControl>();
+    scripts.SetGlobal("fish", ScriptValue::FromHandle(fish));
+    scripts.SetGlobal("control", ScriptValue::FromHandle(control));
+    Eval(R"(
+        fish:SetRoute(Vector3(10, 20, 0), Vector3(-300, 20, 0))
+        fish:SetSpeed(3)
+        fish:SetBlood(9007199254740993)
+        fish:SetSollisionSize(120, 40)
+        fish:SetBeAttackedLuaCall(function() end)
+        fish:SetOverflowLuaCall(function() end)
+        fish.IsBigFish = true
+        fish.IsSpecialFish = true
+        fish.IsFishs = true
+        fish.IsVibrate = true
+        fish:UpdateSwimmingState()
+        control:SetIsFishs(true)
+        control:SetGenerateLuaCall(function() end)
+        control:SetShowCordonComp(true)
+    )");
+    EXPECT_EQ(fish->GetTransform().GetLocalPosition(), glm::vec3(10, 20, 0));
+    EXPECT_TRUE(fish->Automatic);
+    EXPECT_FLOAT_EQ(fish->speed, 3.0f);
+    EXPECT_EQ(fish->bloodVal, 9007199254740993);
+    EXPECT_EQ(object->GetComponent<zindle::BoxCollider2D>()->size(), glm::vec2(120, 40));
+    EXPECT_TRUE(fish->beAttackedLuaCall && fish->overflowLuaCall);
+    EXPECT_TRUE(fish->IsBigFish && fish->IsSpecialFish && fish->IsFishs && fish->IsVibrate);
+    EXPECT_EQ(fish->amiIdx, 3);
+    EXPECT_FLOAT_EQ(control->fishInterval, 1.0f);
+    EXPECT_TRUE(Eval("return control.BoomEffect == nil and control.CordonComp == nil and "
+                     "fish.goShadow == nil and type(control.PlayBoom) == 'function' and "
+                     "type(fish.BombGoldCoin) == 'function' and "
+                     "type(fish.BombParticle) == 'function'")
+                    .AsBool());
 }
 
 }  // namespace
