@@ -81,8 +81,9 @@ TEST(PlayerTest, TheSampleStagePlaysByItself) {
     auto result =
         Play(kGame, data, "--headless --seconds 5 --screenshot " + Quoted(out.Str() + "/s.png"));
     ASSERT_EQ(result.exitCode, 0) << result.err;
-    for (const char* line : {"Stage: opened Stage", "Stage: interval event 4", " bounced at ",
-                             " removed at the bottom wall ", "Stage: touch at "}) {
+    for (const char* line :
+         {"Stage: opened Stage", "Stage: interval event 4", " bounced at ",
+          " removed at the bottom wall ", "Stage: touch at ", "Stage: the star counter popped"}) {
         EXPECT_NE(result.out.find(line), std::string::npos) << line << " in:\n" << result.out;
     }
     EXPECT_EQ(result.out.find("the stage template is missing"), std::string::npos);

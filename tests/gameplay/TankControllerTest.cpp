@@ -198,6 +198,23 @@ TEST_F(TankControllerTest, SuspensionStopsTheShotsButNotTheTurning) {
     EXPECT_EQ(Flying().size(), 1u);
 }
 
+TEST_F(TankControllerTest, TheNearestTargetWinsAndTheFirstFoundBreaksATie) {
+    auto cannon = MakeCannon("Cannon", {0, 0});
+    EXPECT_EQ(cannon->GetNearestBrick().Get(), &cannon->GetTransform()) << "no target";
+    auto target = [&](const std::string& name, glm::vec3 position) {
+        auto object = SceneObject::Create(name);
+        object->SetTag("Enemy");
+        object->GetTransform().SetPosition(position);
+        return object;
+    };
+    target("Far", {0, 500, 0});
+    auto first = target("First", {300, 0, 50});  // z does not count
+    auto tie = target("Tie", {-300, 0, 0});
+    EXPECT_EQ(cannon->GetNearestBrick().Get(), &first->GetTransform());
+    scene().DestroyImmediate(*first);
+    EXPECT_EQ(cannon->GetNearestBrick().Get(), &tie->GetTransform());
+}
+
 TEST_F(TankControllerTest, WithoutALiveStageNoShotIsMade) {
     ListenToIntervals();
     auto loose = SceneObject::Create("Loose")->AddComponent<TankController>();

@@ -41,6 +41,16 @@ local function WatchProjectiles(bullets)
     end
 end
 
+-- The star counter pops up and settles back on every touch.
+local function PopStar(star)
+    local Tween, Ease = ZindleTween.Tween, ZindleTween.Ease
+    Tween.Scale(star, Vector3(1.4, 1.4, 1), 0.15):SetEase(Ease.OutBack):OnComplete(function()
+        Tween.Scale(star, Vector3(1, 1, 1), 0.15):OnComplete(function()
+            Log("Stage: the star counter popped")
+        end)
+    end)
+end
+
 -- Touches the player's cannon every 1.5 s, aiming at points across the field.
 local function TouchNowAndThen(main, sparks)
     local targets = { Vector3(-300, 200, 0), Vector3(0, 500, 0), Vector3(300, 200, 0) }
@@ -52,6 +62,7 @@ local function TouchNowAndThen(main, sparks)
         Log(string.format("Stage: touch at (%.0f, %.0f)", targets[i].x, targets[i].y))
         main:SetOperLaunch(true, target)
         sparks:Play()
+        PopStar(main.AddStar.transform)
         coroutine.wait(0.1)
         main:SetOperLaunch(false, target)
     end
