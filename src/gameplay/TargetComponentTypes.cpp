@@ -1,5 +1,6 @@
 #include "gameplay/TargetComponentTypes.h"
 
+#include "gameplay/AimControl.h"
 #include "gameplay/EnemyControl.h"
 #include "gameplay/Fish.h"
 #include "gameplay/ParticleAutoDestruction.h"
@@ -33,6 +34,7 @@ void RegisterTargetComponentTypes(zindle::ComponentRegistry& registry) {
         .Field("BoomEffect", &EnemyControl::BoomEffect)
         .Field("CordonComp", &EnemyControl::CordonComp);
     registry.Register<ParticleAutoDestruction>("ParticleAutoDestruction");
+    registry.Register<AimControl>("AimControl").Field("transAim", &AimControl::transAim);
 }
 
 }  // namespace tovrin
