@@ -1,6 +1,7 @@
 #include "gameplay/TargetComponentTypes.h"
 
 #include "gameplay/AimControl.h"
+#include "gameplay/Enemy.h"
 #include "gameplay/EnemyControl.h"
 #include "gameplay/Fish.h"
 #include "gameplay/ParticleAutoDestruction.h"
@@ -30,6 +31,9 @@ void RegisterTargetComponentTypes(zindle::ComponentRegistry& registry) {
         .Field("IsBigFish", &F::IsBigFish)
         .Field("AnimationInterval", &F::AnimationInterval)
         .Field("amiIdx", &F::amiIdx);
+    registry.Register<Enemy>("Enemy")
+        .Field("overflowY", &Enemy::overflowY)
+        .Field("enemyType", &Enemy::enemyType);
     registry.Register<EnemyControl>("EnemyControl")
         .Field("BoomEffect", &EnemyControl::BoomEffect)
         .Field("CordonComp", &EnemyControl::CordonComp);

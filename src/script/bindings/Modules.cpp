@@ -11,6 +11,7 @@ void RegisterGlobalModule(ScriptHost& host) {
     RegisterBullet(host);
     RegisterTankController(host);
     RegisterMainControl(host);
+    RegisterEnemy(host);
     RegisterEnemyControl(host);
     RegisterFish(host);
     RegisterRankShip(host);

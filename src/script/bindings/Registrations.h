@@ -16,6 +16,7 @@ void RegisterRewardedVideoMgr(ScriptHost& host);
 void RegisterBullet(ScriptHost& host);
 void RegisterTankController(ScriptHost& host);
 void RegisterMainControl(ScriptHost& host);
+void RegisterEnemy(ScriptHost& host);
 void RegisterEnemyControl(ScriptHost& host);
 void RegisterFish(ScriptHost& host);
 void RegisterRankShip(ScriptHost& host);

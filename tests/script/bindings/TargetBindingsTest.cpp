@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "gameplay/Enemy.h"
 #include "gameplay/EnemyControl.h"
 #include "gameplay/Fish.h"
 #include "gameplay/RankShip.h"
@@ -77,6 +78,27 @@ TEST_F(TargetBindingsTest, ScriptsSendFishAndDriveTheSpawner) {
                      "type(fish.BombGoldCoin) == 'function' and "
                      "type(fish.BombParticle) == 'function'")
                     .AsBool());
+}
+
+TEST_F(TargetBindingsTest, ScriptsConfigureBlocksThroughTheirOwnBinding) {
+    auto block = SceneObject::Create("Block")->AddComponent<Enemy>();
+    scripts.SetGlobal("block", ScriptValue::FromHandle(block));
+    Eval(R"(
+        block:SetBlood(9007199254740993)
+        block:SetEnemyType(5)
+        block:SetBeAttackedLuaCall(function() end)
+        block:SetOverflowLuaCall(function() end)
+    )");
+    EXPECT_EQ(block->GetBlood(), 9007199254740993);
+    EXPECT_EQ(block->enemyType, 5);
+    EXPECT_TRUE(block->beAttackedLuaCall && block->overflowLuaCall);
+    EXPECT_EQ(Eval("return block:GetBlood()").AsInteger(), 9007199254740993);
+    EXPECT_FALSE(Eval("return block:IsWarn()").AsBool()) << "at 0, more than 300 above -420";
+    EXPECT_TRUE(Eval("return type(block.BombGoldCoin) == 'function' and "
+                     "type(block.BombStar) == 'function' and "
+                     "type(block.BombParticle) == 'function' and block.bloodVal == nil")
+                    .AsBool())
+        << "the operations and no more";
 }
 
 }  // namespace
