@@ -6,6 +6,7 @@
 #include "gameplay/Fish.h"
 #include "gameplay/ParticleAutoDestruction.h"
 #include "gameplay/RankShip.h"
+#include "gameplay/SubMove.h"
 #include "platform/reflect/ComponentRegistry.h"
 
 namespace tovrin {
@@ -38,6 +39,9 @@ void RegisterTargetComponentTypes(zindle::ComponentRegistry& registry) {
         .Field("BoomEffect", &EnemyControl::BoomEffect)
         .Field("CordonComp", &EnemyControl::CordonComp);
     registry.Register<ParticleAutoDestruction>("ParticleAutoDestruction");
+    registry.Register<SubMove>("SubMove")
+        .Field("moveToUP", &SubMove::moveToUP)
+        .Field("speed", &SubMove::speed);
     registry.Register<AimControl>("AimControl").Field("transAim", &AimControl::transAim);
 }
 

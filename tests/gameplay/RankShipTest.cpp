@@ -2,6 +2,7 @@
 // travel with the background, and fish collected under real Box2D.
 
 #include "gameplay/RankShip.h"
+#include "gameplay/SubMove.h"
 
 #include <gtest/gtest.h>
 
@@ -139,6 +140,27 @@ TEST_F(RankShipTest, FishTouchedAreCollectedAndOtherContactsIgnored) {
     EXPECT_FALSE(fish[0]);
     EXPECT_FALSE(fish[1]);
     EXPECT_TRUE(rock);
+}
+
+TEST_F(RankShipTest, ASubmarineStartingHighTurnsDownAndSettlesIntoItsRange) {
+    auto sub = SceneObject::Create("Sub")->AddComponent<SubMove>();
+    sub->GetTransform().SetLocalPosition({7, 40, 0});
+    Frame(0.1);  // past 15 going up: turns down at once
+    EXPECT_FALSE(sub->moveToUP);
+    EXPECT_NEAR(sub->GetTransform().GetLocalPosition().y, 35.0f, 1e-4);
+    float lowest = 100.0f, highest = -100.0f;
+    for (int i = 0; i < 200; ++i) {
+        Frame(0.1);
+        if (i < 20) continue;
+        float y = sub->GetTransform().GetLocalPosition().y;
+        lowest = std::min(lowest, y);
+        highest = std::max(highest, y);
+    }
+    EXPECT_NEAR(lowest, -15.0f, 5.0f + 1e-3) << "within one frame's overshoot";
+    EXPECT_NEAR(highest, 15.0f, 5.0f + 1e-3);
+    EXPECT_LT(highest - lowest, 40.0f + 1e-3);
+    EXPECT_GT(highest - lowest, 29.0f);
+    EXPECT_FLOAT_EQ(sub->GetTransform().GetLocalPosition().x, 7.0f);
 }
 
 }  // namespace
