@@ -3,10 +3,16 @@
 
 #include "platform/ui/CurvedImage.h"
 
+#include "platform/graphics/RenderSystem.h"
 #include "platform/reflect/ComponentRegistry.h"
 #include "platform/scenefile/SceneFile.h"
+#include "platform/system/Application.h"
 #include "platform/ui/UiComponentTypes.h"
+#include "platform/ui/UiDrawListProvider.h"
+#include "support/ScreenPixels.h"
 #include "support/UiFixture.h"
+
+#include <cstdlib>
 
 #include <gtest/gtest.h>
 
@@ -96,6 +102,49 @@ TEST_F(CurvedImageTest, PointsAndSegmentsRefuseWhatTheyCannotTake) {
     EXPECT_EQ(loaded->GetLowerPoint(3), glm::vec2(0.9f, 0.1f));
     EXPECT_EQ(loaded->GetUpperPoint(3), glm::vec2(1.0f, 1.0f));
     EXPECT_EQ(loaded->horizontalSegments(), 12);
+}
+
+// Drawn offscreen: a 200 × 100 picture in the middle of a 400 × 200 screen, its right end bent.
+TEST(CurvedImageDrawingTest, TheBentTailReachesPastTheRectangleOrLeavesItsCornerEmpty) {
+    Engine engine;
+    auto application = std::make_unique<Application>();
+    application->setScreenSize(400, 200);
+    engine.SetApplication(std::move(application));
+    RenderSystem& system = RenderSystem::Install(engine, Renderer::CreateOffscreen(400, 200));
+    InstallUiDrawing(engine);
+    auto canvasObject = SceneObject::Create("Canvas", nullptr, true);
+    canvasObject->AddComponent<Canvas>();
+    auto fish = SceneObject::Create("Fish", canvasObject.Get(), true);
+    static_cast<RectTransform&>(fish->GetTransform()).setSizeDelta({200, 100});
+    auto image = fish->AddComponent<CurvedImage>();
+    image->setColor({1, 0, 0, 1});
+    int frame = 0;
+    auto drawn = [&] {
+        engine.Step();
+        ++frame;
+        // PNGs for a look: set TOVRIN_CURVED_IMAGE_PNG to a file name prefix.
+        if (const char* prefix = std::getenv("TOVRIN_CURVED_IMAGE_PNG"))
+            system.GetRenderer().SaveScreenshot(prefix + std::to_string(frame) + ".png");
+        return tovrin::test::ScreenPixels(system.GetRenderer());
+    };
+    const Rgba8 red{255, 0, 0, 255};
+    // Screen rows count from the top: the rectangle spans x 100 … 299, y 50 … 149.
+    auto atRest = drawn();
+    EXPECT_EQ(atRest.At(298, 51), red) << "the top right corner is covered";
+    EXPECT_NE(atRest.At(298, 45), red);
+
+    image->SetLowerPoint(3, {0.9f, -0.1f});
+    image->SetUpperPoint(3, {0.9f, 1.1f});
+    auto flared = drawn();
+    EXPECT_EQ(flared.At(270, 43), red) << "the flared end reaches above the rectangle";
+    EXPECT_EQ(flared.At(270, 156), red) << "and below it";
+    EXPECT_NE(flared.At(295, 100), red) << "but no longer to its right side";
+
+    image->SetLowerPoint(3, {0.9f, 0.1f});
+    image->SetUpperPoint(3, {0.9f, 0.9f});
+    auto pinched = drawn();
+    EXPECT_NE(pinched.At(275, 53), red) << "the pinched end leaves the corner empty";
+    EXPECT_EQ(pinched.At(200, 52), red) << "while the middle keeps its height";
 }
 
 }  // namespace
