@@ -11,6 +11,7 @@
 #include "delivery/GameManager.h"
 #include "delivery/ThreadManager.h"
 #include "gameplay/GameplayComponentTypes.h"
+#include "gameplay/TargetComponentTypes.h"
 #include "platform/audio/AudioAssetKinds.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
@@ -103,6 +104,7 @@ void RegisterComponentTypes() {
         RegisterUiTypes(registry);
         RegisterServiceTypes(registry);
         RegisterGameplayComponentTypes(registry);
+        RegisterTargetComponentTypes(registry);
     });
 }
 

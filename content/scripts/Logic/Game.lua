@@ -1,6 +1,7 @@
 -- The game's entry point: the boot calls Game.OnInitOK() once the bundle manifest is loaded.
 
 require "Logic/Stage"
+require "Logic/Targets"
 
 Game = {}
 

@@ -8,6 +8,7 @@
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/ColoredTape.h"
 #include "platform/ui/ContentSizeFitter.h"
+#include "platform/ui/CurvedImage.h"
 #include "platform/ui/GridLayoutGroup.h"
 #include "platform/ui/HorizontalLayoutGroup.h"
 #include "platform/ui/Image.h"
@@ -101,6 +102,15 @@ void RegisterGraphics(ComponentRegistry& registry) {
         .Property("fillOrigin", &Image::fillOrigin, &Image::setFillOrigin)
         .Property("fillClockwise", &Image::fillClockwise, &Image::setFillClockwise)
         .Property("preserveAspect", &Image::preserveAspect, &Image::setPreserveAspect);
+    auto curved = registry.Register<CurvedImage>("ZindleEngine.UI.CurvedImage");
+    GraphicFields(curved)
+        .Property("sprite", &CurvedImage::sprite, &CurvedImage::setSprite)
+        .Property("lowerPoints", &CurvedImage::lowerPoints, &CurvedImage::setLowerPoints)
+        .Property("upperPoints", &CurvedImage::upperPoints, &CurvedImage::setUpperPoints)
+        .Property("horizontalSegments", &CurvedImage::horizontalSegments,
+                  &CurvedImage::setHorizontalSegments)
+        .Property("verticalSegments", &CurvedImage::verticalSegments,
+                  &CurvedImage::setVerticalSegments);
     auto text = registry.Register<Text>("ZindleEngine.UI.Text");
     GraphicFields(text)
         .Property("text", &Text::text, &Text::setText)
