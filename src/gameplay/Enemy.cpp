@@ -46,7 +46,7 @@ zindle::Handle<zindle::SceneObject> BurstPiece(const zindle::SceneObject& model,
 void FadeAndRemove(const zindle::Handle<zindle::SceneObject>& piece, float delay) {
     auto image = piece->GetComponent<zindle::ui::Image>();
     if (!image) return;
-    zindle::TweenSystem::Current()
+    zindle::TweenSystem::Of(piece->GetScene()->GetEngine())
         .ColorTo(*image, kFadedColor, 1.5f)
         .SetDelay(delay)
         .OnComplete([piece] {
@@ -127,7 +127,7 @@ void Enemy::Flash() {
     auto copy = zindle::Clone(*goShadow, &transShadowCon->GetSceneObject(), true);
     copy->GetTransform().SetLocalPosition({0.0f, 0.0f, 0.0f});
     copy->GetTransform().SetLocalScale({1.0f, 1.0f, 1.0f});
-    auto& tweens = zindle::TweenSystem::Current();
+    auto& tweens = zindle::TweenSystem::Of(GetSceneObject().GetScene()->GetEngine());
     tweens.ScaleLocal(copy->GetTransform(), {1.3f, 1.2f, 1.0f}, 0.2f)
         .SetEase(zindle::Ease::OutQuad);
     auto image = copy->GetComponent<zindle::ui::Image>();
@@ -147,7 +147,7 @@ void Enemy::BombGoldCoin(bool /*IsBank*/) {
         return;
     }
     auto& random = zindle::Engine::Current().GetRandom();
-    auto& tweens = zindle::TweenSystem::Current();
+    auto& tweens = zindle::TweenSystem::Of(GetSceneObject().GetScene()->GetEngine());
     const glm::vec3 from = GetTransform().GetLocalPosition();
     const glm::vec3 counter = stage->GetCoinPos();
     const int count = random.RangeInclusive(5, 9);
@@ -172,7 +172,7 @@ void Enemy::BombStar() {
         return;
     }
     auto& random = zindle::Engine::Current().GetRandom();
-    auto& tweens = zindle::TweenSystem::Current();
+    auto& tweens = zindle::TweenSystem::Of(GetSceneObject().GetScene()->GetEngine());
     const glm::vec3 from = GetTransform().GetLocalPosition();
     const glm::vec3 counter = stage->GetAddStarPos();
     const int count = random.RangeInclusive(2, 4);
@@ -205,8 +205,9 @@ void Enemy::BombParticle() {
 
 void Enemy::OnDestroy() {
     // The tweens of the flash copies end at their final values (none left at engine teardown).
-    if (transShadowCon && zindle::TweenSystem::HasCurrent()) {
-        auto& tweens = zindle::TweenSystem::Current();
+    zindle::Scene* scene = GetSceneObject().GetScene();
+    if (transShadowCon && scene && scene->GetEngine().HasService<zindle::TweenSystem>()) {
+        auto& tweens = zindle::TweenSystem::Of(scene->GetEngine());
         for (std::size_t i = 0; i < transShadowCon->ChildCount(); ++i)
             tweens.KillTargetsOf(transShadowCon->GetChild(i).GetSceneObject(), true);
     }

@@ -178,7 +178,7 @@ void Fish::BombGoldCoin() {
         return;
     }
     auto& random = zindle::Engine::Current().GetRandom();
-    auto& tweens = zindle::TweenSystem::Current();
+    auto& tweens = zindle::TweenSystem::Of(GetSceneObject().GetScene()->GetEngine());
     const glm::vec3 from = GetTransform().GetLocalPosition();
     const glm::vec3 counter = stage->GetCoinPos();
     const int count = random.RangeInclusive(3, 4);

@@ -49,7 +49,7 @@ class AimControlTest : public test::StageFixture {
     }
     glm::vec3 Marker() const { return aim->transAim->GetLocalPosition(); }
 
-    zindle::Input& input = zindle::Input::Current();
+    zindle::Input& input = zindle::Input::Install(engine());
     zindle::Handle<AimControl> aim;
     zindle::Handle<TankController> cannon;
 };
@@ -67,7 +67,7 @@ TEST_F(AimControlTest, TheMarkerFollowsTheFingerScaledByTheWidths) {
         {1081, 1920, {0, 0}, {-540 * 1080.0f / 1081.0f, -960 * 1080.0f / 1081.0f}},
     };
     for (const Case& c : cases) {
-        engine().GetApplication().setScreenSize(c.width, c.height);
+        zindle::Application::Of(engine()).setScreenSize(c.width, c.height);
         input.BeginTouch(c.touch);
         Steps(1);
         EXPECT_TRUE(AimControl::IsAiming);

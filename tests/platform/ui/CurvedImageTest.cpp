@@ -109,7 +109,7 @@ TEST(CurvedImageDrawingTest, TheBentTailReachesPastTheRectangleOrLeavesItsCorner
     Engine engine;
     auto application = std::make_unique<Application>();
     application->setScreenSize(400, 200);
-    engine.SetApplication(std::move(application));
+    Application::Install(engine, std::move(application));
     RenderSystem& system = RenderSystem::Install(engine, Renderer::CreateOffscreen(400, 200));
     InstallUiDrawing(engine);
     auto canvasObject = SceneObject::Create("Canvas", nullptr, true);
