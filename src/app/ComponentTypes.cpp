@@ -20,6 +20,7 @@
 #include "ui/LoadingComponent.h"
 #include "ui/PanelManager.h"
 #include "ui/TipsManager.h"
+#include "ui/WidgetComponentTypes.h"
 
 namespace tovrin::app {
 
@@ -62,6 +63,7 @@ void RegisterCoreTypes(zindle::ComponentRegistry& registry) {
 
 void RegisterUiTypes(zindle::ComponentRegistry& registry) {
     registry.Register<LoadingComponent>("LoadingComponent");
+    RegisterWidgetComponentTypes(registry);
 }
 
 void RegisterServiceTypes(zindle::ComponentRegistry& registry) {
