@@ -7,6 +7,7 @@
 
 #include "app/FramePacedClock.h"
 #include "app/GameHost.h"
+#include "app/ScriptedInput.h"
 #include "platform/base/Log.h"
 #include "platform/graphics/RenderSystem.h"
 #include "platform/graphics/Renderer.h"
@@ -72,6 +73,7 @@ int RunPlayer(const PlayerOptions& options) {
     try {
         GameHost host({options.appData, options.dataDir, options.headless});
         zindle::Engine& engine = host.Engine();
+        if (!options.input.empty()) InstallScriptedInput(engine, LoadInputScript(options.input));
         if (!options.headless) {
             OpenWindow(engine);
         } else if (!options.screenshot.empty()) {

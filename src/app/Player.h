@@ -6,8 +6,8 @@ namespace tovrin::app {
 
 /// Runs the game with the options; returns the process's exit status. Problems that stop the run
 /// (a missing or malformed start scene, a malformed deployment file, no display to open the
-/// window on, a screenshot that cannot be written) are printed as one clear line on standard
-/// error and give status 1.
+/// window on, a screenshot that cannot be written, an input file that cannot be read or does not
+/// follow its format) are printed as one clear line on standard error and give status 1.
 int RunPlayer(const PlayerOptions& options);
 
 }  // namespace tovrin::app

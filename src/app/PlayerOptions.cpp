@@ -2,6 +2,8 @@
 
 #include <CLI/CLI.hpp>
 
+#include <iostream>
+
 namespace tovrin::app {
 
 ParsedOptions ParsePlayerOptions(int argc, const char* const* argv, std::string defaultAppData) {
@@ -17,6 +19,9 @@ ParsedOptions ParsePlayerOptions(int argc, const char* const* argv, std::string 
     cli.add_flag("--headless", options.headless, "run with no window, on the virtual clock");
     cli.add_option("--screenshot", options.screenshot,
                    "write the last frame before exit as a PNG file (headless: drawn offscreen)");
+    auto* inputOption = cli.add_option("--input", options.input,
+                                       "feed scripted pointer events from FILE (headless only; "
+                                       "the format is in the README)");
     int frames = 0;
     double seconds = 0;
     auto* framesOption =
@@ -28,6 +33,10 @@ ParsedOptions ParsePlayerOptions(int argc, const char* const* argv, std::string 
     } catch (const CLI::ParseError& error) {
         const int status = cli.exit(error);
         return {std::nullopt, status == 0 ? 0 : 2};
+    }
+    if (inputOption->count() > 0 && !options.headless) {
+        std::cerr << "--input needs --headless: a window takes its pointer from the mouse\n";
+        return {std::nullopt, 2};
     }
     if (framesOption->count() > 0) options.frames = frames;
     if (secondsOption->count() > 0) options.seconds = seconds;

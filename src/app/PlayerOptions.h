@@ -16,6 +16,8 @@ struct PlayerOptions {
     std::optional<double> seconds;
     /// A PNG file to write the last drawn frame to when the run ends; empty for none.
     std::string screenshot;
+    /// A file of scripted pointer events for a headless run; empty for none.
+    std::string input;
 };
 
 /// Parses the command line. Returns the options, or the exit status when parsing ended the

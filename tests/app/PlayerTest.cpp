@@ -127,6 +127,19 @@ TEST(PlayerTest, WindowRunsOnAnOffscreenDriverAndFailsClearlyWithoutOne) {
     EXPECT_EQ(std::count(noWindow.err.begin(), noWindow.err.end(), '\n'), 1) << noWindow.err;
 }
 
+TEST(PlayerTest, AnInputFileThatDoesNotParseStopsTheRunWithItsLine) {
+    TempDir data, files;
+    auto path = files.Write("input.txt", "1 down 540 960\n2 tap\n");
+    auto result = Play(kGame, data, "--headless --frames 5 --input " + Quoted(path.string()));
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_NE(result.err.find("input.txt:2: expected down, move or up"), std::string::npos)
+        << result.err;
+
+    auto windowed = Play(kGame, data, "--frames 5 --input " + Quoted(path.string()));
+    EXPECT_EQ(windowed.exitCode, 2);
+    EXPECT_NE(windowed.err.find("--input needs --headless"), std::string::npos) << windowed.err;
+}
+
 TEST(PlayerTest, HelpAndBadOptions) {
     auto help = RunCommand(Quoted(kPlayer) + " --help");
     EXPECT_EQ(help.exitCode, 0);
