@@ -45,6 +45,7 @@ GameHost::GameHost(const HostFolders& folders, zindle::RuntimePlatform platform)
     engine_->SetApplication(std::move(application));
     engine_->SetStoredSettings(std::make_unique<zindle::StoredSettings>(settingsFile));
     engine_->SetRandom(std::make_unique<zindle::RandomGenerator>());
+    tweens_ = std::make_unique<zindle::TweenSystem>(*engine_);
 
     deployment_ = zindle::DeploymentSettings::Load(folders.appData);
     AppConst::Configure(deployment_);
@@ -56,6 +57,7 @@ GameHost::GameHost(const HostFolders& folders, zindle::RuntimePlatform platform)
 GameHost::~GameHost() {
     // Objects go first, while the services their destroy steps use still exist.
     engine_->GetScene().DestroyAll();
+    tweens_.reset();
     engine_.reset();
     ResetClassWideState();
 }

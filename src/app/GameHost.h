@@ -1,6 +1,7 @@
 #pragma once
 // Everything a run of the game needs around the system: the engine with its services set up
-// for the given folders, the deployment settings, the component types, and the start scene.
+// for the given folders (tweens among them), the deployment settings, the component types, and
+// the start scene.
 
 #include <memory>
 #include <stdexcept>
@@ -9,6 +10,7 @@
 #include "platform/scene/Engine.h"
 #include "platform/system/Application.h"
 #include "platform/system/DeploymentSettings.h"
+#include "platform/tween/TweenSystem.h"
 
 namespace tovrin::app {
 
@@ -53,6 +55,7 @@ class GameHost {
 
   private:
     std::unique_ptr<zindle::Engine> engine_;
+    std::unique_ptr<zindle::TweenSystem> tweens_;
     zindle::DeploymentSettings deployment_;
 };
 

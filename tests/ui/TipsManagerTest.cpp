@@ -5,7 +5,6 @@
 #include "core/DefultObjectManager.h"
 #include "platform/scene/RectTransform.h"
 #include "platform/system/Screen.h"
-#include "platform/tween/TweenSystem.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -50,7 +49,6 @@ class TipsManagerTest : public test::SystemFixture {
         return *tip.GetTransform().Find("Text")->GetSceneObject().GetComponent<zindle::ui::Text>();
     }
 
-    zindle::TweenSystem tweens{engine()};
     zindle::Handle<zindle::SceneObject> root;
     zindle::Handle<zindle::SceneObject> item;
     zindle::Handle<zindle::SceneObject> textObject;
