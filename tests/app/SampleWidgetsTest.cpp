@@ -17,10 +17,8 @@ const std::string kCardDrag = std::string(TOVRIN_SOURCE_DIR) + "/content/input/c
 
 TEST(SampleWidgetsTest, AScriptedDragPutsARoleCardOnATargetAndTheScriptsSeeIt) {
     TempDir data;
-    const auto shot = data.Path() / "shot.png";
     auto result = RunCommand(Quoted(kPlayer) + " --app-data " + Quoted(kGame) + " --data-dir " +
-                             Quoted(data.Str()) + " --headless --input " + Quoted(kCardDrag) +
-                             " --screenshot " + Quoted(shot.string()));
+                             Quoted(data.Str()) + " --headless --input " + Quoted(kCardDrag));
     ASSERT_EQ(result.exitCode, 0) << result.err;
     std::size_t at = 0;
     // In this order: the card comes out, the target lights up, the drop shows the picture.
