@@ -21,6 +21,8 @@ SceneObjectPool& ObjectPoolManager::CreatePool(const std::string& poolName, int 
     auto pool = std::make_unique<SceneObjectPool>(poolName, poolTemplate, initSize, maxSize,
                                                   PoolRootObject());
     auto& slot = m_SceneObjectPools[poolName];
+    // A replaced pool lives on with the manager: references handed out for it stay good.
+    if (slot) m_ReplacedPools.push_back(std::move(slot));
     slot = std::move(pool);
     return *slot;
 }

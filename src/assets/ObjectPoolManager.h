@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "assets/SceneObjectPool.h"
 #include "core/Base.h"
@@ -13,7 +14,8 @@ namespace tovrin {
 class ObjectPoolManager : public Manager {
   public:
     /// A new pool registered under the name; an earlier pool of that name is replaced (its
-    /// copies stay where they are).
+    /// copies stay where they are). The replaced pool is kept while the manager lives, so a
+    /// reference to it stays usable.
     SceneObjectPool& CreatePool(const std::string& poolName, int initSize, int maxSize,
                                 const zindle::SceneObject& poolTemplate);
     /// The pool, or nullptr.
@@ -32,6 +34,7 @@ class ObjectPoolManager : public Manager {
     zindle::Handle<zindle::Transform> m_PoolRootObject;
     std::map<std::string, std::shared_ptr<void>> m_ObjectPools;
     std::map<std::string, std::unique_ptr<SceneObjectPool>> m_SceneObjectPools;
+    std::vector<std::unique_ptr<SceneObjectPool>> m_ReplacedPools;
 };
 
 }  // namespace tovrin

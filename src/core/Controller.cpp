@@ -5,7 +5,8 @@
 
 namespace tovrin {
 
-std::unique_ptr<Controller> Controller::m_instance;
+std::atomic<Controller*> Controller::m_instance{nullptr};
+std::unique_ptr<Controller> Controller::owned_;
 std::mutex Controller::m_staticSyncRoot;
 
 Controller::Controller() {
@@ -18,14 +19,23 @@ void Controller::InitializeController() {
 }
 
 Controller& Controller::Instance() {
+    // Check, lock, check again: the lock is taken only while the instance is made.
+    Controller* instance = m_instance.load(std::memory_order_acquire);
+    if (instance != nullptr) return *instance;
     std::lock_guard lock(m_staticSyncRoot);
-    if (!m_instance) m_instance.reset(new Controller());
-    return *m_instance;
+    instance = m_instance.load(std::memory_order_relaxed);
+    if (instance == nullptr) {
+        owned_.reset(new Controller());
+        instance = owned_.get();
+        m_instance.store(instance, std::memory_order_release);
+    }
+    return *instance;
 }
 
 void Controller::ResetInstance() {
     std::lock_guard lock(m_staticSyncRoot);
-    m_instance.reset();
+    m_instance.store(nullptr, std::memory_order_release);
+    owned_.reset();
 }
 
 void Controller::ExecuteCommand(const IMessage& message) {

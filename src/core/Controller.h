@@ -3,6 +3,7 @@
 // operation holds the controller's lock while it reads or changes its maps, and runs commands and
 // views after releasing it, on the calling thread.
 
+#include <atomic>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -46,7 +47,7 @@ class Controller : public IController {
     std::optional<std::vector<std::string>> SubscriptionsOf(const std::shared_ptr<IView>& view);
 
     /// Drops the one controller so the next Instance() starts with empty maps. For tests and a
-    /// fresh start of the player only.
+    /// fresh start of the player only, while no other thread uses the controller.
     static void ResetInstance();
 
   protected:
@@ -65,7 +66,11 @@ class Controller : public IController {
     std::vector<ViewEntry> m_viewCmdMap;
     std::mutex m_syncRoot;
 
-    static std::unique_ptr<Controller> m_instance;
+    static std::atomic<Controller*> m_instance;
+    static std::unique_ptr<Controller> owned_;  // what m_instance points at
+
+  protected:
+    /// Held only while the one instance is made.
     static std::mutex m_staticSyncRoot;
 };
 

@@ -40,7 +40,8 @@ void Facade::SendMessageCommand(const std::string& message, std::optional<std::s
 }
 
 void Facade::AddManager(const std::string& typeName, const zindle::Handle<zindle::Object>& obj) {
-    if (Registered(typeName)) return;
+    // Taken even when its object is empty or destroyed: the first registration wins.
+    if (m_Managers.contains(typeName)) return;
     m_Managers[typeName] = obj;
 }
 

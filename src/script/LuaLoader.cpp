@@ -1,8 +1,7 @@
 #include "script/LuaLoader.h"
 
-#include <algorithm>
-
 #include "core/Lowercase.h"
+#include "platform/lua/ScriptBundles.h"
 #include "platform/lua/ScriptHost.h"
 
 namespace tovrin {
@@ -22,16 +21,13 @@ LuaLoader::LuaLoader(zindle::lua::ScriptHost& host) {
 }
 
 LuaLoader::Entry LuaLoader::EntryFor(const std::string& name) {
+    // A leading "/" names no folder: "/Rooted" is looked for whole in the root bundle.
     const auto slash = name.rfind('/');
-    Entry entry{"lua", name};
-    if (slash != std::string::npos && slash >= 1) {
-        std::string folder = Lowercase(name.substr(0, slash));
-        std::replace(folder.begin(), folder.end(), '/', '_');
-        entry = {"lua_" + folder, name.substr(slash + 1)};
-    }
-    if (!entry.entryName.ends_with(".lua")) entry.entryName += ".lua";
-    entry.entryName += ".bytes";
-    return entry;
+    const bool inFolder = slash != std::string::npos && slash >= 1;
+    std::string file = inFolder ? name.substr(slash + 1) : name;
+    if (!file.ends_with(".lua")) file += ".lua";
+    return {zindle::lua::ScriptBundleKeyForFolder(inFolder ? name.substr(0, slash) : ""),
+            zindle::lua::ScriptBundleEntryFor(file)};
 }
 
 std::string LuaLoader::BundleKeyOf(const std::string& bundleName) {

@@ -5,31 +5,44 @@
 
 #include "core/Lowercase.h"
 #include "core/Util.h"
+#include "platform/lua/ScriptBundles.h"
 #include "platform/lua/ScriptError.h"
 #include "platform/lua/ScriptHost.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/scene/Transform.h"
 #include "script/LuaLoader.h"
 #include "script/bindings/ScriptBindings.h"
 
 namespace tovrin {
 
 const std::vector<std::string>& LuaManager::ScriptBundleFiles() {
-    static const std::vector<std::string> files = {
-        "lua/lua.zindle3d",
-        "lua/lua_math.zindle3d",
-        "lua/lua_system.zindle3d",
-        "lua/lua_system_reflection.zindle3d",
-        "lua/lua_zindleengine.zindle3d",
-        "lua/lua_configs.zindle3d",
-        "lua/lua_common.zindle3d",
-        "lua/lua_common_stdlib.zindle3d",
-        "lua/lua_common_a_star.zindle3d",
-        "lua/lua_logic.zindle3d",
-        "lua/lua_view.zindle3d",
-        "lua/lua_controller.zindle3d",
-        "lua/lua_misc.zindle3d",
-        "lua/lua_3rd_cjson.zindle3d",
-    };
+    static const std::vector<std::string> files = [] {
+        std::vector<std::string> paths;
+        for (std::string_view key : zindle::lua::kScriptBundleKeys)
+            paths.push_back(zindle::lua::ScriptBundlePathFor(key));
+        return paths;
+    }();
     return files;
+}
+
+bool LuaManager::HoldsRunningScripts(const zindle::Object& target) {
+    auto running = [](const zindle::Object& object) {
+        const auto* manager = dynamic_cast<const LuaManager*>(&object);
+        return manager != nullptr && manager->lua && manager->lua->InScriptCall();
+    };
+    if (running(target)) return true;
+    const auto* root = dynamic_cast<const zindle::SceneObject*>(&target);
+    if (root == nullptr) return false;
+    std::vector<const zindle::Transform*> pending{&root->GetTransform()};
+    while (!pending.empty()) {
+        const zindle::Transform* node = pending.back();
+        pending.pop_back();
+        for (const auto& component : node->GetSceneObject().Components()) {
+            if (running(*component)) return true;
+        }
+        for (std::size_t i = 0; i < node->ChildCount(); ++i) pending.push_back(&node->GetChild(i));
+    }
+    return false;
 }
 
 LuaManager::LuaManager() = default;
@@ -106,6 +119,10 @@ void LuaManager::LuaGC() {
 }
 
 void LuaManager::Close() {
+    // Refused before anything changes: the runtime would lose its frame beats and stay open.
+    if (lua && lua->InScriptCall()) {
+        throw std::logic_error("the script host cannot close from inside a script call");
+    }
     if (loopAttached_) DetachScriptLooper(GetSceneObject());
     loopAttached_ = false;
     if (lua) lua->Close();

@@ -9,6 +9,9 @@
 #include "core/Base.h"
 #include "platform/lua/ScriptValue.h"
 
+namespace zindle {
+class Object;
+}
 namespace zindle::lua {
 class ScriptHost;
 }
@@ -21,6 +24,10 @@ class LuaManager : public Manager {
   public:
     /// The script bundles the start registers, in order (relative to the data folder).
     static const std::vector<std::string>& ScriptBundleFiles();
+
+    /// Whether destroying `target` now would free a script manager whose scripts are running:
+    /// `target` is such a manager, or a scene object with one on it or below it.
+    static bool HoldsRunningScripts(const zindle::Object& target);
 
     LuaManager();
     ~LuaManager() override;
@@ -36,7 +43,8 @@ class LuaManager : public Manager {
         const std::string& funcName, const std::vector<zindle::lua::ScriptValue>& args);
     /// One full garbage-collection cycle of the runtime.
     void LuaGC();
-    /// Stops the looper and disposes the runtime.
+    /// Stops the looper and disposes the runtime. Refused (std::logic_error, nothing changed)
+    /// while a script is running.
     void Close();
 
     /// Opens the script bundle file (relative to the data folder) and registers it; a missing

@@ -7,6 +7,7 @@
 #include "core/AppFacade.h"
 #include "core/ManagerName.h"
 #include "core/Util.h"
+#include "platform/lua/ScriptError.h"
 #include "platform/resource/Resources.h"
 #include "script/LuaManager.h"
 
@@ -45,8 +46,10 @@ std::optional<std::int64_t> ToInteger(const ScriptValue& o, std::int64_t lowest,
         }
         case ScriptValue::Kind::Number: {
             const double rounded = std::nearbyint(o.AsNumber());
+            // Below -lowest, a power of two and exact as a double: `highest` as a double may
+            // round up to it, and 2^63 is no int64.
             if (!(rounded >= static_cast<double>(lowest) &&
-                  rounded <= static_cast<double>(highest))) {
+                  rounded < -static_cast<double>(lowest))) {
                 return std::nullopt;
             }
             return static_cast<std::int64_t>(rounded);
@@ -68,8 +71,9 @@ std::optional<std::int64_t> ToInteger(const ScriptValue& o, std::int64_t lowest,
     }
 }
 
+// An argument error, so that scripts see it as the host's error naming Util and the method.
 [[noreturn]] void CannotConvert(const ScriptValue& o, const char* target) {
-    throw std::invalid_argument("cannot convert a " + o.KindName() + " to " + target);
+    throw zindle::lua::ArgumentError("cannot convert a " + o.KindName() + " to " + target);
 }
 
 }  // namespace

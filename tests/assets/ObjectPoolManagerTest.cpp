@@ -58,6 +58,27 @@ TEST_F(ObjectPoolManagerTest, UnknownNamesAndTheWrongPoolAreReported) {
     EXPECT_EQ(copy->GetTransform().GetParent(), parentBefore);
 }
 
+TEST_F(ObjectPoolManagerTest, ANewPoolUnderATakenNameLeavesEarlierReferencesUsable) {
+    auto& first = manager->CreatePool("Shot", 2, 2, *shot);
+    auto* looked = manager->GetPool("Shot");
+    auto taken = manager->Get("Shot");
+    auto& second = manager->CreatePool("Shot", 3, 3, *shot);
+    EXPECT_EQ(manager->GetPool("Shot"), &second);
+    EXPECT_NE(&first, &second);
+
+    // The old pool keeps serving and taking back its own copies.
+    EXPECT_EQ(looked, &first);
+    EXPECT_EQ(first.PoolName(), "Shot");
+    EXPECT_EQ(first.IdleCount(), 1u);
+    auto last = first.NextAvailableObject();
+    EXPECT_TRUE(last && last->activeSelf());
+    first.ReturnObjectToPool("Shot", taken);
+    first.ReturnObjectToPool("Shot", last);
+    EXPECT_EQ(first.IdleCount(), 2u);
+    EXPECT_EQ(second.IdleCount(), 3u);
+    EXPECT_EQ(scene().Find("GameManager/ObjectPool")->GetTransform().ChildCount(), 5u);
+}
+
 TEST_F(ObjectPoolManagerTest, PoolRootIsMadeAgainAfterItWasDestroyed) {
     manager->CreatePool("A", 1, 1, *shot);
     scene().DestroyImmediate(*scene().Find("GameManager/ObjectPool"));

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <future>
 #include <thread>
 
 namespace tovrin {
@@ -110,21 +113,62 @@ TEST_F(ControllerTest, AViewThatIsGoneIsNotCalled) {
     EXPECT_EQ(calls, 0);
 }
 
-TEST_F(ControllerTest, NotificationsFromManyThreadsAllArrive) {
+TEST_F(ControllerTest, NotificationsFromManyThreadsAllArriveWhileOthersSubscribe) {
     struct CountingView : IView {
         std::atomic<int> count{0};
         void OnMessage(const IMessage&) override { ++count; }
     };
     auto view = std::make_shared<CountingView>();
     controller().RegisterViewCommand(view, {"UpdateProgress"});
+    std::atomic<int> churnRuns{0};
+    struct ChurnCommand : ControllerCommand {
+        explicit ChurnCommand(std::atomic<int>& runs) : runs_(runs) {}
+        void Execute(const IMessage&) override { ++runs_; }
+        std::atomic<int>& runs_;
+    };
     std::vector<std::thread> threads;
     for (int t = 0; t < 4; ++t) {
         threads.emplace_back([&] {
             for (int i = 0; i < 250; ++i) controller().ExecuteCommand(Message("UpdateProgress"));
         });
     }
+    // Registrations and removals grow and shrink both maps while the sends walk them.
+    for (int t = 0; t < 2; ++t) {
+        threads.emplace_back([&, t] {
+            const std::string name = "Churn" + std::to_string(t);
+            // Views pile up (the list grows and moves) and then expire together (the next
+            // lookup drops them), while the senders walk the list.
+            std::vector<std::shared_ptr<CountingView>> kept;
+            for (int i = 0; i < 250; ++i) {
+                auto other = kept.emplace_back(std::make_shared<CountingView>());
+                controller().RegisterViewCommand(other, {name, "Other" + std::to_string(i)});
+                controller().RegisterCommand(
+                    name, [&] { return std::make_unique<ChurnCommand>(churnRuns); });
+                controller().ExecuteCommand(Message(name));
+                controller().RemoveCommand(name);
+                controller().RemoveViewCommand(other, {name});
+                if (i % 50 == 49) kept.clear();
+            }
+        });
+    }
     for (auto& thread : threads) thread.join();
     EXPECT_EQ(view->count.load(), 1000);
+    EXPECT_EQ(churnRuns.load(), 500);
+    EXPECT_FALSE(controller().HasCommand("Churn0"));
+    EXPECT_EQ(controller().SubscriptionsOf(view), std::vector<std::string>{"UpdateProgress"});
+}
+
+TEST_F(ControllerTest, TheInstanceIsReachedWithoutTheClassWideLockOnceMade) {
+    struct Lock : Controller {
+        static std::mutex& ClassWide() { return m_staticSyncRoot; }
+    };
+    Controller* made = &controller();
+    std::unique_lock held(Lock::ClassWide());
+    auto reached = std::async(std::launch::async, [] { return &Controller::Instance(); });
+    const bool inTime = reached.wait_for(std::chrono::seconds(5)) == std::future_status::ready;
+    held.unlock();
+    EXPECT_TRUE(inTime) << "Instance() waited for the class-wide lock";
+    EXPECT_EQ(reached.get(), made);
 }
 
 }  // namespace

@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include "core/LocalTimestamp.h"
+#include <chrono>
+#include <ctime>
+
 #include "platform/audio/AudioListener.h"
 #include "platform/system/StoredSettings.h"
 #include "support/SystemFixture.h"
+#include "support/ZoneScope.h"
 
 namespace tovrin {
 namespace {
@@ -22,6 +25,9 @@ class DefultObjectManagerTest : public test::SystemFixture {
         registry->GuiCameraObject = gui;
         registry->GoMainCamera = main;
     }
+    // Eight hours east, with summer time (nine hours) on every day but 1 January: the epoch
+    // falls in standard time, so the stored time runs one summer hour ahead of Unix seconds.
+    test::ZoneScope zone{"STD-8DST-9,J2/0,J365/24"};
     zindle::Handle<zindle::SceneObject> gui, main;
     zindle::Handle<zindle::AudioListener> guiListener, mainListener;
     zindle::Handle<DefultObjectManager> registry;
@@ -30,7 +36,14 @@ class DefultObjectManagerTest : public test::SystemFixture {
 TEST_F(DefultObjectManagerTest, CreationPublishesTheRegistryAndStoresTheStartTime) {
     EXPECT_EQ(DefultObjectManager::getInstance(), registry);
     const int stored = std::stoi(engine().GetStoredSettings().GetString("StartPageTime"));
-    EXPECT_NEAR(stored, LocalTimestamp::Now(), 2);
+    const auto unixSeconds = std::chrono::duration_cast<std::chrono::seconds>(
+                                 std::chrono::system_clock::now().time_since_epoch())
+                                 .count();
+    const std::time_t now = unixSeconds + 8 * 3600;
+    std::tm standard{};
+    gmtime_r(&now, &standard);
+    const bool januaryFirst = standard.tm_mon == 0 && standard.tm_mday == 1;
+    EXPECT_NEAR(stored, unixSeconds + (januaryFirst ? 0 : 3600), 2);
     EXPECT_FALSE(engine().GetApplication().multiTouchEnabled());
 }
 

@@ -61,6 +61,19 @@ TEST_F(FacadeTest, FirstRegistrationWinsAndExistingManagerIsReturned) {
     EXPECT_EQ(host->Components().size(), before);
 }
 
+TEST_F(FacadeTest, ANameTakenByAnEmptyOrDestroyedObjectStaysTaken) {
+    auto host = MakeHostObject();
+    auto dead = host->AddComponent<SoundManager>();
+    auto live = host->AddComponent<SoundManager>();
+    scene().DestroyImmediate(*dead);
+    facade().AddManager("Dead", dead);
+    facade().AddManager("Empty", {});
+    for (const char* name : {"Dead", "Empty"}) {
+        facade().AddManager(name, live);
+        EXPECT_FALSE(facade().GetManager<SoundManager>(name)) << name;
+    }
+}
+
 TEST_F(FacadeTest, ManagerOfAnotherKindIsACastFailure) {
     auto host = MakeHostObject();
     facade().AddManager<SoundManager>("SoundManager");

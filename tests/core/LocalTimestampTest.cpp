@@ -7,32 +7,15 @@
 #include <limits>
 #include <string>
 
+#include "support/ZoneScope.h"
+
 namespace tovrin {
 namespace {
 
 using std::chrono::seconds;
 using std::chrono::system_clock;
 
-// Runs the test body in a fixed zone given as a POSIX rule, so no zone database is needed.
-class ZoneScope {
-  public:
-    explicit ZoneScope(const char* zone) {
-        if (const char* old = std::getenv("TZ")) saved_ = old;
-        setenv("TZ", zone, 1);
-        tzset();
-    }
-    ~ZoneScope() {
-        if (saved_) {
-            setenv("TZ", saved_->c_str(), 1);
-        } else {
-            unsetenv("TZ");
-        }
-        tzset();
-    }
-
-  private:
-    std::optional<std::string> saved_;
-};
+using test::ZoneScope;
 
 system_clock::time_point At(long long unixSeconds) {
     return system_clock::time_point(seconds(unixSeconds));

@@ -7,7 +7,6 @@
 #include "core/AppFacade.h"
 #include "core/ManagerName.h"
 #include "core/Util.h"
-#include "pack/ScriptBundlePacker.h"
 #include "platform/lua/ScriptError.h"
 #include "platform/lua/ScriptHost.h"
 #include "script/LuaLoader.h"
@@ -41,14 +40,6 @@ TEST(LuaLoaderTest, ScriptNamesMapToBundleEntries) {
     }
     EXPECT_EQ(LuaLoader::BundleKeyOf("lua/lua_3rd_cjson.zindle3d"), "lua_3rd_cjson");
     EXPECT_EQ(LuaLoader::BundleKeyOf("lua/Lua_Logic.zindle3d"), "lua_logic");
-}
-
-TEST(LuaLoaderTest, TheContentBuilderPacksExactlyTheBundlesTheScriptManagerRegisters) {
-    std::vector<std::string> registered;
-    for (const auto& file : LuaManager::ScriptBundleFiles()) {
-        registered.push_back(LuaLoader::BundleKeyOf(file));
-    }
-    EXPECT_EQ(registered, pack::ScriptBundlePacker::KnownBundleKeys());
 }
 
 // A script manager on the data folder of a packed content tree.
@@ -142,6 +133,64 @@ TEST_F(LuaManagerTest, AMainScriptWithoutMainStopsTheStart) {
     AppFacade::Instance().AddManager<LuaManager>(ManagerName::Lua);
     auto manager = AppFacade::Instance().GetManager<LuaManager>(ManagerName::Lua);
     EXPECT_THROW(manager->InitStart(), zindle::lua::ScriptError);
+}
+
+TEST_F(LuaManagerTest, CloseFromAScriptIsRefusedAndTheBeatsGoOn) {
+    Start();
+    host().SetGlobal("manager", ScriptValue::FromHandle(scripts));
+    host().DoString("beats = 0 UpdateBeat:Add(function() beats = beats + 1 end)");
+    try {
+        host().DoString("manager:Close()", "Test");
+        FAIL() << "a script closed its own runtime";
+    } catch (const zindle::lua::ScriptError& error) {
+        EXPECT_EQ(std::string(error.what()),
+                  "Test:1: the script host cannot close from inside a script call");
+    }
+    ASSERT_TRUE(host().IsOpen());
+    engine().RunFrames(2);
+    EXPECT_EQ(host().GetGlobal("beats").AsInteger(), 2);
+    scripts->Close();
+    EXPECT_EQ(scripts->Host(), nullptr);
+}
+
+TEST_F(LuaManagerTest, DestroyImmediateOfTheRunningHostIsRefused) {
+    Start();
+    auto hostObject = scene().Find("GameManager");
+    auto world = zindle::SceneObject::Create("World");
+    hostObject->GetTransform().SetParent(&world->GetTransform(), true);
+    host().SetGlobal("world", ScriptValue::FromHandle(world));
+    host().SetGlobal("go", ScriptValue::FromHandle(hostObject));
+    struct Case {
+        const char* target;
+        const char* named;
+    };
+    const Case cases[] = {
+        {"go", "GameManager"},
+        {"go:GetComponent('Quellan.LuaManager')", "GameManager"},
+        {"world", "World"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.target);
+        try {
+            // The bound call after the destroy would run on a freed host.
+            host().DoString(std::string("ZindleEngine.Object.DestroyImmediate(") + c.target +
+                                ") after = go.name",
+                            "Test");
+            FAIL() << "the running host was destroyed";
+        } catch (const zindle::lua::ScriptError& error) {
+            EXPECT_EQ(std::string(error.what()), std::string("Test:1: DestroyImmediate: \"") +
+                                                     c.named +
+                                                     "\" holds the running script host; Destroy "
+                                                     "removes it at the end of the frame");
+        }
+        ASSERT_TRUE(hostObject);
+        EXPECT_TRUE(host().DoString("return go.name").at(0).AsString() == "GameManager");
+    }
+    // The deferred form takes it down once the scripts have returned.
+    host().DoString("ZindleEngine.Object.Destroy(world)");
+    engine().RunFrames(1);
+    EXPECT_FALSE(hostObject);
+    EXPECT_FALSE(scripts);
 }
 
 TEST_F(LuaManagerTest, CloseBeforeStartAndTwice) {

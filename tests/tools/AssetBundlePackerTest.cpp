@@ -215,6 +215,15 @@ TEST_F(AssetBundlePackerTest, RefusesBrokenContentNamingTheFileAndLeavesOutputAl
     }
 }
 
+TEST_F(AssetBundlePackerTest, ATemplateNestedTooDeepIsRefused) {
+    std::string text = R"({"objects": [)";
+    for (int i = 0; i < 20000; ++i) text += R"({"name": "n", "children": [)";
+    for (int i = 0; i < 20000; ++i) text += "]}";
+    Write({{"bundles/Ui/Deep.prefab.json", text + "]}"}});
+    EXPECT_EQ(Refusal(),
+              "bundles/Ui/Deep.prefab.json: arrays and objects nested deeper than 500 levels");
+}
+
 TEST_F(AssetBundlePackerTest, EveryProblemReferenceIsReportedAtOnce) {
     Write({{"bundles/Ui/P.prefab.json", test::HolderPrefab("P", "sprite", Ref("a", "x"))},
            {"bundles/Ui/Q.prefab.json", test::HolderPrefab("Q", "sprite", Ref("b", "y"))}});

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "pack/PackError.h"
+#include "platform/lua/ScriptBundles.h"
 #include "platform/resource/BundleArchive.h"
 #include "support/TempDir.h"
 
@@ -18,7 +19,7 @@ class ScriptBundlePackerTest : public ::testing::Test {
   protected:
     std::filesystem::path Source() const { return dir.Path() / "src"; }
     std::filesystem::path Bundle(const std::string& key) const {
-        return dir.Path() / "out" / "StreamingAssets" / ScriptBundlePacker::BundlePathFor(key);
+        return dir.Path() / "out" / "StreamingAssets" / zindle::lua::ScriptBundlePathFor(key);
     }
     void Script(const std::string& relative, const std::string& text = "return 1\n") {
         dir.Write("src/scripts/" + relative, text);
@@ -51,24 +52,6 @@ class ScriptBundlePackerTest : public ::testing::Test {
     std::ostringstream notes;
 };
 
-TEST_F(ScriptBundlePackerTest, FolderNamesMapToTheKeysTheLoaderAsksFor) {
-    const std::vector<std::pair<std::string, std::string>> cases = {
-        {"", "lua"},
-        {"Logic", "lua_logic"},
-        {"Common/stdlib", "lua_common_stdlib"},
-        {"Common/a_star", "lua_common_a_star"},
-        {"3rd/cjson", "lua_3rd_cjson"},
-        {"System/Reflection", "lua_system_reflection"},
-        {"ZindleEngine", "lua_zindleengine"},
-        {"Foo/Bar", "lua_foo_bar"},
-    };
-    for (const auto& [folder, key] : cases) {
-        EXPECT_EQ(ScriptBundlePacker::BundleKeyForFolder(folder), key) << folder;
-    }
-    EXPECT_EQ(ScriptBundlePacker::EntryNameFor("Game.lua"), "Game.lua.bytes");
-    EXPECT_EQ(ScriptBundlePacker::BundlePathFor("lua_logic"), "lua/lua_logic.zindle3d");
-}
-
 // One script in the folder of every bundle the script manager registers: all fourteen are packed.
 TEST_F(ScriptBundlePackerTest, PacksOneBundleForEachRegisteredFolder) {
     const std::vector<std::string> folders = {
@@ -77,10 +60,9 @@ TEST_F(ScriptBundlePackerTest, PacksOneBundleForEachRegisteredFolder) {
         "View/",    "Controller/", "Misc/",          "3rd/cjson/"};
     for (const std::string& folder : folders) Script(folder + "s.lua", folder);
     ScriptBundlePacker packer = Pack();
-    for (const std::string& key : ScriptBundlePacker::KnownBundleKeys()) {
-        EXPECT_EQ(Entries(key), std::vector<std::string>{"s.lua.bytes"}) << key;
+    for (std::string_view key : zindle::lua::kScriptBundleKeys) {
+        EXPECT_EQ(Entries(std::string(key)), std::vector<std::string>{"s.lua.bytes"}) << key;
     }
-    EXPECT_EQ(ScriptBundlePacker::KnownBundleKeys().size(), 14u);
     EXPECT_EQ(zindle::BundleArchive::OpenFile(Bundle("lua_3rd_cjson"))->ReadEntry("s.lua.bytes"),
               "3rd/cjson/");
     EXPECT_EQ(packer.Summary(), "14 script bundles (14 scripts)");

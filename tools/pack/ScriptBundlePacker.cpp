@@ -6,6 +6,7 @@
 
 #include "pack/FileTree.h"
 #include "pack/PackError.h"
+#include "platform/lua/ScriptBundles.h"
 #include "platform/resource/BundleWriter.h"
 
 namespace fs = std::filesystem;
@@ -21,61 +22,14 @@ std::string Counted(std::size_t count, const std::string& noun) {
 
 std::string JoinedKeys() {
     std::string joined;
-    for (const std::string& key : ScriptBundlePacker::KnownBundleKeys()) {
+    for (std::string_view key : zindle::lua::kScriptBundleKeys) {
         if (!joined.empty()) joined += ", ";
         joined += key;
     }
     return joined;
 }
 
-bool IsKnown(const std::string& key) {
-    const auto& known = ScriptBundlePacker::KnownBundleKeys();
-    return std::find(known.begin(), known.end(), key) != known.end();
-}
-
 }  // namespace
-
-const std::vector<std::string>& ScriptBundlePacker::KnownBundleKeys() {
-    static const std::vector<std::string> keys = {"lua",
-                                                  "lua_math",
-                                                  "lua_system",
-                                                  "lua_system_reflection",
-                                                  "lua_zindleengine",
-                                                  "lua_configs",
-                                                  "lua_common",
-                                                  "lua_common_stdlib",
-                                                  "lua_common_a_star",
-                                                  "lua_logic",
-                                                  "lua_view",
-                                                  "lua_controller",
-                                                  "lua_misc",
-                                                  "lua_3rd_cjson"};
-    return keys;
-}
-
-std::string ScriptBundlePacker::BundleKeyForFolder(std::string_view folder) {
-    if (folder.empty()) return "lua";
-    std::string key = "lua_";
-    for (char c : folder) {
-        // ASCII lower-casing only, as the loader does; other bytes pass through unchanged.
-        if (c == '/') {
-            key.push_back('_');
-        } else if (c >= 'A' && c <= 'Z') {
-            key.push_back(static_cast<char>(c - 'A' + 'a'));
-        } else {
-            key.push_back(c);
-        }
-    }
-    return key;
-}
-
-std::string ScriptBundlePacker::EntryNameFor(std::string_view fileName) {
-    return std::string(fileName) + ".bytes";
-}
-
-std::string ScriptBundlePacker::BundlePathFor(std::string_view key) {
-    return "lua/" + std::string(key) + ".zindle3d";
-}
 
 void ScriptBundlePacker::Prepare(const PackContext& context) {
     bundles_.clear();
@@ -102,12 +56,13 @@ void ScriptBundlePacker::Prepare(const PackContext& context) {
             context.notes << "skipped " << shown << " (not a .lua script)\n";
             continue;
         }
-        std::string key = BundleKeyForFolder(folder);
-        if (!IsKnown(key)) {
+        std::string key = zindle::lua::ScriptBundleKeyForFolder(folder);
+        if (!zindle::lua::IsScriptBundleKey(key)) {
             refused.insert(folder);
             continue;
         }
-        AddScript(key, {EntryNameFor(name), shown, FileTree::Read(root / file, shown)});
+        AddScript(key, {zindle::lua::ScriptBundleEntryFor(name), shown,
+                        FileTree::Read(root / file, shown)});
     }
     if (!refused.empty()) Refuse({refused.begin(), refused.end()});
 
@@ -134,7 +89,8 @@ void ScriptBundlePacker::Refuse(const std::vector<std::string>& folders) const {
     std::string message;
     for (const std::string& folder : folders) {
         if (!message.empty()) message += "\n";
-        message += "scripts/" + folder + ": bundle \"" + BundleKeyForFolder(folder) +
+        message += "scripts/" + folder + ": bundle \"" +
+                   zindle::lua::ScriptBundleKeyForFolder(folder) +
                    "\" is not one the script manager loads (known: " + JoinedKeys() + ")";
     }
     throw PackError(message);
@@ -148,7 +104,7 @@ void ScriptBundlePacker::Write(const PackContext& context) {
     for (const auto& [key, scripts] : bundles_) {
         zindle::BundleWriter writer;
         for (const Script& script : scripts) writer.AddEntry(script.entry, script.bytes);
-        std::string relative = BundlePathFor(key);
+        std::string relative = zindle::lua::ScriptBundlePathFor(key);
         fs::path target = context.StreamingAssets() / relative;
         FileTree::CreateFolder(target.parent_path());
         try {

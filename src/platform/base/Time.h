@@ -12,6 +12,10 @@ class Time {
   public:
     /// Length of one physics step in scaled seconds.
     static constexpr double kFixedDeltaTime = 0.02;
+    /// The most scaled time one frame hands to the physics steps (16 steps, 17 with a carried
+    /// remainder). A longer frame, or a large timeScale, leaves physics behind the frame clock
+    /// instead of running steps without end.
+    static constexpr double kMaximumDeltaTime = 1.0 / 3.0;
 
     double deltaTime() const { return inFixedStep_ ? fixedDeltaTime_ : deltaTime_; }
     double unscaledDeltaTime() const { return unscaledDeltaTime_; }

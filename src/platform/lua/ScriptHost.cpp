@@ -261,4 +261,8 @@ bool ScriptHost::IsOpen() const {
     return state_->L != nullptr;
 }
 
+bool ScriptHost::InScriptCall() const {
+    return state_->callDepth > 0;
+}
+
 }  // namespace zindle::lua

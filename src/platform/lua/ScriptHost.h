@@ -109,6 +109,8 @@ class ScriptHost {
     /// Safe before any script ran, and more than once.
     void Close();
     bool IsOpen() const;
+    /// Whether a script is running: native code called from a script sees true.
+    bool InScriptCall() const;
 
     /// For host components (the frame looper, waits) built in this folder.
     HostState& State() { return *state_; }

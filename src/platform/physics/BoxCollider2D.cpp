@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <string>
 
 namespace zindle {
@@ -30,7 +31,31 @@ bool IsFinite(glm::vec2 value) {
     return std::isfinite(value.x) && std::isfinite(value.y);
 }
 
+std::string Shown(glm::vec2 value) {
+    char text[64];
+    std::snprintf(text, sizeof text, "[%g, %g]", value.x, value.y);
+    return text;
+}
+
+bool Within(glm::vec2 value, float limit) {
+    return std::abs(value.x) <= limit && std::abs(value.y) <= limit;
+}
+
 }  // namespace
+
+std::string BoxCollider2D::RangeProblem(glm::vec2 size, glm::vec2 offset) {
+    if (!Within(size, kMaxExtent))
+        return "a size of " + Shown(size) + " (each side at most " +
+               std::to_string(static_cast<int>(kMaxExtent)) + " units)";
+    if (!Within(offset, kMaxExtent))
+        return "an offset of " + Shown(offset) + " (each coordinate at most " +
+               std::to_string(static_cast<int>(kMaxExtent)) + " units)";
+    const float side = std::max({std::abs(size.x), std::abs(size.y), 1.0f});
+    if (!Within(offset, kMaxOffsetPerSide * side))
+        return "an offset of " + Shown(offset) + " for a size of " + Shown(size) + " (at most " +
+               std::to_string(static_cast<int>(kMaxOffsetPerSide)) + " times the larger side)";
+    return {};
+}
 
 BoxCollider2D::BoxCollider2D() = default;
 
@@ -67,12 +92,16 @@ void BoxCollider2D::Refresh() {
 
 void BoxCollider2D::setSize(glm::vec2 size) {
     if (!Accept(*this, "a size that is not a number", IsFinite(size))) return;
+    const std::string problem = RangeProblem(size, offset_);
+    if (!Accept(*this, problem.c_str(), problem.empty())) return;
     size_ = size;
     Refresh();
 }
 
 void BoxCollider2D::setOffset(glm::vec2 offset) {
     if (!Accept(*this, "an offset that is not a number", IsFinite(offset))) return;
+    const std::string problem = RangeProblem(size_, offset);
+    if (!Accept(*this, problem.c_str(), problem.empty())) return;
     offset_ = offset;
     Refresh();
 }

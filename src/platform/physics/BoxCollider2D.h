@@ -32,9 +32,19 @@ class BoxCollider2D : public Component {
     BoxCollider2D();
     ~BoxCollider2D() override;
 
+    /// Sizes and offsets the simulation can take: every coordinate within ±kMaxExtent units,
+    /// and the offset's within kMaxOffsetPerSide times the box's larger side (at least 1 unit).
+    /// A box far off its body's origin for its size drowns its turning inertia in rounding,
+    /// which the simulation cannot recover from.
+    static constexpr float kMaxExtent = 100000.0f;
+    static constexpr float kMaxOffsetPerSide = 100.0f;
+    /// What is wrong with the pair, or empty when the simulation can take it.
+    static std::string RangeProblem(glm::vec2 size, glm::vec2 offset);
+
     /// Width and height in local units (default 100 × 100). Negative values count by their
     /// magnitude; a box thinner than 1 cm of the simulation (1 unit at the default scale) is
-    /// simulated that thick.
+    /// simulated that thick. Values out of range (see RangeProblem) are refused with a warning,
+    /// as are values that are not numbers.
     glm::vec2 size() const { return size_; }
     void setSize(glm::vec2 size);
     /// Centre of the box in local units (default (0, 0)).

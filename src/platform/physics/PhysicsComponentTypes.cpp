@@ -6,6 +6,14 @@
 
 namespace zindle {
 
+namespace {
+
+void Refuse(const std::string& problem) {
+    if (!problem.empty()) throw FieldError("refused " + problem);
+}
+
+}  // namespace
+
 void RegisterPhysicsComponentTypes(ComponentRegistry& registry) {
     // Through the setters, so that a field read into a live component reaches its body.
     registry.Register<Rigidbody2D>("ZindleEngine.Rigidbody2D")
@@ -19,9 +27,19 @@ void RegisterPhysicsComponentTypes(ComponentRegistry& registry) {
         .Property("velocity", &Rigidbody2D::velocity, &Rigidbody2D::setVelocity)
         .Property("angularVelocity", &Rigidbody2D::angularVelocity,
                   &Rigidbody2D::setAngularVelocity);
+    // Sizes and offsets out of range are refused as errors here, so that a file names them;
+    // the setters alone would only warn.
     registry.Register<BoxCollider2D>("ZindleEngine.BoxCollider2D")
-        .Property("size", &BoxCollider2D::size, &BoxCollider2D::setSize)
-        .Property("offset", &BoxCollider2D::offset, &BoxCollider2D::setOffset)
+        .Property("size", &BoxCollider2D::size,
+                  [](BoxCollider2D& box, glm::vec2 size) {
+                      Refuse(BoxCollider2D::RangeProblem(size, box.offset()));
+                      box.setSize(size);
+                  })
+        .Property("offset", &BoxCollider2D::offset,
+                  [](BoxCollider2D& box, glm::vec2 offset) {
+                      Refuse(BoxCollider2D::RangeProblem(box.size(), offset));
+                      box.setOffset(offset);
+                  })
         .Property("isTrigger", &BoxCollider2D::isTrigger, &BoxCollider2D::setIsTrigger)
         .Property("bounciness", &BoxCollider2D::bounciness, &BoxCollider2D::setBounciness)
         .Property("friction", &BoxCollider2D::friction, &BoxCollider2D::setFriction);

@@ -14,7 +14,7 @@ const std::string& RequireString(const Json& object, const char* key, std::strin
     auto found = object.find(key);
     if (found == object.end() || !found->is_string() ||
         found->get_ref<const std::string&>().empty())
-        throw FieldError("expected " + std::string(form) + ", got " + object.dump());
+        throw FieldError("expected " + std::string(form) + ", got " + JsonExcerpt(object));
     return found->get_ref<const std::string&>();
 }
 
@@ -60,7 +60,7 @@ void ReadNumbers(const Json& value, float* out, int count, int minCount,
                                    : std::to_string(minCount) + " or " + std::to_string(count);
         throw FieldError("expected " + std::string(kindName) + " (an array of " + expected +
                          " numbers), got " +
-                         (value.is_array() ? value.dump() : DescribeJson(value)));
+                         (value.is_array() ? JsonExcerpt(value) : DescribeJson(value)));
     }
     for (int i = 0; i < size; ++i) out[i] = value[static_cast<std::size_t>(i)].get<float>();
 }
@@ -106,7 +106,7 @@ AssetRef ReadAssetForm(const Json& value) {
     if (value.contains("asset") && value.contains("bundle") && value.size() == 2)
         return AssetRef::InBundle(RequireString(value, "bundle", kAssetForm),
                                   RequireString(value, "asset", kAssetForm));
-    throw FieldError("expected " + std::string(kAssetForm) + ", got " + value.dump());
+    throw FieldError("expected " + std::string(kAssetForm) + ", got " + JsonExcerpt(value));
 }
 
 Json WriteAssetForm(const AssetRef& ref) {

@@ -44,6 +44,48 @@ std::string_view FieldKindName(FieldKind kind) {
     return "unknown";
 }
 
+namespace {
+
+constexpr std::size_t kExcerptLength = 60;
+
+void AppendExcerpt(const Json& value, std::string& out, int depth) {
+    if (out.size() > kExcerptLength) return;
+    if (value.is_string()) {
+        const auto& text = value.get_ref<const std::string&>();
+        out += Json(text.substr(0, kExcerptLength))
+                   .dump(-1, ' ', false, Json::error_handler_t::replace);
+        return;
+    }
+    if (!value.is_structured()) {
+        out += value.dump();
+        return;
+    }
+    const bool array = value.is_array();
+    if (depth >= 8) {
+        out += array ? "[...]" : "{...}";
+        return;
+    }
+    out += array ? '[' : '{';
+    bool first = true;
+    for (auto it = value.begin(); it != value.end() && out.size() <= kExcerptLength; ++it) {
+        if (!first) out += ',';
+        first = false;
+        if (!array)
+            out += Json(it.key()).dump(-1, ' ', false, Json::error_handler_t::replace) + ':';
+        AppendExcerpt(*it, out, depth + 1);
+    }
+    out += array ? ']' : '}';
+}
+
+}  // namespace
+
+std::string JsonExcerpt(const Json& value) {
+    std::string out;
+    AppendExcerpt(value, out, 0);
+    if (out.size() > kExcerptLength) out = out.substr(0, kExcerptLength) + "...";
+    return out;
+}
+
 std::string DescribeJson(const Json& value) {
     switch (value.type()) {
         case Json::value_t::null:

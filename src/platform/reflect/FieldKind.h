@@ -51,6 +51,10 @@ std::string_view FieldKindName(FieldKind kind);
 /// A short description of a JSON value for messages: `string "abc"`, `number 1.5`, `array`.
 std::string DescribeJson(const Json& value);
 
+/// The value as compact JSON for messages, cut after about 60 characters ("...") and without
+/// walking deep nesting, so a huge or deep value costs a short line.
+std::string JsonExcerpt(const Json& value);
+
 /// Raised when a value does not fit its field (wrong kind, out of range, a reference that
 /// cannot be resolved). The text names the problem only; callers add where it happened.
 class FieldError : public std::runtime_error {

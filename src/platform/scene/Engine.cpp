@@ -94,7 +94,7 @@ void Engine::Frame(double dt) {
     time_.BeginFrame(dt);
     scene_->RunPendingStarts();
 
-    fixedAccumulator_ += time_.deltaTime();
+    fixedAccumulator_ += std::min(time_.deltaTime(), Time::kMaximumDeltaTime);
     // The tolerance keeps a sum like 0.02 * 3 from missing its third step by one ulp.
     while (fixedAccumulator_ + 1e-9 >= Time::kFixedDeltaTime) {
         fixedAccumulator_ -= Time::kFixedDeltaTime;

@@ -46,7 +46,22 @@ glm::quat RotationOf(glm::vec3 degrees) {
 
 Transform::Transform() = default;
 
-Transform::~Transform() = default;
+Transform::~Transform() {
+    // The tree below is taken apart here, one object at a time, rather than by each child's
+    // destructor destroying its own children in turn: that would take stack in proportion to
+    // the depth. An object someone else still holds keeps its own subtree.
+    std::vector<std::shared_ptr<SceneObject>> pending = std::move(children_);
+    while (!pending.empty()) {
+        std::shared_ptr<SceneObject> object = std::move(pending.back());
+        pending.pop_back();
+        if (object.use_count() != 1) continue;
+        for (auto& child : object->transform_->children_) {
+            child->transform_->parent_ = nullptr;  // its parent goes first now
+            pending.push_back(std::move(child));
+        }
+        object->transform_->children_.clear();
+    }
+}
 
 Handle<Transform> Transform::GetParent() const {
     if (parent_ == nullptr) return {};

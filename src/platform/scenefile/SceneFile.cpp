@@ -67,8 +67,21 @@ void CollectObjectAssets(const Json& object, const std::string& path, const std:
 }  // namespace
 
 Json SceneFile::Parse(std::string_view text, std::string_view fileName) {
+    struct TooDeep {};
+    // The parser itself keeps its own stack; the depth it reports is that of the enclosing value.
+    auto limitDepth = [](int depth, Json::parse_event_t event, Json&) {
+        if ((event == Json::parse_event_t::object_start ||
+             event == Json::parse_event_t::array_start) &&
+            depth >= kMaxNesting)
+            throw TooDeep{};
+        return true;
+    };
     try {
-        return Json::parse(text.begin(), text.end());
+        return Json::parse(text.begin(), text.end(), limitDepth);
+    } catch (const TooDeep&) {
+        throw SceneFileError(
+            std::string(fileName), "",
+            "arrays and objects nested deeper than " + std::to_string(kMaxNesting) + " levels");
     } catch (const Json::parse_error& error) {
         throw SceneFileError(std::string(fileName), "",
                              std::string("malformed JSON: ") + error.what());

@@ -69,7 +69,13 @@ struct SceneAssetReference {
 
 class SceneFile {
   public:
-    /// Parses text; malformed JSON raises SceneFileError naming `fileName`.
+    /// Arrays and objects nested deeper than this are refused as the file is parsed: everything
+    /// that walks a document (building, listing assets, messages) then stays within the stack.
+    /// One level of child objects takes two ({"children": [{...}]}).
+    static constexpr int kMaxNesting = 500;
+
+    /// Parses text; malformed JSON, or nesting deeper than kMaxNesting, raises SceneFileError
+    /// naming `fileName`.
     static Json Parse(std::string_view text, std::string_view fileName);
     /// Reads and parses a file; a missing or unreadable file raises SceneFileError.
     static Json Read(const std::filesystem::path& file);

@@ -43,11 +43,12 @@ void ApplyRotation(Transform& transform, const Json& rotation) {
         field_detail::ReadNumbers(rotation, xyzw, 4, 4, "quaternion");
     } catch (const FieldError&) {
         throw FieldError("expected degrees about z or a quaternion [x, y, z, w], got " +
-                         (rotation.is_array() ? rotation.dump() : DescribeJson(rotation)));
+                         (rotation.is_array() ? JsonExcerpt(rotation) : DescribeJson(rotation)));
     }
     glm::quat q(xyzw[3], xyzw[0], xyzw[1], xyzw[2]);
     float length = glm::length(q);
-    if (!(length > 1e-6f)) throw FieldError("the quaternion " + rotation.dump() + " has no length");
+    if (!(length > 1e-6f))
+        throw FieldError("the quaternion " + JsonExcerpt(rotation) + " has no length");
     transform.SetLocalRotation(q / length);
 }
 

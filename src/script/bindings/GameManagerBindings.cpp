@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "core/LocalTimestamp.h"
 #include "delivery/GameManager.h"
 #include "platform/lua/ScriptHost.h"
 #include "script/bindings/Registrations.h"
@@ -21,13 +22,14 @@ void RegisterGameManager(ScriptHost& host) {
         .Method("GetTovrinVersion", &GameManager::GetTovrinVersion)
         .Method("CheckExtractResource", &GameManager::CheckExtractResource)
         .Method("OnResourceInited", &GameManager::OnResourceInited)
+        // GameManager::ConvertDateTimeInt on Unix seconds: a clock time point cannot hold every
+        // date a script may pass.
         .StaticMethod("ConvertDateTimeInt",
                       [](const zindle::lua::ScriptTable& time) {
-                          return GameManager::ConvertDateTimeInt(DateTimeOf(time));
+                          return LocalTimestamp::OfUnixSeconds(UnixSecondsOf(time));
                       })
-        .StaticMethod("ConvertDateTimeInt", [](std::int64_t seconds) {
-            return GameManager::ConvertDateTimeInt(DateTimeOf(seconds));
-        });
+        .StaticMethod("ConvertDateTimeInt",
+                      [](std::int64_t seconds) { return LocalTimestamp::OfUnixSeconds(seconds); });
 }
 
 }  // namespace tovrin::bindings

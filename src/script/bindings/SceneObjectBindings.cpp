@@ -3,6 +3,7 @@
 // named by their full registered names ("ZindleEngine.UI.Image", "LoadingComponent").
 
 #include <cstdint>
+#include <stdexcept>
 #include <string>
 
 #include "platform/audio/AudioListener.h"
@@ -13,6 +14,7 @@
 #include "platform/scene/Engine.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
+#include "script/LuaManager.h"
 #include "script/bindings/Registrations.h"
 
 namespace tovrin::bindings {
@@ -69,7 +71,15 @@ void RegisterObject(ScriptHost& host) {
                       })
         .StaticMethod("DestroyImmediate",
                       [](Object* object) {
-                          if (object != nullptr) zindle::DestroyImmediate(*object);
+                          if (object == nullptr) return;
+                          // The running scripts' own manager would be freed under them.
+                          if (LuaManager::HoldsRunningScripts(*object)) {
+                              throw std::logic_error(
+                                  "DestroyImmediate: \"" + object->GetName() +
+                                  "\" holds the running script host; Destroy removes it at the "
+                                  "end of the frame");
+                          }
+                          zindle::DestroyImmediate(*object);
                       })
         .StaticMethod("Instantiate",
                       [](const SceneObject& original) { return zindle::Clone(original); })

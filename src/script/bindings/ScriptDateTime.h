@@ -1,19 +1,18 @@
 #pragma once
 // Date-times handed over by scripts: a table of local calendar fields, as os.date("*t") gives
 // ({year, month, day, hour, min, sec}; hour, min and sec default to 0), or a number of seconds
-// since 1970-01-01 00:00 universal time, as os.time() gives.
+// since 1970-01-01 00:00 universal time, as os.time() gives. Both are kept as Unix seconds: a
+// clock's time point would overflow for dates a script may well pass.
 
-#include <chrono>
 #include <cstdint>
 
 #include "platform/lua/ScriptReference.h"
 
 namespace tovrin::bindings {
 
-/// The instant of a local date-time table. Throws zindle::lua::ArgumentError when year, month
-/// or day is missing or not a number.
-std::chrono::system_clock::time_point DateTimeOf(const zindle::lua::ScriptTable& fields);
-/// The instant `seconds` after 1970-01-01 00:00 universal time.
-std::chrono::system_clock::time_point DateTimeOf(std::int64_t seconds);
+/// The Unix seconds of a local date-time table. Throws zindle::lua::ArgumentError when year,
+/// month or day is missing or not a number. Dates beyond what the calendar functions reach give
+/// the nearest end of the 64-bit range instead.
+std::int64_t UnixSecondsOf(const zindle::lua::ScriptTable& fields);
 
 }  // namespace tovrin::bindings

@@ -119,9 +119,16 @@ TEST_F(BoxCollider2DTest, FieldsClampOrRefuseWhatBox2DCannotTake) {
     LogCapture log;
     collider->setSize({NAN, 3});
     collider->setOffset({0, INFINITY});
-    EXPECT_EQ(log.Count("BoxCollider2D on \"Box\": refused"), 2);
-    EXPECT_EQ(collider->size(), glm::vec2(10, 10));
+    collider->setOffset({1e6f, 0});
+    collider->setSize({1e38f, 1});
+    collider->setSize({0.5f, 0.5f});  // the offset stays in reach of a box this size
+    collider->setOffset({1001, 0});
+    EXPECT_EQ(log.Count("BoxCollider2D on \"Box\": refused"), 5);
+    EXPECT_EQ(collider->size(), glm::vec2(0.5f, 0.5f));
     EXPECT_EQ(collider->offset(), glm::vec2(0, 0));
+    collider->setOffset({100, 0});
+    EXPECT_EQ(collider->offset(), glm::vec2(100, 0));
+    collider->setOffset({0, 0});
     collider->setBounciness(3);
     collider->setFriction(-1);
     EXPECT_EQ(collider->bounciness(), 1.0f);

@@ -148,7 +148,7 @@ TEST_F(PhysicsWorld2DTest, TriggersReportOverlapsAndDoNotPush) {
 
 TEST_F(PhysicsWorld2DTest, DestroyInAHandlerLeavesTheOtherSideItsEventAndEndsWithTheStep) {
     auto ground = MakeGround();
-    auto box = MakeBox("Box", {0, 300}, {20, 20});
+    auto box = MakeBox("Box", {0, 40}, {20, 20});
     Record(ground);
     // As a projectile does: off at once, gone at the end of the step.
     Record(box)->onContact = [&](const ContactInfo&) {
@@ -156,7 +156,7 @@ TEST_F(PhysicsWorld2DTest, DestroyInAHandlerLeavesTheOtherSideItsEventAndEndsWit
         Destroy(*box);
     };
 
-    // Probes the box in every step; a frame of one second holds fifty steps.
+    // Probes the box in every step; a frame of one second holds sixteen, the most a frame runs.
     struct Probe : Behaviour {
         Handle<SceneObject> target;
         std::vector<std::pair<std::uint64_t, bool>> seen;  // step, target alive

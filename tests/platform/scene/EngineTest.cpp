@@ -61,6 +61,24 @@ TEST(EngineTest, PhysicsStepsFollowTheAccumulatedScaledTime) {
     EXPECT_EQ(engine.GetTime().frameCount(), 5u);
 }
 
+TEST(EngineTest, OneFrameRunsAtMostAThirdOfASecondOfPhysicsSteps) {
+    Engine engine;
+    struct Case {
+        double scale;
+        double dt;
+        std::uint64_t stepsAfter;
+    };
+    // 1/3 s is 16 steps with 0.0133 left; that remainder gives the next capped frame a 17th.
+    const Case cases[] = {{1e4, 1.0 / 60, 16}, {1e300, 1.0 / 60, 33}, {1, 0.25, 45}, {1, 10.0, 62}};
+    for (const Case& c : cases) {
+        engine.GetTime().setTimeScale(c.scale);
+        engine.Frame(c.dt);
+        EXPECT_EQ(engine.GetTime().fixedStepCount(), c.stepsAfter) << "scale " << c.scale;
+    }
+    // The frame clock itself is not held back.
+    EXPECT_DOUBLE_EQ(engine.GetTime().unscaledTime(), 2.0 / 60 + 10.25);
+}
+
 TEST(EngineTest, FramePhasesRunInOrder) {
     MomentJournal journal;
     Engine engine;

@@ -51,6 +51,26 @@ TEST_F(SceneObjectTest, DefaultsAndTheOneTransform) {
     EXPECT_EQ(&marker->GetTransform(), &plain->GetTransform());
 }
 
+TEST(SceneObjectTeardownTest, ADeepDetachedTreeIsTornDownWithoutRecursion) {
+    // Built from the bottom up, so that each step is constant work.
+    auto top = SceneObject::CreateDetached("0");
+    std::weak_ptr<SceneObject> bottom = top;
+    auto held = SceneObject::CreateDetached("held");
+    std::weak_ptr<SceneObject> belowHeld = SceneObject::Create("below", held.get()).Lock();
+    for (int i = 1; i < 100000; ++i) {
+        auto parent = SceneObject::CreateDetached(std::to_string(i));
+        top->GetTransform().SetParent(&parent->GetTransform(), false);
+        if (i == 100) held->GetTransform().SetParent(&parent->GetTransform(), false);
+        top = std::move(parent);
+    }
+    top.reset();
+    EXPECT_TRUE(bottom.expired());
+    // An object held elsewhere outlives the tree with its own subtree, and is a root now.
+    ASSERT_FALSE(belowHeld.expired());
+    EXPECT_EQ(held->GetTransform().ChildCount(), 1u);
+    EXPECT_FALSE(held->GetTransform().GetParent());
+}
+
 TEST_F(SceneObjectTest, ComponentQueriesByKindAndHierarchy) {
     auto root = SceneObject::Create("Root");
     auto child = SceneObject::Create("Child", root.Get());

@@ -402,6 +402,51 @@ TEST_F(SceneFileTest, EachProblemNamesTheFileTheObjectAndTheProblem) {
     }
 }
 
+TEST_F(SceneFileTest, DeepNestingIsRefusedAndLongValuesAreQuotedInShort) {
+    auto nestedChildren = [](int levels) {
+        std::string text = R"({"objects": [)";
+        for (int i = 0; i < levels; ++i) text += R"({"name": "n", "children": [)";
+        for (int i = 0; i < levels; ++i) text += "]}";
+        return text + "]}";
+    };
+    // 249 levels of children take 500 levels of nesting: the most a file may hold.
+    EXPECT_EQ(Template(nestedChildren(249))->GetName(), "n");
+    const std::string deepArray = R"({"objects": [{"name": "A", "components": [{"type":
+        "Tests.Everything", "fields": {"v2": )" +
+                                  std::string(100000, '[') + std::string(100000, ']') + "}}]}]}";
+    for (const std::string& text : {nestedChildren(250), nestedChildren(100000), deepArray}) {
+        try {
+            SceneFile::Parse(text, "deep.json");
+            ADD_FAILURE() << "parsed " << text.size() << " bytes";
+        } catch (const SceneFileError& error) {
+            EXPECT_STREQ(error.what(),
+                         "deep.json: arrays and objects nested deeper than 500 levels");
+        }
+    }
+
+    std::string numbers = "[0";
+    for (int i = 1; i < 1000000; ++i) numbers += ",0";
+    numbers += "]";
+    try {
+        Template(R"({"objects": [{"name": "A", "components": [{"type": "Tests.Everything",
+            "fields": {"v2": )" +
+                 numbers + "}}]}]}");
+        ADD_FAILURE() << "loaded";
+    } catch (const SceneFileError& error) {
+        // Sixty characters of the value, then "...".
+        std::string excerpt = "[";
+        for (int i = 0; i < 29; ++i) excerpt += "0,";
+        EXPECT_EQ(
+            error.Problem(),
+            R"(component Tests.Everything field "v2": expected vec2 (an array of 2 numbers), )"
+            "got " +
+                excerpt + "0...");
+    }
+    Json deep = Json::array();
+    for (int i = 0; i < 100000; ++i) deep = Json::array({std::move(deep), 1});
+    EXPECT_EQ(JsonExcerpt(deep), "[[[[[[[[[...],1],1],1],1],1],1],1],1]");
+}
+
 TEST_F(SceneFileTest, ATemplateHoldsExactlyOneTree) {
     try {
         Template(R"({"objects": [{"name": "A"}, {"name": "B"}]})");

@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+
 #include "assets/ResourceManager.h"
 #include "core/AppConst.h"
 #include "core/AppFacade.h"
@@ -11,8 +15,10 @@
 #include "core/ManagerName.h"
 #include "core/Util.h"
 #include "platform/scene/Scene.h"
+#include "platform/system/DeploymentSettings.h"
 #include "script/TimerManager.h"
 #include "script/bindings/BindingFixture.h"
+#include "support/ZoneScope.h"
 
 namespace tovrin {
 namespace {
@@ -48,7 +54,6 @@ TEST_F(FrameworkModuleTest, UtilHelpers) {
         {"Quellan.Util.Peer(a.transform, 'Sibling').name", ScriptValue("Sibling")},
         {"Quellan.Util.Peer(a, 'A/B').name", ScriptValue("B")},
         {"Quellan.Util.md5('abc')", ScriptValue("900150983cd24fb0d6963f7d28e17f72")},
-        {"Quellan.Util.GetTime() > 1600000000000", ScriptValue(true)},
         {"Quellan.Util.CheckEnvironment() and Quellan.Util.CheckRuntimeFile() == 0",
          ScriptValue(true)},
         {"Quellan.Util.DataPath", ScriptValue(Util::DataPath())},
@@ -62,7 +67,80 @@ TEST_F(FrameworkModuleTest, UtilHelpers) {
     Eval("Quellan.Util.LogWarning('careful') Quellan.Util.LogError('broken')");
     EXPECT_TRUE(log.Contains(zindle::LogLevel::Warning, "careful"));
     EXPECT_TRUE(log.Contains(zindle::LogLevel::Error, "broken"));
-    EXPECT_NE(ErrorOf("Quellan.Util.Int('seven')"), "no error");
+    const auto wallMs = std::chrono::duration_cast<std::chrono::milliseconds>(
+                            std::chrono::system_clock::now().time_since_epoch())
+                            .count();
+    EXPECT_NEAR(static_cast<double>(Eval("return Quellan.Util.GetTime()").AsInteger()),
+                static_cast<double>(wallMs), 1000.0);
+}
+
+TEST_F(FrameworkModuleTest, ConversionEdges) {
+    struct Case {
+        const char* expression;
+        ScriptValue expected;
+    };
+    const Case cases[] = {
+        // Two decimals, halves to even: 0.125 is exact, so it goes down.
+        {"Quellan.Util.Float(0.125) == Quellan.Util.Float(0.12)", ScriptValue(true)},
+        {"math.abs(Quellan.Util.Float(0.125) - 0.12) < 1e-6", ScriptValue(true)},
+        {"Quellan.Util.Int(2.5)", ScriptValue(2)},
+        {"Quellan.Util.Int(3.5)", ScriptValue(4)},
+        {"Quellan.Util.Int(true)", ScriptValue(1)},
+        {"Quellan.Util.Long(-2.0^63) == math.mininteger", ScriptValue(true)},
+        {"Quellan.Util.Long('9223372036854775807') == math.maxinteger", ScriptValue(true)},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Eval("return " + std::string(c.expression)), c.expected) << c.expression;
+    }
+    struct Refused {
+        const char* call;
+        const char* message;
+    };
+    const Refused refused[] = {
+        {"Quellan.Util.Int('seven')",
+         "Test:1: invalid arguments to method: Util.Int: cannot convert a string to an integer"},
+        {"Quellan.Util.Int('7.5')",
+         "Test:1: invalid arguments to method: Util.Int: cannot convert a string to an integer"},
+        {"Quellan.Util.Int(nil)",
+         "Test:1: invalid arguments to method: Util.Int: cannot convert a nil to an integer"},
+        {"Quellan.Util.Int({})",
+         "Test:1: invalid arguments to method: Util.Int: cannot convert a table to an integer"},
+        {"Quellan.Util.Int(2.0^31)",
+         "Test:1: invalid arguments to method: Util.Int: cannot convert a number to an integer"},
+        {"Quellan.Util.Long(2.0^63)",
+         "Test:1: invalid arguments to method: Util.Long: cannot convert a number to a long "
+         "integer"},
+        {"Quellan.Util.Long('9223372036854775808')",
+         "Test:1: invalid arguments to method: Util.Long: cannot convert a string to a long "
+         "integer"},
+        {"Quellan.Util.Float('x')",
+         "Test:1: invalid arguments to method: Util.Float: cannot convert a string to a float"},
+    };
+    for (const auto& r : refused) EXPECT_EQ(ErrorOf(r.call), r.message) << r.call;
+}
+
+TEST_F(FrameworkModuleTest, ConvertDateTimeIntSaturatesFarDates) {
+    test::ZoneScope zone("CST-8");
+    struct Case {
+        const char* time;
+        std::int64_t expected;
+    };
+    const Case cases[] = {
+        {"{ year = 1970, month = 1, day = 1, hour = 8 }", 0},
+        {"{ year = 1970, month = 1, day = 2, hour = 8 }", 86400},
+        {"0", 0},
+        {"{ year = -5000, month = 1, day = 1 }", -2147483648LL},
+        {"{ year = 1e300, month = 1, day = 1 }", 2147483647},
+        {"{ year = math.maxinteger, month = math.mininteger, day = 1 }", 2147483647},
+        {"math.maxinteger", 2147483647},
+        {"math.mininteger", -2147483648LL},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Eval(std::string("return Quellan.GameManager.ConvertDateTimeInt(") + c.time + ")")
+                      .AsInteger(),
+                  c.expected)
+            << c.time;
+    }
 }
 
 TEST_F(FrameworkModuleTest, ClearChildDestroysEveryChildAndIgnoresNothing) {
@@ -80,8 +158,13 @@ TEST_F(FrameworkModuleTest, ClearChildDestroysEveryChildAndIgnoresNothing) {
 TEST_F(FrameworkModuleTest, ReadOnlyAndWritableAppConstMembers) {
     EXPECT_EQ(Eval("return Quellan.AppConst.AppName .. Quellan.AppConst.ExtName").AsString(),
               "Tovrin.zindle3d");
-    EXPECT_EQ(Eval("return Quellan.AppConst.VersionUrl").AsString(), AppConst::VersionUrl());
-    EXPECT_EQ(Eval("return Quellan.AppConst.FrameworkRoot").AsString(), AppConst::FrameworkRoot());
+    std::filesystem::create_directories(appData.Path() / "config");
+    std::ofstream(appData.Path() / "config/deployment.json")
+        << R"({"versionServiceUrl": "http://version.test"})";
+    AppConst::Configure(zindle::DeploymentSettings::Load(appData.Path()));
+    EXPECT_EQ(Eval("return Quellan.AppConst.VersionUrl").AsString(),
+              "http://version.test/version/info?");
+    EXPECT_EQ(Eval("return Quellan.AppConst.FrameworkRoot").AsString(), appData.Str() + "/Tovrin");
     const std::string versionUrl = AppConst::VersionUrl();
     EXPECT_EQ(ErrorOf("local c = Quellan.AppConst\nlocal seen = c.VersionUrl\n"
                       "c.VersionUrl = 'http://elsewhere/'"),
