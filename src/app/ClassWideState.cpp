@@ -3,6 +3,8 @@
 #include "core/AppFacade.h"
 #include "core/DefultObjectManager.h"
 #include "delivery/GameManager.h"
+#include "gameplay/AimControl.h"
+#include "gameplay/MainControl.h"
 #include "services/RewardedVideoMgr.h"
 
 namespace tovrin::app {
@@ -12,6 +14,9 @@ void ResetClassWideState() {
     DefultObjectManager::instance = {};
     RewardedVideoMgr::instance = {};
     GameManager::initialize = false;
+    MainControl::instance = {};
+    AimControl::IsAiming = false;
+    AimControl::aimPos = {};
 }
 
 }  // namespace tovrin::app

@@ -10,6 +10,7 @@
 #include "core/NetworkManager.h"
 #include "delivery/GameManager.h"
 #include "delivery/ThreadManager.h"
+#include "gameplay/GameplayComponentTypes.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/physics/PhysicsComponentTypes.h"
 #include "platform/reflect/ComponentRegistry.h"
@@ -80,6 +81,7 @@ void RegisterComponentTypes() {
         RegisterCoreTypes(registry);
         RegisterUiTypes(registry);
         RegisterServiceTypes(registry);
+        RegisterGameplayComponentTypes(registry);
     });
 }
 

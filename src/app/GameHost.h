@@ -1,7 +1,6 @@
 #pragma once
 // Everything a run of the game needs around the system: the engine with its services set up
-// for the given folders (tweens among them), the deployment settings, the component types, and
-// the start scene.
+// for the given folders, the deployment settings, the component types, and the start scene.
 
 #include <memory>
 #include <stdexcept>
@@ -10,7 +9,10 @@
 #include "platform/scene/Engine.h"
 #include "platform/system/Application.h"
 #include "platform/system/DeploymentSettings.h"
-#include "platform/tween/TweenSystem.h"
+
+namespace zindle {
+class TweenSystem;
+}
 
 namespace tovrin::app {
 
@@ -55,6 +57,7 @@ class GameHost {
 
   private:
     std::unique_ptr<zindle::Engine> engine_;
+    // Ticked in the engine's frame; made after the engine and destroyed before it.
     std::unique_ptr<zindle::TweenSystem> tweens_;
     zindle::DeploymentSettings deployment_;
 };

@@ -9,6 +9,7 @@
 #include "app/GameHost.h"
 #include "app/ScriptedInput.h"
 #include "platform/base/Log.h"
+#include "platform/graphics/ParticleDrawListProvider.h"
 #include "platform/graphics/RenderSystem.h"
 #include "platform/graphics/Renderer.h"
 #include "platform/system/Application.h"
@@ -46,6 +47,7 @@ void OpenWindow(zindle::Engine& engine) {
                                  "); run with --headless to play without one");
     }
     zindle::ui::InstallUiDrawing(engine);
+    zindle::InstallParticleDrawing(engine);
     // After the render system, so the window's events of a frame reach the UI in that frame.
     zindle::ui::InstallWindowInput(engine);
 }
@@ -57,6 +59,7 @@ void DrawOffscreen(zindle::Engine& engine) {
         engine,
         zindle::Renderer::CreateOffscreen(application.screenWidth(), application.screenHeight()));
     zindle::ui::InstallUiDrawing(engine);
+    zindle::InstallParticleDrawing(engine);
 }
 
 void WriteScreenshot(zindle::Engine& engine, const std::string& path) {

@@ -76,6 +76,25 @@ TEST(PlayerTest, TheSampleGameBootsExtractsOnceAndEndsWhenItsScriptsSaySo) {
     EXPECT_NE(second.out.find("Game: headless run finished"), std::string::npos) << second.out;
 }
 
+TEST(PlayerTest, TheSampleStagePlaysByItself) {
+    TempDir data, out;
+    auto result =
+        Play(kGame, data, "--headless --seconds 5 --screenshot " + Quoted(out.Str() + "/s.png"));
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    for (const char* line :
+         {"Stage: opened Stage", "Stage: interval event 4", " bounced at ",
+          " removed at the bottom wall ", "Stage: touch at ", "Stage: the star counter popped"}) {
+        EXPECT_NE(result.out.find(line), std::string::npos) << line << " in:\n" << result.out;
+    }
+    EXPECT_EQ(result.out.find("the stage template is missing"), std::string::npos);
+    auto picture = ReadPng(out.Path() / "s.png");
+    ASSERT_NE(picture, nullptr);
+    const zindle::Rgba8 black{0, 0, 0, 255};
+    EXPECT_NE(picture->GetPixel(540, 300), black) << "the backdrop";
+    const zindle::Rgba8 wall = picture->GetPixel(540, 1900);
+    EXPECT_GT(wall.r, wall.b) << "the red bottom wall";
+}
+
 TEST(PlayerTest, StartSceneProblemsAreOneClearLineAndAFailure) {
     TempDir app, data;
     auto missing = Play(app.Str(), data, "--headless --frames 1");

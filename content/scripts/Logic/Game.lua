@@ -1,8 +1,9 @@
 -- The game's entry point: the boot calls Game.OnInitOK() once the bundle manifest is loaded.
 
-Game = {}
-
+require "Logic/Stage"
 require "Logic/Widgets"
+
+Game = {}
 
 local function BootManager()
     local host = ZindleEngine.SceneObject.Find("GameManager")
@@ -18,9 +19,10 @@ function Game.OnInitOK()
         coroutine.wait(0.5)
         boot:GetLoading():CloseLoading()
         Util.Log("Game: the loading screen is closed")
-        -- Without a window there is nothing more to show: end the run here.
+        Stage.Open()
+        -- Without a window nobody closes the game: end the run once the stage has played a while.
         if Application.isBatchMode then
-            coroutine.wait(Widgets.HeadlessSeconds)
+            coroutine.wait(math.max(Stage.HeadlessSeconds, Widgets.HeadlessSeconds))
             Util.Log("Game: headless run finished")
             Application.Quit()
         end

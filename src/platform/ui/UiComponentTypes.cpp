@@ -2,10 +2,12 @@
 
 #include "platform/graphics/Camera.h"
 #include "platform/graphics/ObjectRenderer.h"
+#include "platform/graphics/ParticleSystem.h"
 #include "platform/reflect/ComponentRegistry.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
+#include "platform/ui/ColoredTape.h"
 #include "platform/ui/ContentSizeFitter.h"
 #include "platform/ui/GridLayoutGroup.h"
 #include "platform/ui/HorizontalLayoutGroup.h"
@@ -50,6 +52,26 @@ void RegisterRenderers(ComponentRegistry& registry) {
         .Field("sprite", &SpriteRenderer::sprite)
         .Field("color", &SpriteRenderer::color)
         .Field("size", &SpriteRenderer::size);
+}
+
+void RegisterParticleSystem(ComponentRegistry& registry) {
+    registry.Register<ParticleSystem>("ZindleEngine.ParticleSystem")
+        .Field("duration", &ParticleSystem::duration)
+        .Field("loop", &ParticleSystem::loop)
+        .Field("playOnAwake", &ParticleSystem::playOnAwake)
+        .Field("startLifetime", &ParticleSystem::startLifetime)
+        .Field("startSpeed", &ParticleSystem::startSpeed)
+        .Field("startSize", &ParticleSystem::startSize)
+        .Field("endSize", &ParticleSystem::endSize)
+        .Field("startColor", &ParticleSystem::startColor)
+        .Field("endColor", &ParticleSystem::endColor)
+        .Field("emissionRate", &ParticleSystem::emissionRate)
+        .Field("burstCount", &ParticleSystem::burstCount)
+        .Field("spreadAngle", &ParticleSystem::spreadAngle)
+        .Field("gravity", &ParticleSystem::gravity)
+        .Field("maxParticles", &ParticleSystem::maxParticles)
+        .Field("texture", &ParticleSystem::texture)
+        .Field("screenSpace", &ParticleSystem::screenSpace);
 }
 
 void RegisterCanvas(ComponentRegistry& registry) {
@@ -98,6 +120,8 @@ void RegisterGraphics(ComponentRegistry& registry) {
         .Property("fontStyle", &Text::fontStyle, &Text::setFontStyle)
         .Property("lineSpacing", &Text::lineSpacing, &Text::setLineSpacing)
         .Property("font", &Text::font, &Text::setFont);
+    auto tape = registry.Register<ColoredTape>("ZindleEngine.UI.ColoredTape");
+    GraphicFields(tape).Property("colors", &ColoredTape::colors, &ColoredTape::setColors);
 }
 
 template <class T>
@@ -171,6 +195,7 @@ void RegisterLayout(ComponentRegistry& registry) {
 void RegisterUiComponentTypes(ComponentRegistry& registry) {
     RegisterCamera(registry);
     RegisterRenderers(registry);
+    RegisterParticleSystem(registry);
     RegisterCanvas(registry);
     RegisterGraphics(registry);
     RegisterControls(registry);

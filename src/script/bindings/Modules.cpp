@@ -8,6 +8,10 @@ namespace tovrin::bindings {
 void RegisterGlobalModule(ScriptHost& host) {
     RegisterLoadingComponent(host);
     RegisterRewardedVideoMgr(host);
+    RegisterBullet(host);
+    RegisterTankController(host);
+    RegisterMainControl(host);
+    RegisterGameTools(host);
     RegisterFrameworkBases(host);
 }
 
@@ -17,6 +21,8 @@ void RegisterEngineModule(ScriptHost& host) {
     RegisterEngineServices(host);
     RegisterAssets(host);
     RegisterUiGraphics(host);
+    RegisterCameras(host);
+    RegisterParticleSystems(host);
     host.Module(zindle::lua::kEventSystemsModule).Declare();
 }
 

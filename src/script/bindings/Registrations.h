@@ -13,6 +13,11 @@ using zindle::lua::ScriptHost;
 // The global module.
 void RegisterLoadingComponent(ScriptHost& host);
 void RegisterRewardedVideoMgr(ScriptHost& host);
+void RegisterBullet(ScriptHost& host);
+void RegisterTankController(ScriptHost& host);
+void RegisterMainControl(ScriptHost& host);
+/// GameTools and the ADDRESSFAM enumeration.
+void RegisterGameTools(ScriptHost& host);
 /// Manager, Base and View.
 void RegisterFrameworkBases(ScriptHost& host);
 
@@ -28,6 +33,9 @@ void RegisterEngineServices(ScriptHost& host);
 void RegisterAssets(ScriptHost& host);
 /// "ZindleEngine.UI": Graphic, Image and Text.
 void RegisterUiGraphics(ScriptHost& host);
+/// Camera, with its projections between world and viewport.
+void RegisterCameras(ScriptHost& host);
+void RegisterParticleSystems(ScriptHost& host);
 
 // The framework module "Quellan".
 void RegisterTipsManager(ScriptHost& host);

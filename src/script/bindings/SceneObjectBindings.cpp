@@ -125,7 +125,18 @@ void RegisterComponent(ScriptHost& host) {
     module.Class<Behaviour>("Behaviour")
         .Base<Component>()
         .Property("enabled", &Behaviour::IsEnabled, &Behaviour::SetEnabled)
-        .ReadOnly("isActiveAndEnabled", &Behaviour::IsActiveAndEnabled);
+        .ReadOnly("isActiveAndEnabled", &Behaviour::IsActiveAndEnabled)
+        // Routines registered by name (the cannon's "StartRotate"); a vector is the one kind of
+        // argument they take.
+        .Method("StartCoroutine",
+                [](Behaviour& behaviour, const std::string& name) { behaviour.StartRoutine(name); })
+        .Method("StartCoroutine",
+                [](Behaviour& behaviour, const std::string& name, glm::vec3 argument) {
+                    behaviour.StartRoutine(name, argument);
+                })
+        .Method("StopCoroutine",
+                [](Behaviour& behaviour, const std::string& name) { behaviour.StopRoutine(name); })
+        .Method("StopAllCoroutines", &Behaviour::StopAllRoutines);
 }
 
 void RegisterSceneObject(ScriptHost& host) {
