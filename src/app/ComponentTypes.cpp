@@ -12,10 +12,15 @@
 #include "delivery/ThreadManager.h"
 #include "gameplay/GameplayComponentTypes.h"
 #include "platform/audio/AudioListener.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/physics/PhysicsComponentTypes.h"
 #include "platform/reflect/ComponentRegistry.h"
 #include "platform/ui/UiComponentTypes.h"
+#include "script/GameEventHandles.h"
+#include "script/LuaBehaviour.h"
 #include "script/LuaManager.h"
+#include "script/LuaMonoComponent.h"
+#include "script/LuaUIEvent.h"
 #include "script/TimerManager.h"
 #include "services/RewardedVideoMgr.h"
 #include "ui/LoadingComponent.h"
@@ -29,6 +34,9 @@ namespace {
 
 void RegisterEngineTypes(zindle::ComponentRegistry& registry) {
     registry.Register<zindle::AudioListener>("ZindleEngine.AudioListener");
+    registry.Register<zindle::AudioSource>("ZindleEngine.AudioSource")
+        .Property("loop", &zindle::AudioSource::loop, &zindle::AudioSource::setLoop)
+        .Property("volume", &zindle::AudioSource::volume, &zindle::AudioSource::setVolume);
     zindle::RegisterPhysicsComponentTypes(registry);
     zindle::ui::RegisterUiComponentTypes(registry);
 }
@@ -62,6 +70,14 @@ void RegisterCoreTypes(zindle::ComponentRegistry& registry) {
         .Field("height", &DefultObjectManager::height);
 }
 
+void RegisterScriptTypes(zindle::ComponentRegistry& registry) {
+    registry.Register<GameEventHandles>("GameEventHandles")
+        .Field("IsPressDown", &GameEventHandles::IsPressDown);
+    registry.Register<LuaUIEvent>("LuaUIEvent");
+    registry.Register<LuaMonoComponent>("LuaMonoComponent");
+    registry.Register<LuaBehaviour>("Quellan.LuaBehaviour");
+}
+
 void RegisterUiTypes(zindle::ComponentRegistry& registry) {
     registry.Register<LoadingComponent>("LoadingComponent");
     RegisterWidgetComponentTypes(registry);
@@ -79,6 +95,7 @@ void RegisterComponentTypes() {
         auto& registry = zindle::ComponentRegistry::Global();
         RegisterEngineTypes(registry);
         RegisterCoreTypes(registry);
+        RegisterScriptTypes(registry);
         RegisterUiTypes(registry);
         RegisterServiceTypes(registry);
         RegisterGameplayComponentTypes(registry);

@@ -9,10 +9,7 @@
 #include "platform/scene/Engine.h"
 #include "platform/system/Application.h"
 #include "platform/system/DeploymentSettings.h"
-
-namespace zindle {
-class TweenSystem;
-}
+#include "platform/tween/TweenSystem.h"
 
 namespace tovrin::app {
 

@@ -8,6 +8,7 @@
 #include "app/FramePacedClock.h"
 #include "app/GameHost.h"
 #include "app/ScriptedInput.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/base/Log.h"
 #include "platform/graphics/ParticleDrawListProvider.h"
 #include "platform/graphics/RenderSystem.h"
@@ -82,6 +83,8 @@ int RunPlayer(const PlayerOptions& options) {
         } else if (!options.screenshot.empty()) {
             DrawOffscreen(engine);
         }
+        // After the window, so a run that cannot open one never wakes the sound card.
+        zindle::AudioSystem::Install(engine, options.headless);
         host.LoadStartScene();
         Run(engine, options);
         if (!options.screenshot.empty()) WriteScreenshot(engine, options.screenshot);

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <sstream>
 
 #include "platform/graphics/Texture2D.h"
 #include "platform/system/StoredSettings.h"
@@ -157,6 +158,82 @@ TEST(PlayerTest, AnInputFileThatDoesNotParseStopsTheRunWithItsLine) {
     auto windowed = Play(kGame, data, "--frames 5 --input " + Quoted(path.string()));
     EXPECT_EQ(windowed.exitCode, 2);
     EXPECT_NE(windowed.err.find("--input needs --headless"), std::string::npos) << windowed.err;
+}
+
+// Raw signed 16-bit samples, as SDL's "disk" audio driver writes them.
+bool HasSound(const std::filesystem::path& raw) {
+    std::ifstream file(raw, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
+        const auto sample = static_cast<std::int16_t>(
+            static_cast<unsigned char>(bytes[i]) | (static_cast<unsigned char>(bytes[i + 1]) << 8));
+        if (sample > 64 || sample < -64) return true;
+    }
+    return false;
+}
+
+// Environment settings (for env) that send the mixed output to a file, a little faster than
+// real time.
+std::string DiskAudio(const std::filesystem::path& raw) {
+    return "SDL_AUDIODRIVER=disk SDL_DISKAUDIODELAY=1 SDL_DISKAUDIOFILE=" + Quoted(raw.string()) +
+           " ";
+}
+
+TEST(PlayerTest, ScriptedClicksVisitTheSampleScreensWithMusicAndEffects) {
+    TempDir data, out;
+    const std::string input =
+        std::string(TOVRIN_SOURCE_DIR) + "/tests/app/ScreensWalkthrough.input";
+    auto result = Play(kGame, data, "--headless --input " + Quoted(input),
+                       "env " + DiskAudio(out.Path() / "visit.raw"));
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    std::size_t at = 0;
+    for (const char* line :
+         {"Screens: music Sound/BackMusic",
+          "Screens: MainPanel open; only the main screen shows: true", "Screens: effects loaded",
+          "Input: frame 120: down at (540, 860)", "Screens: effect click",
+          "Screens: InfoPanel open", "Input: frame 220: down at (540, 660)",
+          "Screens: effect close", "Screens: InfoPanel closed",
+          "ui/info.zindle3d has been unloaded", "~InfoPanel was destroy!",
+          "Screens: back on the main screen: true", "Game: headless run finished"}) {
+        at = result.out.find(line, at);
+        ASSERT_NE(at, std::string::npos) << line << " in order in:\n" << result.out;
+    }
+    // No warning or error, beyond the disk driver's own notices.
+    std::istringstream err(result.err);
+    for (std::string line; std::getline(err, line);)
+        EXPECT_TRUE(line.starts_with("CRITICAL: ")) << line;
+}
+
+TEST(PlayerTest, TheMusicIsHeardUnlessSwitchedOff) {
+    TempDir data, out;
+    // In a window the game runs on the wall clock, as the audio device does, so the music has
+    // a good part of a second to be heard however busy the machine is.
+    const std::string run = "--frames 40";
+    auto on =
+        Play(kGame, data, run, NoDisplayWithDriver("offscreen") + DiskAudio(out.Path() / "on.raw"));
+    ASSERT_EQ(on.exitCode, 0) << on.err;
+    EXPECT_TRUE(HasSound(out.Path() / "on.raw"));
+
+    {
+        zindle::StoredSettings settings(data.Path() / "settings.json");
+        settings.SetInt("Tovrin_BackSound", 0);
+        ASSERT_TRUE(settings.Save());
+    }
+    auto off = Play(kGame, data, run,
+                    NoDisplayWithDriver("offscreen") + DiskAudio(out.Path() / "off.raw"));
+    ASSERT_EQ(off.exitCode, 0) << off.err;
+    EXPECT_NE(off.out.find("Screens: MainPanel open"), std::string::npos) << off.out;
+    EXPECT_TRUE(std::filesystem::exists(out.Path() / "off.raw"));
+    EXPECT_FALSE(HasSound(out.Path() / "off.raw"));
+}
+
+TEST(PlayerTest, NoAudioDeviceIsOneWarningAndTheGameGoesOn) {
+    TempDir data;
+    auto result = Play(kGame, data, "--headless", "env SDL_AUDIODRIVER=nosuchdriver ");
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_NE(result.out.find("Game: headless run finished"), std::string::npos) << result.out;
+    EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
+    EXPECT_NE(result.err.find("the game goes on silent"), std::string::npos) << result.err;
 }
 
 TEST(PlayerTest, HelpAndBadOptions) {

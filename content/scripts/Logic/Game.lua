@@ -5,6 +5,9 @@ require "Logic/Widgets"
 
 Game = {}
 
+-- Game time a headless run lasts after the loading screen closes.
+Game.HeadlessSeconds = 5
+
 local function BootManager()
     local host = ZindleEngine.SceneObject.Find("GameManager")
     return host:GetComponent("Quellan.GameManager")
@@ -20,11 +23,15 @@ function Game.OnInitOK()
         boot:GetLoading():CloseLoading()
         Util.Log("Game: the loading screen is closed")
         Stage.Open()
-        -- Without a window nobody closes the game: end the run once the stage has played a while.
+        -- Without a window nobody closes the game: end the run once the stage has played and
+        -- the screens have had time for a scripted visit.
         if Application.isBatchMode then
-            coroutine.wait(math.max(Stage.HeadlessSeconds, Widgets.HeadlessSeconds))
+            coroutine.wait(math.max(Stage.HeadlessSeconds, Game.HeadlessSeconds,
+                Widgets.HeadlessSeconds))
             Util.Log("Game: headless run finished")
             Application.Quit()
         end
     end)
 end
+
+require "Logic/Screens"

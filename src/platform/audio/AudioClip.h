@@ -30,6 +30,14 @@ class AudioClip : public Object {
     static std::shared_ptr<AudioClip> DecodeWav(std::string_view bytes, std::string name,
                                                 std::string* error = nullptr);
 
+    /// Decodes Ogg Vorbis bytes into 16-bit samples. Returns nullptr and sets `*error` (when
+    /// given) if the bytes are not such a stream. Needs no audio device.
+    static std::shared_ptr<AudioClip> DecodeOgg(std::string_view bytes, std::string name,
+                                                std::string* error = nullptr);
+    /// DecodeOgg for bytes that start as an Ogg stream, DecodeWav otherwise.
+    static std::shared_ptr<AudioClip> Decode(std::string_view bytes, std::string name,
+                                             std::string* error = nullptr);
+
     /// Sample frames per second.
     int frequency() const { return frequency_; }
     int channels() const { return channels_; }

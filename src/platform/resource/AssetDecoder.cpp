@@ -75,7 +75,7 @@ std::shared_ptr<Object> DecodeAssetFile(std::string_view fileName, std::string b
                 if (!asset) problem = shown + ": " + problem;
                 break;
             case AssetKind::AudioClip:
-                asset = AudioClip::DecodeWav(bytes, std::move(name), &problem);
+                asset = AudioClip::Decode(bytes, std::move(name), &problem);
                 if (!asset) problem = shown + ": " + problem;
                 break;
             case AssetKind::Material:

@@ -51,7 +51,8 @@ AssetKind AssetKindOfFile(std::string_view fileName) {
     if (EndsWithIgnoringCase(fileName, ".mat.json")) return AssetKind::Material;
     if (EndsWithIgnoringCase(fileName, ".manifest.json")) return AssetKind::Manifest;
     if (EndsWithIgnoringCase(fileName, ".png")) return AssetKind::Texture;
-    if (EndsWithIgnoringCase(fileName, ".wav")) return AssetKind::AudioClip;
+    if (EndsWithIgnoringCase(fileName, ".wav") || EndsWithIgnoringCase(fileName, ".ogg"))
+        return AssetKind::AudioClip;
     return AssetKind::Text;
 }
 

@@ -16,7 +16,7 @@ enum class AssetKind {
     Texture,    ///< a Texture2D, from "*.png"
     Sprite,     ///< a Sprite over the whole texture, from "*.png" (a request only)
     Material,   ///< a Material, from "*.mat.json"
-    AudioClip,  ///< an AudioClip, from "*.wav"
+    AudioClip,  ///< an AudioClip, from "*.wav" or "*.ogg"
     Text,       ///< a TextAsset: every other file, "*.scene.json" included
     Manifest,   ///< an AssetBundleManifest, from "*.manifest.json"
 };
@@ -25,8 +25,8 @@ enum class AssetKind {
 const char* AssetKindName(AssetKind kind);
 
 /// The kind a file holds, by the end of its name, ignoring case: ".prefab.json" Template,
-/// ".mat.json" Material, ".manifest.json" Manifest, ".png" Texture, ".wav" AudioClip, anything
-/// else Text. Never Any or Sprite.
+/// ".mat.json" Material, ".manifest.json" Manifest, ".png" Texture, ".wav" and ".ogg" AudioClip,
+/// anything else Text. Never Any or Sprite.
 AssetKind AssetKindOfFile(std::string_view fileName);
 
 /// Whether a file of kind `file` serves a request for `requested`: Any takes every file, Sprite

@@ -1,5 +1,6 @@
 // The game's number and utility helpers, all class-wide.
 
+#include "core/LocalTimestamp.h"
 #include "gameplay/GameTools.h"
 #include "platform/lua/ScriptError.h"
 #include "platform/lua/ScriptHost.h"
@@ -33,13 +34,14 @@ void RegisterGameTools(ScriptHost& host) {
                               throw zindle::lua::ArgumentError(error.what());
                           }
                       })
+        // On Unix seconds, as GameManager's: a clock time point cannot hold every date a script
+        // may pass.
         .StaticMethod("ConvertDateTimeInt",
                       [](const zindle::lua::ScriptTable& time) {
-                          return G::ConvertDateTimeInt(DateTimeOf(time));
+                          return LocalTimestamp::OfUnixSeconds(UnixSecondsOf(time));
                       })
-        .StaticMethod(
-            "ConvertDateTimeInt",
-            [](std::int64_t seconds) { return G::ConvertDateTimeInt(DateTimeOf(seconds)); })
+        .StaticMethod("ConvertDateTimeInt",
+                      [](std::int64_t seconds) { return LocalTimestamp::OfUnixSeconds(seconds); })
         .StaticMethod("GetIP", [](int Addfam) { return G::GetIP(static_cast<ADDRESSFAM>(Addfam)); })
         .StaticMethod("GetUdid", &G::GetUdid);
 }

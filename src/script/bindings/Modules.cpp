@@ -6,12 +6,15 @@
 namespace tovrin::bindings {
 
 void RegisterGlobalModule(ScriptHost& host) {
+    RegisterGameEventHandles(host);
+    RegisterLuaUIEvent(host);
     RegisterLoadingComponent(host);
     RegisterRewardedVideoMgr(host);
     RegisterBullet(host);
     RegisterTankController(host);
     RegisterMainControl(host);
     RegisterGameTools(host);
+    RegisterLuaMonoComponent(host);
     RegisterFrameworkBases(host);
 }
 
@@ -20,10 +23,11 @@ void RegisterEngineModule(ScriptHost& host) {
     RegisterTransforms(host);
     RegisterEngineServices(host);
     RegisterAssets(host);
+    RegisterAudioSource(host);
     RegisterUiGraphics(host);
     RegisterCameras(host);
     RegisterParticleSystems(host);
-    host.Module(zindle::lua::kEventSystemsModule).Declare();
+    RegisterEventData(host);
 }
 
 void RegisterFrameworkModule(ScriptHost& host) {
@@ -32,6 +36,7 @@ void RegisterFrameworkModule(ScriptHost& host) {
     RegisterAppConst(host);
     RegisterLuaHelper(host);
     RegisterByteBuffer(host);
+    RegisterLuaBehaviour(host);
     RegisterGameManager(host);
     RegisterLuaManager(host);
     RegisterPanelManager(host);

@@ -11,6 +11,9 @@ namespace tovrin::bindings {
 using zindle::lua::ScriptHost;
 
 // The global module.
+void RegisterGameEventHandles(ScriptHost& host);
+void RegisterLuaUIEvent(ScriptHost& host);
+void RegisterLuaMonoComponent(ScriptHost& host);
 void RegisterLoadingComponent(ScriptHost& host);
 void RegisterRewardedVideoMgr(ScriptHost& host);
 void RegisterBullet(ScriptHost& host);
@@ -36,6 +39,9 @@ void RegisterUiGraphics(ScriptHost& host);
 /// Camera, with its projections between world and viewport.
 void RegisterCameras(ScriptHost& host);
 void RegisterParticleSystems(ScriptHost& host);
+void RegisterAudioSource(ScriptHost& host);
+/// "ZindleEngine.EventSystems": BaseEventData and PointerEventData.
+void RegisterEventData(ScriptHost& host);
 
 // The framework module "Quellan".
 void RegisterTipsManager(ScriptHost& host);
@@ -43,6 +49,7 @@ void RegisterUtil(ScriptHost& host);
 void RegisterAppConst(ScriptHost& host);
 void RegisterLuaHelper(ScriptHost& host);
 void RegisterByteBuffer(ScriptHost& host);
+void RegisterLuaBehaviour(ScriptHost& host);
 void RegisterGameManager(ScriptHost& host);
 void RegisterLuaManager(ScriptHost& host);
 void RegisterPanelManager(ScriptHost& host);

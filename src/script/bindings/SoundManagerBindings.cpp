@@ -1,4 +1,4 @@
-// The SoundManager class; its members are bound as the class gains them.
+// SoundManager for scripts.
 
 #include "assets/SoundManager.h"
 #include "platform/lua/ScriptHost.h"
@@ -7,10 +7,20 @@
 namespace tovrin::bindings {
 
 void RegisterSoundManager(ScriptHost& host) {
+    using S = SoundManager;
     host.Module(zindle::lua::kFrameworkModule)
-        .Class<SoundManager>("SoundManager")
+        .Class<S>("SoundManager")
         .Base<Manager>()
-        .Constructor<>();
+        .Constructor<>()
+        .Method("PlaySound", &S::PlaySound)
+        .Method("LoadAudioClip", &S::LoadAudioClip)
+        .Method("AsyLoadAudioClip", &S::AsyLoadAudioClip)
+        .Method("CanPlayBackSound", &S::CanPlayBackSound)
+        .Method("PlayBacksound", &S::PlayBacksound)
+        .Method("PauseBacksound", &S::PauseBacksound)
+        .Method("UnPauseBacksound", &S::UnPauseBacksound)
+        .Method("CanPlaySoundEffect", &S::CanPlaySoundEffect)
+        .Method("Play", &S::Play);
 }
 
 }  // namespace tovrin::bindings

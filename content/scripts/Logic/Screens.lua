@@ -1,0 +1,73 @@
+-- The sample screens: the main panel opens at start with the music; its button opens the info
+-- panel, whose button closes it again. Every click plays an effect when effects are on.
+
+Screens = {}
+
+local LuaHelper = Quellan.LuaHelper
+local effects = { "click", "open", "close" }
+local music = "Sound/BackMusic"
+
+local function Effect(key)
+    local sound = LuaHelper.GetSoundManager()
+    if sound:CanPlaySoundEffect() then
+        sound:PlaySound(key)
+        Util.Log("Screens: effect " .. key)
+    end
+end
+
+local function Behaviour(panel)
+    return panel:AddComponent("Quellan.LuaBehaviour")
+end
+
+-- The info panel's script table: the panel behaviour calls InfoPanel.OnDestroy as it goes.
+InfoPanel = {}
+
+function InfoPanel.OnDestroy()
+    Util.Log("Screens: InfoPanel closed")
+    -- The panel leaves the UI camera at the end of this frame: look on the next one.
+    local panels = LuaHelper.GetPanelManager()
+    panels:StartTimedCall(0, function()
+        Util.Log("Screens: back on the main screen: " .. tostring(panels:IsBeMainPanel()))
+    end)
+end
+
+local function CloseInfo()
+    Effect("close")
+    Util.Log("Screens: closing InfoPanel")
+    LuaHelper.GetPanelManager():ClosePanel("Info")
+end
+
+local function OpenInfo()
+    Effect("click")
+    Util.Log("Screens: opening InfoPanel")
+    local panels = LuaHelper.GetPanelManager()
+    panels:CreatePanel("Info", function(panel)
+        Behaviour(panel):AddClick(Util.Child(panel, "Box/BtnClose"), CloseInfo)
+        panels:ShowOpenEffect(panel, 1)
+        Effect("open")
+        Util.Log("Screens: InfoPanel open")
+    end)
+end
+
+function Screens.Open()
+    local sound = LuaHelper.GetSoundManager()
+    sound:AsyLoadAudioClip(effects, function()
+        Util.Log("Screens: effects loaded")
+    end)
+    sound:PlayBacksound(music, sound:CanPlayBackSound())
+    if sound:CanPlayBackSound() then Util.Log("Screens: music " .. music) end
+    local panels = LuaHelper.GetPanelManager()
+    panels:CreatePanel("Main", function(panel)
+        Behaviour(panel):AddClick(Util.Child(panel, "BtnInfo"), OpenInfo)
+        panels:ShowOpenEffect(panel, 1)
+        Util.Log("Screens: MainPanel open; only the main screen shows: " ..
+            tostring(panels:IsBeMainPanel()))
+    end)
+end
+
+-- Opens the screens once the boot has handed over to the game.
+local onInitOK = Game.OnInitOK
+function Game.OnInitOK()
+    onInitOK()
+    Screens.Open()
+end

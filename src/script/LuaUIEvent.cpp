@@ -1,0 +1,36 @@
+#include "script/LuaUIEvent.h"
+
+#include "platform/ui/Button.h"
+
+namespace tovrin {
+
+void LuaUIEvent::AddClick(zindle::lua::ScriptFunction luafunc) {
+    if (IsDestroyed() || !luafunc || onClickFuc) return;
+    onClickFuc = std::move(luafunc);
+    if (auto button = GetSceneObject().GetComponent<zindle::ui::Button>()) {
+        auto self = zindle::Handle<LuaUIEvent>::FromRaw(this);
+        button->onClick().AddListener([self] {
+            if (self) self->OnButtonClick();
+        });
+    }
+}
+
+void LuaUIEvent::OnButtonClick() {
+    if (!onClickFuc) return;
+    onClickFuc.Call(GetSceneObjectHandle());
+}
+
+void LuaUIEvent::RemoveClick() {
+    if (auto button = GetSceneObject().GetComponent<zindle::ui::Button>()) {
+        button->onClick().RemoveAllListeners();
+    }
+    if (onClickFuc) onClickFuc.Release();
+    onClickFuc = {};
+}
+
+void LuaUIEvent::OnDestroy() {
+    if (onClickFuc) onClickFuc.Release();
+    onClickFuc = {};
+}
+
+}  // namespace tovrin
