@@ -23,9 +23,9 @@ TEST(SampleWidgetsTest, AScriptedDragPutsARoleCardOnATargetAndTheScriptsSeeIt) {
     std::size_t at = 0;
     // In this order: the card comes out, the target lights up, the drop shows the picture.
     for (const char* line :
-         {"Widgets: the card panel is open", "Input: frame 90: down",
+         {"Widgets: opening the card panel", "Widgets: the card panel is open",
           "Widgets: a card is pulled out of the row", "Widgets: target 1 lights up",
-          "Input: frame 104: up", "Widgets: target 1 shows the card's picture RO_lv0",
+          "Input: frame 144: up", "Widgets: target 1 shows the card's picture RO_lv0",
           "Widgets: the dragged card is let go", "Game: headless run finished"}) {
         const std::size_t found = result.out.find(line, at);
         ASSERT_NE(found, std::string::npos) << line << " after offset " << at << " in:\n"

@@ -59,6 +59,7 @@ function Screens.Open()
     local panels = LuaHelper.GetPanelManager()
     panels:CreatePanel("Main", function(panel)
         Behaviour(panel):AddClick(Util.Child(panel, "BtnInfo"), OpenInfo)
+        Widgets.OnMainPanel(panel)
         panels:ShowOpenEffect(panel, 1)
         Util.Log("Screens: MainPanel open; only the main screen shows: " ..
             tostring(panels:IsBeMainPanel()))

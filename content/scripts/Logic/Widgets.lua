@@ -1,6 +1,7 @@
--- The widgets of the sample game: a floating tip at start and the role-card panel, whose cards
--- are pulled out of their row and dropped on two targets. The components work by themselves;
--- this script opens the panel and says in the log what the player did with the cards.
+-- The widgets of the sample game: a floating tip at start and the role-card panel, opened by the
+-- main panel's "Role cards" button, whose cards are pulled out of their row and dropped on two
+-- targets. The components work by themselves; this script opens and closes the panel and says
+-- in the log what the player did with the cards.
 
 Widgets = {}
 -- How long a headless run shows the widgets before it ends, seconds of game time.
@@ -10,6 +11,10 @@ local SceneObject = ZindleEngine.SceneObject
 -- The panel waits inactive under an active holder, where Find can reach it.
 local kHolder = "Widgets"
 local kPanel = "Widgets/WidgetsPanel"
+
+local LuaHelper = Quellan.LuaHelper
+local spritesMade = false
+local backHooked = false
 
 local function TipsManager()
     return Quellan.LuaHelper.GetTipsManager()
@@ -58,6 +63,17 @@ local function WatchCards(panel)
     end
 end
 
+-- The stage's canvas draws over the panel's (it is an overlay, the panel is seen through the UI
+-- camera so that sprites can sort with it); the stage plays on unseen while the panel is open.
+local function ShowStage(shown)
+    local parent = Quellan.DefultObjectManager.getInstance().MainGameParent
+    if parent == nil then return end
+    for i = 0, parent.transform.childCount - 1 do
+        local canvas = parent.transform:GetChild(i):GetComponent("ZindleEngine.UI.Canvas")
+        if canvas ~= nil then canvas.enabled = shown end
+    end
+end
+
 function Widgets.OpenCardPanel()
     local holder = SceneObject.Find(kHolder)
     local panel = holder and holder.transform:Find("WidgetsPanel")
@@ -67,15 +83,43 @@ function Widgets.OpenCardPanel()
     end
     panel = panel.sceneObject
     panel:SetActive(true)
-    -- The sprites of the drawing-order corner come from a packaged template: their material is
-    -- a packaged asset, which the start scene cannot name.
-    local sprites = ZindleEngine.Resources.Load("WidgetsDemo/QueueSprites", "Template")
-    if sprites ~= nil then ZindleEngine.Object.Instantiate(sprites, panel.transform, false) end
+    ShowStage(false)
+    if not spritesMade then
+        -- The sprites of the drawing-order corner come from a packaged template: their material
+        -- is a packaged asset, which the start scene cannot name.
+        spritesMade = true
+        local sprites = ZindleEngine.Resources.Load("WidgetsDemo/QueueSprites", "Template")
+        if sprites ~= nil then ZindleEngine.Object.Instantiate(sprites, panel.transform, false) end
+    end
+    if not backHooked then
+        backHooked = true
+        panel:AddComponent("Quellan.LuaBehaviour"):AddClick(Util.Child(panel, "BtnBack"), function()
+            Widgets.CloseCardPanel(panel)
+        end)
+    end
     Util.Log("Widgets: the card panel is open")
     coroutine.start(function() WatchCards(panel) end)
 end
 
+-- Back to the main screen: the panel hides and the main panel opens again.
+function Widgets.CloseCardPanel(panel)
+    panel:SetActive(false)
+    ShowStage(true)
+    Util.Log("Widgets: the card panel is closed")
+    Screens.Open()
+end
+
+-- The screens call it with each main panel they open: its "Role cards" button closes it and
+-- opens the card panel.
+function Widgets.OnMainPanel(mainPanel)
+    local behaviour = mainPanel:GetComponent("Quellan.LuaBehaviour")
+    behaviour:AddClick(Util.Child(mainPanel, "BtnCards"), function()
+        Util.Log("Widgets: opening the card panel")
+        LuaHelper.GetPanelManager():ClosePanel("Main")
+        Widgets.OpenCardPanel()
+    end)
+end
+
 function Widgets.OnInitOK()
     Widgets.ShowTip("Welcome to Tovrin")
-    Widgets.OpenCardPanel()
 end
