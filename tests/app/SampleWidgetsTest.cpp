@@ -1,5 +1,6 @@
 // The sample game's widgets panel played headless by the real player, with scripted pointer
-// events dragging a role card onto a drop target.
+// events: the main panel's button opens the card panel, a role card is dragged onto a drop
+// target, and the panel's Back button returns to the main panel.
 
 #include <gtest/gtest.h>
 

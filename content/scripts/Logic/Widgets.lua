@@ -109,6 +109,14 @@ function Widgets.CloseCardPanel(panel)
     Screens.Open()
 end
 
+-- The main panel's script table, which its behaviour tells of its end: the card panel closes it.
+MainPanel = MainPanel or {}
+if MainPanel.OnDestroy == nil then
+    function MainPanel.OnDestroy()
+        Util.Log("Widgets: MainPanel closed")
+    end
+end
+
 -- The screens call it with each main panel they open: its "Role cards" button closes it and
 -- opens the card panel.
 function Widgets.OnMainPanel(mainPanel)
