@@ -16,6 +16,11 @@ constexpr float kUnitsPerMetre = zindle::PhysicsWorld2D::kDefaultUnitsPerMetre;
 constexpr float kStep = static_cast<float>(zindle::Time::kFixedDeltaTime);
 constexpr int kColumns = 20;
 
+// The boxes fall, land and pile up, so a step costs more or less as the run goes on: both sides
+// take the same number of steps from the same start, whatever the speed of either.
+constexpr benchmark::IterationCount kStepsOf100 = 3000;
+constexpr benchmark::IterationCount kStepsOf1000 = 300;
+
 /// Where box i starts: a grid of columns 40 units apart, stacked rows above a floor at y = 0.
 b2Vec2 Spot(int i) {
     return {static_cast<float>(i % kColumns) * 40.0f - 400.0f,
@@ -29,7 +34,10 @@ void BareBox2D(benchmark::State& state) {
     b2Body* floor = world.CreateBody(&floorDef);
     b2PolygonShape floorShape;
     floorShape.SetAsBox(10.0f, 0.1f);
-    floor->CreateFixture(&floorShape, 0.0f);
+    b2FixtureDef floorFixture;
+    floorFixture.shape = &floorShape;
+    floorFixture.friction = 0.4f;
+    floor->CreateFixture(&floorFixture);
     for (int i = 0; i < state.range(0); ++i) {
         b2BodyDef def;
         def.type = b2_dynamicBody;
@@ -39,12 +47,17 @@ void BareBox2D(benchmark::State& state) {
         b2Body* body = world.CreateBody(&def);
         b2PolygonShape shape;
         shape.SetAsBox(0.1f, 0.1f);
-        body->CreateFixture(&shape, 25.0f);  // 1 kg, the Rigidbody2D default
+        b2FixtureDef fixture;
+        fixture.shape = &shape;
+        fixture.density = 25.0f;  // 1 kg, the Rigidbody2D default
+        fixture.friction = 0.4f;  // the BoxCollider2D default
+        body->CreateFixture(&fixture);
     }
     for (auto _ : state) world.Step(kStep, 8, 3);
     benchmark::DoNotOptimize(world.GetBodyList()->GetPosition());
 }
-BENCHMARK(BareBox2D)->Arg(100)->Arg(1000);
+BENCHMARK(BareBox2D)->Arg(100)->Iterations(kStepsOf100);
+BENCHMARK(BareBox2D)->Arg(1000)->Iterations(kStepsOf1000);
 
 void EnginePhysics(benchmark::State& state) {
     zindle::Engine engine;
@@ -61,6 +74,7 @@ void EnginePhysics(benchmark::State& state) {
     for (auto _ : state) engine.Frame(zindle::Time::kFixedDeltaTime);
     benchmark::DoNotOptimize(floor->GetTransform().GetPosition());
 }
-BENCHMARK(EnginePhysics)->Arg(100)->Arg(1000);
+BENCHMARK(EnginePhysics)->Arg(100)->Iterations(kStepsOf100);
+BENCHMARK(EnginePhysics)->Arg(1000)->Iterations(kStepsOf1000);
 
 }  // namespace

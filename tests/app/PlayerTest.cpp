@@ -79,12 +79,17 @@ TEST(PlayerTest, TheSampleGameBootsExtractsOnceAndEndsWhenItsScriptsSaySo) {
 
 TEST(PlayerTest, TheSampleStagePlaysByItself) {
     TempDir data, out;
-    auto result =
-        Play(kGame, data, "--headless --seconds 5 --screenshot " + Quoted(out.Str() + "/s.png"));
+    // "Play" takes the main panel off the stage.
+    const auto input = out.Path() / "play.input";
+    std::ofstream(input) << "120 down 540 660\n124 up\n";
+    auto result = Play(kGame, data,
+                       "--headless --seconds 8 --input " + Quoted(input.string()) +
+                           " --screenshot " + Quoted(out.Str() + "/s.png"));
     ASSERT_EQ(result.exitCode, 0) << result.err;
     for (const char* line :
          {"Stage: opened Stage", "Stage: interval event 4", " bounced at ",
-          " removed at the bottom wall ", "Stage: touch at ", "Stage: the star counter popped"}) {
+          " removed at the bottom wall ", "Stage: touch at ", "Stage: the star counter popped",
+          "Screens: closing MainPanel to play"}) {
         EXPECT_NE(result.out.find(line), std::string::npos) << line << " in:\n" << result.out;
     }
     EXPECT_EQ(result.out.find("the stage template is missing"), std::string::npos);

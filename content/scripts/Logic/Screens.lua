@@ -49,6 +49,13 @@ local function OpenInfo()
     end)
 end
 
+-- The stage plays under the main panel from the start; "Play" takes the panel away.
+local function Play()
+    Effect("click")
+    Util.Log("Screens: closing MainPanel to play")
+    LuaHelper.GetPanelManager():ClosePanel("Main")
+end
+
 function Screens.Open()
     local sound = LuaHelper.GetSoundManager()
     sound:AsyLoadAudioClip(effects, function()
@@ -58,7 +65,9 @@ function Screens.Open()
     if sound:CanPlayBackSound() then Util.Log("Screens: music " .. music) end
     local panels = LuaHelper.GetPanelManager()
     panels:CreatePanel("Main", function(panel)
-        Behaviour(panel):AddClick(Util.Child(panel, "BtnInfo"), OpenInfo)
+        local behaviour = Behaviour(panel)
+        behaviour:AddClick(Util.Child(panel, "BtnInfo"), OpenInfo)
+        behaviour:AddClick(Util.Child(panel, "BtnPlay"), Play)
         Widgets.OnMainPanel(panel)
         panels:ShowOpenEffect(panel, 1)
         Util.Log("Screens: MainPanel open; only the main screen shows: " ..

@@ -47,6 +47,11 @@ struct StringHash {
     }
 };
 
+/// Reads a plain value (boolean, integer, number) straight from an engine object of the
+/// property's class, without CallArgs: the fast path of the commonest property reads. `name` is
+/// the property's display name, for the message when the object is not of the class.
+using PlainGetter = std::function<ScriptValue(Object& self, const std::string& name)>;
+
 /// A bound method or property: of a class (instance or static), or a function of a module.
 struct MemberInfo {
     enum class Type { Method, Property };
@@ -59,6 +64,8 @@ struct MemberInfo {
     const ClassInfo* owner = nullptr;
     std::vector<Overload> overloads;
     NativeFunction getter;
+    /// Set beside `getter` when the property of an engine class reads a plain value.
+    PlainGetter plainGetter;
     /// Empty for a read-only property.
     NativeFunction setter;
     std::optional<ParamSpec> setterParam;
@@ -85,6 +92,8 @@ struct ClassInfo {
     MemberMap statics;
     std::unique_ptr<MemberInfo> constructor;
     const BindingRegistry* registry = nullptr;
+    /// The registry generation that the proxies' key cache of this class was filled in.
+    mutable std::uint64_t keyCacheGeneration = 0;
 
     /// The bound base class, once it is registered too (bases may be registered later).
     const ClassInfo* Base() const;
@@ -110,7 +119,8 @@ class BindingRegistry : public TypeNamer {
     void SetBase(ClassInfo& cls, std::type_index base, void* (*toBase)(void*));
     void AddMethod(ClassInfo& cls, const std::string& name, bool isStatic, Overload overload);
     void AddProperty(ClassInfo& cls, const std::string& name, bool isStatic, NativeFunction getter,
-                     NativeFunction setter, std::optional<ParamSpec> setterParam);
+                     NativeFunction setter, std::optional<ParamSpec> setterParam,
+                     PlainGetter plainGetter = {});
     void AddConstructor(ClassInfo& cls, Overload overload);
     void AddFunction(std::string_view module, const std::string& name, Overload overload);
     void SetValue(std::string_view module, const std::string& name, const ScriptValue& value);
@@ -127,6 +137,9 @@ class BindingRegistry : public TypeNamer {
     const ClassInfo* MostDerivedEngineClass(const Object* object, std::type_index fallback) const;
     /// The bound name of a native type; its native name when it is not bound.
     std::string NameOf(std::type_index type) const override;
+    /// Changes whenever a class, a base or a member is added: what a member name finds may
+    /// have changed.
+    std::uint64_t Generation() const { return generation_; }
 
   private:
     MemberInfo& MemberFor(ClassInfo& cls, const std::string& name, bool isStatic,
@@ -136,6 +149,7 @@ class BindingRegistry : public TypeNamer {
     std::unordered_map<std::type_index, ClassInfo*> byType_;
     std::unordered_map<std::string, ClassInfo*, StringHash, std::equal_to<>> byName_;
     std::unordered_map<std::string, std::unique_ptr<MemberInfo>> functions_;
+    std::uint64_t generation_ = 1;
 };
 
 namespace detail {
@@ -190,6 +204,44 @@ NativeFunction MakeGetter(G getter) {
             Invoker<typename S::Result, TypeList<>>::Run(
                 args, [&]() -> decltype(auto) { return getter(self); });
         };
+    }
+}
+
+/// The receiver of a PlainGetter as T; MissingObjectError as CallArgs::Self gives it.
+template <class T>
+T& EngineSelf(Object& self, const std::string& name) {
+    T* object = self.IsDestroyed() ? nullptr : CastEngineObject<T>(&self);
+    if (object == nullptr) throw MissingObjectError("the receiver of " + name + " is absent");
+    return *object;
+}
+
+/// The PlainGetter of a getter of T, or an empty one where the getter does not read a plain
+/// value from an engine object by a data member or a member function without parameters.
+template <class T, class G>
+PlainGetter MakePlainGetter(const G& getter) {
+    if constexpr (!std::is_base_of_v<Object, T>) {
+        return {};
+    } else if constexpr (std::is_member_object_pointer_v<G>) {
+        using V = std::remove_cvref_t<decltype(std::declval<T&>().*getter)>;
+        if constexpr (kPlainArgument<V>) {
+            return [getter](Object& self, const std::string& name) {
+                return ToScriptValue(EngineSelf<T>(self, name).*getter);
+            };
+        } else {
+            return {};
+        }
+    } else if constexpr (std::is_member_function_pointer_v<G>) {
+        using S = Signature<G>;
+        using R = std::remove_cvref_t<typename S::Result>;
+        if constexpr (std::is_same_v<typename S::Args, TypeList<>> && kPlainArgument<R>) {
+            return [getter](Object& self, const std::string& name) {
+                return ToScriptValue((EngineSelf<T>(self, name).*getter)());
+            };
+        } else {
+            return {};
+        }
+    } else {
+        return {};
     }
 }
 
@@ -314,8 +366,9 @@ class ClassBuilder {
     template <class G, class S>
     ClassBuilder& Property(const std::string& name, G getter, S setter) {
         auto [write, param] = detail::MakeSetter<T>(std::move(setter));
+        PlainGetter plain = detail::MakePlainGetter<T>(getter);
         registry_->AddProperty(*cls_, name, false, detail::MakeGetter<T>(std::move(getter)),
-                               std::move(write), param);
+                               std::move(write), param, std::move(plain));
         return *this;
     }
     /// A readable and writable data member.
@@ -326,8 +379,9 @@ class ClassBuilder {
     /// A property that scripts can read only; assigning it raises the read-only error.
     template <class G>
     ClassBuilder& ReadOnly(const std::string& name, G getter) {
+        PlainGetter plain = detail::MakePlainGetter<T>(getter);
         registry_->AddProperty(*cls_, name, false, detail::MakeGetter<T>(std::move(getter)), {},
-                               std::nullopt);
+                               std::nullopt, std::move(plain));
         return *this;
     }
 

@@ -94,6 +94,7 @@ ClassInfo& BindingRegistry::AddClass(std::string_view module, const std::string&
     ClassInfo& added = *cls;
     RunProtected(state_, [&](lua_State* L) { CreateClassTables(L, added, module); });
     classes_.push_back(std::move(cls));
+    ++generation_;
     byName_[fullName] = &added;
     byType_[type] = &added;
     return added;
@@ -102,6 +103,7 @@ ClassInfo& BindingRegistry::AddClass(std::string_view module, const std::string&
 void BindingRegistry::SetBase(ClassInfo& cls, std::type_index base, void* (*toBase)(void*)) {
     cls.baseType = base;
     cls.toBase = toBase;
+    ++generation_;
 }
 
 MemberInfo& BindingRegistry::MemberFor(ClassInfo& cls, const std::string& name, bool isStatic,
@@ -124,6 +126,7 @@ MemberInfo& BindingRegistry::MemberFor(ClassInfo& cls, const std::string& name, 
         RunProtected(state_,
                      [&](lua_State* L) { member->functionRef = MakeMemberFunction(L, *member); });
     }
+    ++generation_;
     return *map.emplace(name, std::move(member)).first->second;
 }
 
@@ -135,9 +138,10 @@ void BindingRegistry::AddMethod(ClassInfo& cls, const std::string& name, bool is
 
 void BindingRegistry::AddProperty(ClassInfo& cls, const std::string& name, bool isStatic,
                                   NativeFunction getter, NativeFunction setter,
-                                  std::optional<ParamSpec> setterParam) {
+                                  std::optional<ParamSpec> setterParam, PlainGetter plainGetter) {
     MemberInfo& member = MemberFor(cls, name, isStatic, MemberInfo::Type::Property);
     member.getter = std::move(getter);
+    member.plainGetter = std::move(plainGetter);
     member.setter = std::move(setter);
     member.setterParam = setterParam;
 }

@@ -4,18 +4,41 @@
 
 namespace zindle::lua {
 
-const ScriptValue& CallArgs::operator[](int index) const {
+const ScriptValue& CallArgs::Nil() {
     static const ScriptValue kNil;
-    if (index < 0 || index >= Count()) return kNil;
-    return values_[static_cast<std::size_t>(index)];
+    return kNil;
 }
 
 void CallArgs::SetSelf(ScriptValue self) {
     self_ = std::move(self);
+    selfRef_ = nullptr;
     // The receiver must not be freed by the call it receives (a method destroying its object).
     if (self_.GetKind() == ScriptValue::Kind::Object && self_.AsObject().isEngine) {
         pinned_ = self_.AsObject().engine.Lock();
     }
+}
+
+void CallArgs::SetSelf(const ObjectRef& self) {
+    self_ = ScriptValue();
+    selfRef_ = &self;
+    if (self.isEngine) pinned_ = self.engine.Lock();
+}
+
+void CallArgs::SetSelf(const ObjectRef& self, std::shared_ptr<Object> pinned) {
+    self_ = ScriptValue();
+    selfRef_ = &self;
+    pinned_ = std::move(pinned);
+}
+
+bool CallArgs::SelfAlive() const {
+    if (selfRef_ == nullptr) return self_.GetKind() == ScriptValue::Kind::Object && !self_.IsNil();
+    return selfRef_->isEngine ? pinned_ != nullptr : selfRef_->plain != nullptr;
+}
+
+const ScriptValue& CallArgs::SelfValue() const {
+    if (selfRef_ != nullptr && self_.GetKind() == ScriptValue::Kind::Nil)
+        self_ = ScriptValue(*selfRef_);
+    return self_;
 }
 
 namespace detail {

@@ -31,9 +31,7 @@ struct DelegateMaker<R(A...)> {
             if constexpr (std::is_void_v<R>) {
                 function.Call(args...);
             } else {
-                auto results = function.CallForResults(args...);
-                if (!results || results->empty()) return R{};
-                return ScriptConvert<std::remove_cvref_t<R>>::From(results->front());
+                return function.template CallFor<std::remove_cvref_t<R>>(args...);
             }
         };
     }

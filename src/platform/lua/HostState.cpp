@@ -12,12 +12,6 @@ namespace {
 // Address used as a registry key: where the handler leaves the traceback of the last error.
 const char kTracebackKey = 0;
 
-int TracebackHandler(lua_State* L) {
-    luaL_traceback(L, L, nullptr, 1);
-    lua_rawsetp(L, LUA_REGISTRYINDEX, &kTracebackKey);
-    return 1;
-}
-
 int Trampoline(lua_State* L) {
     const auto* body = static_cast<const std::function<void(lua_State*)>*>(lua_touserdata(L, 1));
     lua_remove(L, 1);
@@ -43,6 +37,24 @@ int Trampoline(lua_State* L) {
 
 }  // namespace
 
+int MessageHandler(lua_State* L) {
+    luaL_traceback(L, L, nullptr, 1);
+    lua_rawsetp(L, LUA_REGISTRYINDEX, &kTracebackKey);
+    return 1;
+}
+
+void ThrowCallFailure(lua_State* L, int base) {
+    std::string message = ErrorText(L, -1);
+    std::string traceback;
+    if (lua_rawgetp(L, LUA_REGISTRYINDEX, &kTracebackKey) == LUA_TSTRING) {
+        traceback = lua_tostring(L, -1);
+    }
+    lua_pushnil(L);
+    lua_rawsetp(L, LUA_REGISTRYINDEX, &kTracebackKey);
+    lua_settop(L, base);
+    throw ScriptError(message, std::move(traceback));
+}
+
 RefCell::~RefCell() {
     if (ref < 0) return;
     if (auto state = host.lock()) state->Drop(ref);
@@ -55,14 +67,17 @@ void HostState::CheckUsable() const {
 
 void HostState::Drop(int ref) {
     std::lock_guard lock(dropMutex_);
-    if (acceptingDrops_) dropped_.push_back(ref);
+    if (!acceptingDrops_) return;
+    dropped_.push_back(ref);
+    hasDrops_.store(true, std::memory_order_release);
 }
 
-void HostState::Reclaim() {
+void HostState::ReclaimQueued() {
     std::vector<int> refs;
     {
         std::lock_guard lock(dropMutex_);
         refs.swap(dropped_);
+        hasDrops_.store(false, std::memory_order_relaxed);
     }
     for (int ref : refs) luaL_unref(L, LUA_REGISTRYINDEX, ref);
     held -= refs.size();
@@ -77,12 +92,14 @@ void HostState::StopAcceptingDrops() {
     std::lock_guard lock(dropMutex_);
     acceptingDrops_ = false;
     dropped_.clear();
+    hasDrops_.store(false, std::memory_order_relaxed);
 }
 
 std::shared_ptr<RefCell> HostState::RefTop(lua_State* state) {
     auto cell = std::make_shared<RefCell>();
     cell->ref = luaL_ref(state, LUA_REGISTRYINDEX);
     cell->host = weak_from_this();
+    cell->state = this;
     ++held;
     return cell;
 }
@@ -112,27 +129,21 @@ std::string ErrorText(lua_State* L, int index) {
 }
 
 void RunProtected(HostState& state, const std::function<void(lua_State*)>& body) {
+    RunProtectedWith(state, 0, body);
+}
+
+void RunProtectedWith(HostState& state, int count, const std::function<void(lua_State*)>& body) {
     lua_State* L = state.L;
-    int base = lua_gettop(L);
-    lua_pushcfunction(L, TracebackHandler);
+    int base = lua_gettop(L) - count;
+    lua_pushcfunction(L, MessageHandler);
     lua_pushcfunction(L, Trampoline);
     lua_pushlightuserdata(L, const_cast<std::function<void(lua_State*)>*>(&body));
+    lua_rotate(L, base + 1, 3);  // below the values, which become the trampoline's arguments
     ++state.callDepth;
-    int status = lua_pcall(L, 1, 0, base + 1);
+    int status = lua_pcall(L, count + 1, 0, base + 1);
     --state.callDepth;
-    if (status == LUA_OK) {
-        lua_settop(L, base);
-        return;
-    }
-    std::string message = ErrorText(L, -1);
-    std::string traceback;
-    if (lua_rawgetp(L, LUA_REGISTRYINDEX, &kTracebackKey) == LUA_TSTRING) {
-        traceback = lua_tostring(L, -1);
-    }
-    lua_pushnil(L);
-    lua_rawsetp(L, LUA_REGISTRYINDEX, &kTracebackKey);
+    if (status != LUA_OK) ThrowCallFailure(L, base);
     lua_settop(L, base);
-    throw ScriptError(message, std::move(traceback));
 }
 
 void RaiseError(lua_State* L, const std::string& message) {
@@ -148,38 +159,18 @@ void RaiseNilIndex(lua_State* L, const std::string& name) {
 }
 
 void InvokeNative(lua_State* L, const NativeFunction& function, CallArgs& args) {
-    std::string failure;
-    bool failed = false;
-    bool located = true;
-    try {
-        function(args);
-    } catch (void*) {
-        throw;  // the runtime's own error
-    } catch (const ScriptError& error) {
-        // Already carries the position in the script that failed.
-        failure = error.what();
-        failed = true;
-        located = false;
-    } catch (const ArgumentError& error) {
-        failure = "invalid arguments to method: " + args.Name() + ": " + error.what();
-        failed = true;
-    } catch (const std::exception& error) {
-        failure = error.what();
-        failed = true;
-    } catch (...) {
-        failure = "unknown native exception in " + args.Name();
-        failed = true;
-    }
-    if (!failed) return;
-    if (located) RaiseError(L, failure);
-    lua_pushlstring(L, failure.data(), failure.size());
-    lua_error(L);
+    InvokeGuarded(L, args.Name(), [&] { function(args); });
 }
 
 int PushResults(lua_State* L, const CallArgs& args) {
     const auto& results = args.Results();
-    luaL_checkstack(L, static_cast<int>(results.size()) + 1, "too many results");
-    for (const auto& value : results) PushValue(L, value);
+    // A native function called from the runtime has room for LUA_MINSTACK values.
+    if (results.size() + 1 > LUA_MINSTACK) {
+        luaL_checkstack(L, static_cast<int>(results.size()) + 1, "too many results");
+    }
+    for (const auto& value : results) {
+        if (!PushPlainValue(L, value)) PushValue(L, value);
+    }
     return static_cast<int>(results.size());
 }
 

@@ -13,6 +13,7 @@
 
 #include <lua.hpp>
 
+#include <atomic>
 #include <cstddef>
 #include <functional>
 #include <memory>
@@ -23,6 +24,7 @@
 #include <vector>
 
 #include "platform/lua/Binding.h"
+#include "platform/lua/ScriptError.h"
 #include "platform/lua/ScriptHost.h"
 #include "platform/scene/Behaviour.h"
 
@@ -31,6 +33,8 @@ namespace zindle::lua {
 /// The runtime reference behind ScriptReference copies.
 struct RefCell {
     std::weak_ptr<HostState> host;
+    /// The same host, for calls that test `host` for expiry rather than lock it.
+    HostState* state = nullptr;
     int ref = LUA_NOREF;
     ~RefCell();
 };
@@ -71,7 +75,9 @@ class HostState : public std::enable_shared_from_this<HostState> {
     /// Queues a reference whose holders are gone; any thread.
     void Drop(int ref);
     /// Frees the queued references; main thread, at a safe point.
-    void Reclaim();
+    void Reclaim() {
+        if (hasDrops_.load(std::memory_order_acquire)) ReclaimQueued();
+    }
     std::size_t PendingDrops() const;
 
     /// Pops the value on top of L's stack into a new held reference.
@@ -86,8 +92,12 @@ class HostState : public std::enable_shared_from_this<HostState> {
     int callDepth = 0;
 
   private:
+    void ReclaimQueued();
+
     mutable std::mutex dropMutex_;
     std::vector<int> dropped_;
+    /// Set with each drop, so that Reclaim takes the lock only when there is something to free.
+    std::atomic<bool> hasDrops_{false};
     bool acceptingDrops_ = true;
 };
 
@@ -97,6 +107,15 @@ HostState& StateOf(lua_State* L);
 /// Runs `body` inside a protected call on the host's main state with a traceback handler.
 /// A runtime error or native exception in it comes out as ScriptError; the stack is restored.
 void RunProtected(HostState& state, const std::function<void(lua_State*)>& body);
+/// As RunProtected, taking the `count` values on top of the stack into the call: the body finds
+/// them at 1..count. They are gone afterwards. The stack needs room for 3 more values.
+void RunProtectedWith(HostState& state, int count, const std::function<void(lua_State*)>& body);
+
+/// The message handler of the host's protected calls: keeps the traceback for ScriptError.
+int MessageHandler(lua_State* L);
+/// After a protected call that failed with its MessageHandler at `base` + 1: restores the stack
+/// to `base` and throws ScriptError with the message and the traceback.
+[[noreturn]] void ThrowCallFailure(lua_State* L, int base);
 
 /// Raises a runtime error "<script>:<line>: message" naming the calling script's position.
 [[noreturn]] void RaiseError(lua_State* L, const std::string& message);
@@ -105,6 +124,9 @@ void RunProtected(HostState& state, const std::function<void(lua_State*)>& body)
 
 /// Value conversion.
 void PushValue(lua_State* L, const ScriptValue& value);
+/// Pushes a value of a plain kind (nil, boolean, integer, number), which needs no more than one
+/// free slot and touches no memory of the runtime; false, pushing nothing, for any other kind.
+bool PushPlainValue(lua_State* L, const ScriptValue& value);
 ScriptValue ReadValue(lua_State* L, int index);
 
 /// Native objects: one proxy per object, kept in weak tables.
@@ -121,6 +143,36 @@ void PushModuleTable(lua_State* L, std::string_view module);
 /// Runs one native call from the script side: catches native exceptions and turns them into
 /// runtime errors once out of the catch scope.
 void InvokeNative(lua_State* L, const NativeFunction& function, CallArgs& args);
+/// The same for any native `call` on behalf of the bound operation `name`.
+template <class F>
+void InvokeGuarded(lua_State* L, const std::string& name, F&& call) {
+    std::string failure;
+    bool failed = false;
+    bool located = true;
+    try {
+        call();
+    } catch (void*) {
+        throw;  // the runtime's own error
+    } catch (const ScriptError& error) {
+        // Already carries the position in the script that failed.
+        failure = error.what();
+        failed = true;
+        located = false;
+    } catch (const ArgumentError& error) {
+        failure = "invalid arguments to method: " + name + ": " + error.what();
+        failed = true;
+    } catch (const std::exception& error) {
+        failure = error.what();
+        failed = true;
+    } catch (...) {
+        failure = "unknown native exception in " + name;
+        failed = true;
+    }
+    if (!failed) return;
+    if (located) RaiseError(L, failure);
+    lua_pushlstring(L, failure.data(), failure.size());
+    lua_error(L);
+}
 /// Pushes the results of a native call; returns how many.
 int PushResults(lua_State* L, const CallArgs& args);
 

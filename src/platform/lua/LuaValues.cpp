@@ -130,6 +130,25 @@ void OpenValueTypes(lua_State* L) {
     lua_rawsetp(L, LUA_REGISTRYINDEX, &kNativeHolderMeta);
 }
 
+bool PushPlainValue(lua_State* L, const ScriptValue& value) {
+    switch (value.GetKind()) {
+        case ScriptValue::Kind::Nil:
+            lua_pushnil(L);
+            return true;
+        case ScriptValue::Kind::Boolean:
+            lua_pushboolean(L, value.AsBool());
+            return true;
+        case ScriptValue::Kind::Integer:
+            lua_pushinteger(L, value.AsInteger());
+            return true;
+        case ScriptValue::Kind::Number:
+            lua_pushnumber(L, value.AsNumber());
+            return true;
+        default:
+            return false;
+    }
+}
+
 void PushValue(lua_State* L, const ScriptValue& value) {
     luaL_checkstack(L, 4, "script value too deep");
     using Kind = ScriptValue::Kind;

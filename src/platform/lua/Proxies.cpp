@@ -1,6 +1,7 @@
 // Native objects on the script side: one proxy per object, the class and instance metatables
 // that dispatch member access to the bound classes, and the calls into bound members.
 
+#include <cstdint>
 #include <new>
 
 #include "platform/lua/CallArgs.h"
@@ -37,7 +38,12 @@ std::string_view KeyName(lua_State* L, int index) {
 }
 
 bool IsInstanceOf(const ObjectRef& object, const ClassInfo& cls) {
-    if (object.isEngine) return cls.isInstance != nullptr && cls.isInstance(object.engine.Get());
+    if (object.isEngine) {
+        // The proxy's class was found from the object's own type: its bound bases are bases.
+        if (cls.isInstance == nullptr) return false;
+        return (object.cls != nullptr && object.cls->DerivesFrom(cls)) ||
+               cls.isInstance(object.engine.Get());
+    }
     return object.cls != nullptr && object.cls->DerivesFrom(cls);
 }
 
@@ -60,18 +66,34 @@ void PushInstanceMeta(lua_State* L, const ClassInfo* cls) {
     lua_remove(L, -2);
 }
 
-void CallGetter(lua_State* L, const MemberInfo& member, int selfIndex) {
+// `self` is the receiver's proxy object (nullptr for a static member); `pinned` holds an engine
+// receiver already.
+void CallGetter(lua_State* L, const MemberInfo& member, const ObjectRef* self,
+                std::shared_ptr<Object> pinned = nullptr) {
+    if (member.plainGetter && !member.isStatic && pinned) {
+        ScriptValue value;
+        InvokeGuarded(L, member.displayName,
+                      [&] { value = member.plainGetter(*pinned, member.displayName); });
+        if (!PushPlainValue(L, value)) PushValue(L, value);
+        return;
+    }
     CallArgs args(member.displayName);
-    if (!member.isStatic) args.SetSelf(ReadValue(L, selfIndex));
+    if (!member.isStatic && self != nullptr) {
+        if (pinned) {
+            args.SetSelf(*self, std::move(pinned));
+        } else {
+            args.SetSelf(*self);
+        }
+    }
     InvokeNative(L, member.getter, args);
     if (args.Results().empty()) {
         lua_pushnil(L);
-    } else {
+    } else if (!PushPlainValue(L, args.Results().front())) {
         PushValue(L, args.Results().front());
     }
 }
 
-void CallSetter(lua_State* L, const MemberInfo& member, int selfIndex, int valueIndex) {
+void CallSetter(lua_State* L, const MemberInfo& member, const ObjectRef* self, int valueIndex) {
     if (!member.setter) RaiseError(L, "property " + member.displayName + " is read-only");
     ScriptValue value = ReadValue(L, valueIndex);
     if (member.setterParam && member.setterParam->match(value) == kNoMatch) {
@@ -80,7 +102,7 @@ void CallSetter(lua_State* L, const MemberInfo& member, int selfIndex, int value
                           value.KindName());
     }
     CallArgs args(member.displayName);
-    if (!member.isStatic) args.SetSelf(ReadValue(L, selfIndex));
+    if (!member.isStatic && self != nullptr) args.SetSelf(*self);
     args.Add(std::move(value));
     InvokeNative(L, member.setter, args);
 }
@@ -92,17 +114,38 @@ int CallMember(lua_State* L, const MemberInfo& member) {
     int first = 1;
     if (!member.isStatic) {
         ObjectRef* self = ToProxy(L, 1);
-        if (self != nullptr && !self->IsAlive()) RaiseNilIndex(L, member.name);
+        if (self != nullptr) {
+            args.SetSelf(*self);  // pins it, which also tells whether it is still there
+            if (!args.SelfAlive()) RaiseNilIndex(L, member.name);
+        }
         if (self == nullptr || !IsInstanceOf(*self, *member.owner)) {
             RaiseError(L, "invalid arguments to method: " + member.displayName +
                               ": self expected " + member.owner->name + ", got " +
                               ReadValue(L, 1).KindName() + " (call it with ':')");
         }
-        args.SetSelf(ScriptValue(*self));
         first = 2;
     }
     int top = lua_gettop(L);
-    for (int i = first; i <= top; ++i) args.Add(ReadValue(L, i));
+    for (int i = first; i <= top; ++i) {
+        // Plain arguments are read in place; ReadValue makes everything else.
+        switch (lua_type(L, i)) {
+            case LUA_TNIL:
+                args.AddPlain();
+                break;
+            case LUA_TBOOLEAN:
+                args.AddPlain(lua_toboolean(L, i) != 0);
+                break;
+            case LUA_TNUMBER:
+                if (lua_isinteger(L, i)) {
+                    args.AddPlain(static_cast<std::int64_t>(lua_tointeger(L, i)));
+                } else {
+                    args.AddPlain(static_cast<double>(lua_tonumber(L, i)));
+                }
+                break;
+            default:
+                args.Add(ReadValue(L, i));
+        }
+    }
     const Overload* overload = ChooseOverload(member, args);
     if (overload == nullptr) {
         RaiseError(L, InvalidArgumentsMessage(member, args, *StateOf(L).registry));
@@ -115,19 +158,59 @@ int MemberFunction(lua_State* L) {
     return CallMember(L, *static_cast<const MemberInfo*>(lua_touserdata(L, lua_upvalueindex(1))));
 }
 
+// Makes the key cache of the running instance __index (its upvalue 2) current: emptied when
+// the bindings changed since it was filled.
+void RefreshKeyCache(lua_State* L, const ClassInfo& cls) {
+    std::uint64_t generation = cls.registry->Generation();
+    if (cls.keyCacheGeneration == generation) return;
+    lua_newtable(L);
+    lua_replace(L, lua_upvalueindex(2));
+    cls.keyCacheGeneration = generation;
+}
+
+// Upvalues: the class, and a cache of the members its string keys found (methods as their
+// functions, properties as their MemberInfo), so that a key is looked up once.
 int InstanceIndex(lua_State* L) {
     ObjectRef* self = ToProxy(L, 1);
     if (lua_type(L, 2) != LUA_TSTRING) return 0;
-    std::string_view name = KeyName(L, 2);
-    if (!self->IsAlive()) RaiseNilIndex(L, std::string(name));
+    // Pinned for a getter at once: the test of being alive takes the reference anyway.
+    std::shared_ptr<Object> pinned = self->isEngine ? self->engine.Lock() : nullptr;
+    if (self->isEngine ? pinned == nullptr : !self->IsAlive()) {
+        RaiseNilIndex(L, std::string(KeyName(L, 2)));
+    }
     const ClassInfo* cls = self->cls;
+    bool cache = cls == UpvalueClass(L);
+    if (cache) {
+        RefreshKeyCache(L, *cls);
+        lua_pushvalue(L, 2);
+        int type = lua_rawget(L, lua_upvalueindex(2));
+        if (type == LUA_TFUNCTION) return 1;
+        if (type == LUA_TLIGHTUSERDATA) {
+            const auto* member = static_cast<const MemberInfo*>(lua_touserdata(L, -1));
+            lua_pop(L, 1);
+            CallGetter(L, *member, self, std::move(pinned));
+            return 1;
+        }
+        lua_pop(L, 1);
+    }
+    std::string_view name = KeyName(L, 2);
     const MemberInfo* member = cls->Find(name, false);
     if (member == nullptr) member = cls->Find(name, true);
     if (member == nullptr) return 0;
     if (member->type == MemberInfo::Type::Method) {
         lua_rawgeti(L, LUA_REGISTRYINDEX, member->functionRef);
+        if (cache) {
+            lua_pushvalue(L, 2);
+            lua_pushvalue(L, -2);
+            lua_rawset(L, lua_upvalueindex(2));
+        }
     } else {
-        CallGetter(L, *member, 1);
+        if (cache) {
+            lua_pushvalue(L, 2);
+            lua_pushlightuserdata(L, const_cast<MemberInfo*>(member));
+            lua_rawset(L, lua_upvalueindex(2));
+        }
+        CallGetter(L, *member, self, std::move(pinned));
     }
     return 1;
 }
@@ -143,7 +226,7 @@ int InstanceNewIndex(lua_State* L) {
     if (member->type == MemberInfo::Type::Method) {
         RaiseError(L, "method " + member->displayName + " cannot be assigned");
     }
-    CallSetter(L, *member, 1, 3);
+    CallSetter(L, *member, self, 3);
     return 0;
 }
 
@@ -178,7 +261,7 @@ int ClassIndex(lua_State* L) {
     std::string_view name = KeyName(L, 2);
     if (const MemberInfo* member = cls->Find(name, true)) {
         if (member->type == MemberInfo::Type::Property) {
-            CallGetter(L, *member, 0);
+            CallGetter(L, *member, nullptr);
             return 1;
         }
         lua_rawgeti(L, LUA_REGISTRYINDEX, member->functionRef);
@@ -209,7 +292,7 @@ int ClassNewIndex(lua_State* L) {
     if (member->type == MemberInfo::Type::Method) {
         RaiseError(L, "method " + member->displayName + " cannot be assigned");
     }
-    CallSetter(L, *member, 0, 3);
+    CallSetter(L, *member, nullptr, 3);
     return 0;
 }
 
@@ -330,7 +413,10 @@ void OpenBindingSupport(lua_State* L) {
 void CreateClassTables(lua_State* L, const ClassInfo& cls, std::string_view module) {
     lua_rawgetp(L, LUA_REGISTRYINDEX, &kInstanceMetas);
     lua_newtable(L);
-    SetClosure(L, cls, "__index", InstanceIndex);
+    lua_pushlightuserdata(L, const_cast<ClassInfo*>(&cls));
+    lua_newtable(L);
+    lua_pushcclosure(L, InstanceIndex, 2);
+    lua_setfield(L, -2, "__index");
     SetClosure(L, cls, "__newindex", InstanceNewIndex);
     lua_pushcfunction(L, ProxyEquals);
     lua_setfield(L, -2, "__eq");

@@ -2,6 +2,7 @@
 // Conversion between native types and script values, and the matching that overload choice
 // uses. Specialise ScriptConvert for a new native type to make it cross the boundary.
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -55,11 +56,9 @@ int MatchPlainObject(const ScriptValue& value, bool nullable) {
     return CastPlainObject(ref, typeid(T)) != nullptr ? kConvertible : kNoMatch;
 }
 
-/// The object behind `value` as a T*, nullptr when nil, destroyed or of another class.
+/// The object of `ref` as a T*, nullptr when destroyed or of another class.
 template <class T>
-T* ObjectPointer(const ScriptValue& value) {
-    if (value.GetKind() != ScriptValue::Kind::Object) return nullptr;
-    const ObjectRef& ref = value.AsObject();
+T* ObjectRefPointer(const ObjectRef& ref) {
     if constexpr (std::is_base_of_v<Object, T>) {
         return ref.isEngine ? dynamic_cast<T*>(ref.engine.Get()) : nullptr;
     } else {
@@ -67,6 +66,13 @@ T* ObjectPointer(const ScriptValue& value) {
         if (ref.type == typeid(T)) return static_cast<T*>(ref.plain.get());
         return static_cast<T*>(CastPlainObject(ref, typeid(T)));
     }
+}
+
+/// The object behind `value` as a T*, nullptr when nil, destroyed or of another class.
+template <class T>
+T* ObjectPointer(const ScriptValue& value) {
+    if (value.GetKind() != ScriptValue::Kind::Object) return nullptr;
+    return ObjectRefPointer<T>(value.AsObject());
 }
 
 template <class T>
@@ -465,14 +471,67 @@ T ScriptValue::As() const {
     return ScriptConvert<T>::From(*this);
 }
 
+namespace detail {
+
+/// Native types that cross as plain script values: booleans, integers, floats, enumerations.
+template <class V>
+constexpr bool kPlainArgument = std::is_arithmetic_v<V> || std::is_enum_v<V>;
+
+/// The plain script value of `value`, converted as ScriptConvert<V>::To does.
+template <class V>
+ScriptFunction::PlainArg ToPlainArg(V value) {
+    using Kind = ScriptFunction::PlainArg::Kind;
+    ScriptFunction::PlainArg arg;
+    if constexpr (std::is_enum_v<V>) {
+        return ToPlainArg(static_cast<std::underlying_type_t<V>>(value));
+    } else if constexpr (std::is_same_v<V, bool>) {
+        arg.kind = Kind::Boolean;
+        arg.boolean = value;
+    } else if constexpr (std::is_integral_v<V>) {
+        arg.kind = Kind::Integer;
+        arg.integer = static_cast<std::int64_t>(value);
+    } else {
+        arg.kind = Kind::Number;
+        arg.number = static_cast<double>(value);
+    }
+    return arg;
+}
+
+}  // namespace detail
+
+// The arguments live on the native stack for the call: no list is allocated for them.
 template <class... A>
 void ScriptFunction::Call(const A&... args) const {
-    CallWith(std::vector<ScriptValue>{ToScriptValue(args)...});
+    if constexpr (sizeof...(A) > 0 && (detail::kPlainArgument<A> && ...)) {
+        const std::array<PlainArg, sizeof...(A)> values{detail::ToPlainArg(args)...};
+        CallPlain(values.data(), values.size(), nullptr);
+    } else {
+        const std::array<ScriptValue, sizeof...(A)> values{ToScriptValue(args)...};
+        CallOn(values.data(), values.size(), nullptr, nullptr);
+    }
 }
 
 template <class... A>
 std::optional<std::vector<ScriptValue>> ScriptFunction::CallForResults(const A&... args) const {
-    return CallForResultsWith(std::vector<ScriptValue>{ToScriptValue(args)...});
+    const std::array<ScriptValue, sizeof...(A)> values{ToScriptValue(args)...};
+    std::optional<std::vector<ScriptValue>> results;
+    CallOn(values.data(), values.size(), nullptr, &results);
+    return results;
+}
+
+template <class R, class... A>
+R ScriptFunction::CallFor(const A&... args) const {
+    ScriptValue first;
+    bool returned;
+    if constexpr (sizeof...(A) > 0 && (detail::kPlainArgument<A> && ...)) {
+        const std::array<PlainArg, sizeof...(A)> values{detail::ToPlainArg(args)...};
+        returned = CallPlain(values.data(), values.size(), &first);
+    } else {
+        const std::array<ScriptValue, sizeof...(A)> values{ToScriptValue(args)...};
+        returned = CallOn(values.data(), values.size(), &first, nullptr);
+    }
+    if (!returned) return R{};
+    return ScriptConvert<R>::From(first);
 }
 
 }  // namespace zindle::lua

@@ -1,5 +1,7 @@
 #include "platform/lua/ScriptReference.h"
 
+#include <algorithm>
+
 #include "platform/lua/HostState.h"
 #include "platform/lua/ScriptFunction.h"
 
@@ -9,40 +11,219 @@ namespace {
 
 // The live host of a present reference; throws when there is none.
 HostState& HostOf(const std::shared_ptr<RefCell>& cell, const char* what) {
-    std::shared_ptr<HostState> host = cell ? cell->host.lock() : nullptr;
-    if (!host || !host->IsLive() || cell->ref < 0) {
+    // Tested for expiry rather than locked: the host object outlives the call, as its
+    // ScriptHost is on the stack above.
+    if (!cell || cell->host.expired() || !cell->state->IsLive() || cell->ref < 0) {
         throw ScriptError(std::string("attempt to use an absent script ") + what);
     }
-    host->CheckUsable();
-    return *host;  // the host object outlives the call: its ScriptHost is on the stack above
+    cell->state->CheckUsable();
+    return *cell->state;
 }
 
-std::optional<std::vector<ScriptValue>> CallFunction(const ScriptReference& function,
-                                                     const std::vector<ScriptValue>& args,
-                                                     bool wantResults) {
-    HostState& host = HostOf(RefAccess::Cell(function), "function");
-    host.Reclaim();
-    std::optional<std::vector<ScriptValue>> results;
+// HostOf for the calls: the checks of a usable host inline, the failures through HostOf.
+HostState& CallHostOf(const std::shared_ptr<RefCell>& cell) {
+    if (cell && cell->ref >= 0 && !cell->host.expired()) {
+        HostState& host = *cell->state;
+        if (host.IsLive() && host.OnOwnerThread()) return host;
+    }
+    return HostOf(cell, "function");
+}
+
+// Plain values cross without touching the runtime's memory, so they may be pushed and read
+// outside a protected call.
+bool IsPlain(const ScriptValue& value) {
+    switch (value.GetKind()) {
+        case ScriptValue::Kind::Nil:
+        case ScriptValue::Kind::Boolean:
+        case ScriptValue::Kind::Integer:
+        case ScriptValue::Kind::Number:
+            return true;
+        default:
+            return false;
+    }
+}
+
+ScriptValue ToValue(const ScriptFunction::PlainArg& arg) {
+    switch (arg.kind) {
+        case ScriptFunction::PlainArg::Kind::Boolean:
+            return arg.boolean;
+        case ScriptFunction::PlainArg::Kind::Integer:
+            return arg.integer;
+        default:
+            return arg.number;
+    }
+}
+
+bool IsPlainOnStack(lua_State* L, int index) {
+    int type = lua_type(L, index);
+    return type == LUA_TNIL || type == LUA_TBOOLEAN || type == LUA_TNUMBER;
+}
+
+// Reads a plain value into `out`; false (and `out` untouched) for any other kind.
+bool ReadPlain(lua_State* L, int index, ScriptValue& out) {
+    switch (lua_type(L, index)) {
+        case LUA_TNIL:
+            out = ScriptValue();
+            return true;
+        case LUA_TBOOLEAN:
+            out = ScriptValue(lua_toboolean(L, index) != 0);
+            return true;
+        case LUA_TNUMBER:
+            if (lua_isinteger(L, index)) {
+                out = ScriptValue(lua_tointeger(L, index));
+            } else {
+                out = ScriptValue(lua_tonumber(L, index));
+            }
+            return true;
+        default:
+            return false;
+    }
+}
+
+void PushPlain(lua_State* L, const ScriptValue& value) {
+    switch (value.GetKind()) {
+        case ScriptValue::Kind::Boolean:
+            lua_pushboolean(L, value.AsBool());
+            return;
+        case ScriptValue::Kind::Integer:
+            lua_pushinteger(L, value.AsInteger());
+            return;
+        case ScriptValue::Kind::Number:
+            lua_pushnumber(L, value.AsNumber());
+            return;
+        default:
+            lua_pushnil(L);
+            return;
+    }
+}
+
+// Reads the `count` results from `first` on into the requested places.
+void TakeResults(lua_State* L, int firstIndex, int count, ScriptValue* first,
+                 std::optional<std::vector<ScriptValue>>* all) {
+    if (first != nullptr) *first = ReadValue(L, firstIndex);
+    if (all != nullptr) {
+        all->emplace();
+        (*all)->reserve(static_cast<std::size_t>(count));
+        for (int i = 0; i < count; ++i) (*all)->push_back(ReadValue(L, firstIndex + i));
+    }
+}
+
+// Any arguments: pushed and called inside one protected call.
+bool CallProtected(HostState& host, const ScriptReference& function, const ScriptValue* args,
+                   std::size_t count, ScriptValue* first,
+                   std::optional<std::vector<ScriptValue>>* all) {
+    bool wantResults = first != nullptr || all != nullptr;
+    bool returned = false;
     RunProtected(host, [&](lua_State* L) {
         int base = lua_gettop(L);
-        luaL_checkstack(L, static_cast<int>(args.size()) + 2, "too many arguments");
+        luaL_checkstack(L, static_cast<int>(count) + 2, "too many arguments");
         host.PushReference(L, function);
-        for (const auto& arg : args) PushValue(L, arg);
-        lua_call(L, static_cast<int>(args.size()), wantResults ? LUA_MULTRET : 0);
+        for (std::size_t i = 0; i < count; ++i) PushValue(L, args[i]);
+        lua_call(L, static_cast<int>(count), wantResults ? LUA_MULTRET : 0);
         int top = lua_gettop(L);
         if (!wantResults || top == base) return;
-        results.emplace();
-        for (int i = base + 1; i <= top; ++i) results->push_back(ReadValue(L, i));
+        returned = true;
+        TakeResults(L, base + 1, top - base, first, all);
     });
-    return results;
+    return returned;
+}
+
+// Runs the function on the arguments `push` puts on the stack, as the protected call itself,
+// under the host's handler. `push` may only push plain values (see IsPlain), and the stack must
+// have room for `count` + 2 more.
+template <class Push>
+bool CallDirect(HostState& host, const ScriptReference& function, int count, Push&& push,
+                ScriptValue* first, std::optional<std::vector<ScriptValue>>* all) {
+    lua_State* L = host.L;
+    lua_pushcfunction(L, MessageHandler);
+    lua_rawgeti(L, LUA_REGISTRYINDEX, RefAccess::Cell(function)->ref);
+    push(L);
+    if (first == nullptr && all == nullptr) {
+        ++host.callDepth;
+        int status = lua_pcall(L, count, 0, -(count + 2));
+        --host.callDepth;
+        if (status != LUA_OK) ThrowCallFailure(L, lua_gettop(L) - 2);
+        lua_pop(L, 1);
+        return false;
+    }
+    int base = lua_gettop(L) - count - 2;
+    ++host.callDepth;
+    int status = lua_pcall(L, count, LUA_MULTRET, base + 1);
+    --host.callDepth;
+    if (status != LUA_OK) ThrowCallFailure(L, base);
+    int firstIndex = base + 2;
+    int returned = lua_gettop(L) - base - 1;
+    if (returned > 0) {
+        try {
+            bool plain = true;
+            if (returned == 1 && all == nullptr) {
+                plain = ReadPlain(L, firstIndex, *first);
+            } else {
+                for (int i = 0; i < returned && plain; ++i)
+                    plain = IsPlainOnStack(L, firstIndex + i);
+                if (plain) TakeResults(L, firstIndex, returned, first, all);
+            }
+            if (!plain) {
+                // Tables and functions become references, which touches the runtime's memory.
+                if (!lua_checkstack(L, 3)) throw ScriptError("stack overflow (too many results)");
+                RunProtectedWith(host, returned, [&](lua_State* inner) {
+                    TakeResults(inner, 1, returned, first, all);
+                });
+            }
+        } catch (...) {
+            lua_settop(L, base);
+            throw;
+        }
+    }
+    lua_settop(L, base);
+    return returned > 0;
+}
+bool CallFunction(const ScriptReference& function, const ScriptValue* args, std::size_t count,
+                  ScriptValue* first, std::optional<std::vector<ScriptValue>>* all) {
+    HostState& host = CallHostOf(RefAccess::Cell(function));
+    host.Reclaim();
+    constexpr std::size_t kMostDirectArguments = 32;
+    if (count > kMostDirectArguments || !std::all_of(args, args + count, IsPlain) ||
+        !lua_checkstack(host.L, static_cast<int>(count) + 2)) {
+        return CallProtected(host, function, args, count, first, all);
+    }
+    auto push = [&](lua_State* L) {
+        for (std::size_t i = 0; i < count; ++i) PushPlain(L, args[i]);
+    };
+    return CallDirect(host, function, static_cast<int>(count), push, first, all);
 }
 
 }  // namespace
 
+bool ScriptFunction::CallPlain(const PlainArg* args, std::size_t count, ScriptValue* first) const {
+    HostState& host = CallHostOf(RefAccess::Cell(*this));
+    host.Reclaim();
+    if (!lua_checkstack(host.L, static_cast<int>(count) + 2)) {
+        std::vector<ScriptValue> values;
+        for (std::size_t i = 0; i < count; ++i) values.push_back(ToValue(args[i]));
+        return CallProtected(host, *this, values.data(), count, first, nullptr);
+    }
+    auto push = [&](lua_State* L) {
+        for (std::size_t i = 0; i < count; ++i) {
+            switch (args[i].kind) {
+                case PlainArg::Kind::Boolean:
+                    lua_pushboolean(L, args[i].boolean);
+                    break;
+                case PlainArg::Kind::Integer:
+                    lua_pushinteger(L, args[i].integer);
+                    break;
+                case PlainArg::Kind::Number:
+                    lua_pushnumber(L, args[i].number);
+                    break;
+            }
+        }
+    };
+    return CallDirect(host, *this, static_cast<int>(count), push, first, nullptr);
+}
+
 bool ScriptReference::IsPresent() const {
-    if (!cell_ || cell_->ref < 0) return false;
-    auto host = cell_->host.lock();
-    return host && host->IsLive();
+    if (!cell_ || cell_->ref < 0 || cell_->host.expired()) return false;
+    return cell_->state->IsLive();
 }
 
 void ScriptReference::Release() {
@@ -67,13 +248,20 @@ bool ScriptReference::operator==(const ScriptReference& other) const {
     return same;
 }
 
+bool ScriptFunction::CallOn(const ScriptValue* args, std::size_t count, ScriptValue* first,
+                            std::optional<std::vector<ScriptValue>>* all) const {
+    return CallFunction(*this, args, count, first, all);
+}
+
 void ScriptFunction::CallWith(const std::vector<ScriptValue>& args) const {
-    CallFunction(*this, args, false);
+    CallFunction(*this, args.data(), args.size(), nullptr, nullptr);
 }
 
 std::optional<std::vector<ScriptValue>> ScriptFunction::CallForResultsWith(
     const std::vector<ScriptValue>& args) const {
-    return CallFunction(*this, args, true);
+    std::optional<std::vector<ScriptValue>> results;
+    CallFunction(*this, args.data(), args.size(), nullptr, &results);
+    return results;
 }
 
 ScriptValue ScriptTable::Get(const std::string& key) const {

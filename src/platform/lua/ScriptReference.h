@@ -2,6 +2,7 @@
 // Held references into the script runtime: the base, script functions and script tables.
 // Include platform/lua/ScriptFunction.h to call them; this header only declares them.
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -61,12 +62,35 @@ class ScriptFunction : public ScriptReference {
     template <class... A>
     std::optional<std::vector<ScriptValue>> CallForResults(const A&... args) const;
 
+    /// As Call, and converts the first returned value to R (see ScriptConvert); R{} when the
+    /// function returned no value at all. Arguments and a result of plain kinds (nil, booleans,
+    /// integers, numbers) cross without any allocation.
+    template <class R, class... A>
+    R CallFor(const A&... args) const;
+
     /// The same two calls with an argument list built at run time.
     void CallWith(const std::vector<ScriptValue>& args) const;
     std::optional<std::vector<ScriptValue>> CallForResultsWith(
         const std::vector<ScriptValue>& args) const;
 
+    /// An argument of a plain kind, which crosses without becoming a ScriptValue.
+    struct PlainArg {
+        enum class Kind : unsigned char { Boolean, Integer, Number } kind;
+        union {
+            bool boolean;
+            std::int64_t integer;
+            double number;
+        };
+    };
+
   private:
+    /// The calls above with only plain arguments.
+    bool CallPlain(const PlainArg* args, std::size_t count, ScriptValue* first) const;
+    /// The calls above on `count` arguments. With `first`, the first returned value is stored
+    /// there; with `all`, every returned value. Returns whether the function returned any value.
+    bool CallOn(const ScriptValue* args, std::size_t count, ScriptValue* first,
+                std::optional<std::vector<ScriptValue>>* all) const;
+
     using ScriptReference::ScriptReference;
     friend struct RefAccess;
 };

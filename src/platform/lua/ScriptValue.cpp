@@ -47,13 +47,13 @@ void ScriptValue::WrongKind(const char* wanted) const {
     throw std::logic_error(std::string("script value is ") + KindName() + ", not " + wanted);
 }
 
-bool ScriptValue::AsBool() const {
+bool ScriptValue::ConvertToBool() const {
     if (GetKind() == Kind::Boolean) return std::get<bool>(data_);
     if (GetKind() == Kind::Nil) return false;
     WrongKind("boolean");
 }
 
-std::int64_t ScriptValue::AsInteger() const {
+std::int64_t ScriptValue::ConvertToInteger() const {
     if (GetKind() == Kind::Integer) return std::get<std::int64_t>(data_);
     if (GetKind() == Kind::Number) {
         double value = std::get<double>(data_);
@@ -63,7 +63,7 @@ std::int64_t ScriptValue::AsInteger() const {
     WrongKind("integer");
 }
 
-double ScriptValue::AsNumber() const {
+double ScriptValue::ConvertToNumber() const {
     if (GetKind() == Kind::Number) return std::get<double>(data_);
     if (GetKind() == Kind::Integer) return static_cast<double>(std::get<std::int64_t>(data_));
     WrongKind("number");

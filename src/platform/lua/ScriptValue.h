@@ -120,10 +120,19 @@ class ScriptValue {
 
     /// Accessors. Each converts where the script side would (integer <-> number, number ->
     /// string, nil -> false/absent/empty) and throws std::logic_error otherwise.
-    bool AsBool() const;
+    bool AsBool() const {
+        if (const bool* value = std::get_if<bool>(&data_)) return *value;
+        return ConvertToBool();
+    }
     /// Numbers are truncated toward zero.
-    std::int64_t AsInteger() const;
-    double AsNumber() const;
+    std::int64_t AsInteger() const {
+        if (const std::int64_t* value = std::get_if<std::int64_t>(&data_)) return *value;
+        return ConvertToInteger();
+    }
+    double AsNumber() const {
+        if (const double* value = std::get_if<double>(&data_)) return *value;
+        return ConvertToNumber();
+    }
     std::string AsString() const;
     /// The bytes of a string value, without copying; throws for other kinds.
     std::string_view StringView() const;
@@ -157,6 +166,10 @@ class ScriptValue {
                      ScriptFunction, ScriptReference, ObjectRef, std::vector<ScriptValue>, Vector2,
                      Vector3, Color, Quaternion, std::shared_ptr<const NativeFunction>>;
     [[noreturn]] void WrongKind(const char* wanted) const;
+    // The accessors' conversions, out of line.
+    bool ConvertToBool() const;
+    std::int64_t ConvertToInteger() const;
+    double ConvertToNumber() const;
 
     Data data_;
     bool bytes_ = false;

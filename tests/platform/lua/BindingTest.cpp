@@ -313,5 +313,18 @@ TEST_F(BindingTest, ClassesCanBeExtendedButNotRebound) {
     EXPECT_THROW(host.Module(kGlobalModule).Class<Thing>("Other"), std::logic_error);
 }
 
+TEST_F(BindingTest, MembersRegisteredAfterALookupAreFound) {
+    EXPECT_EQ(Eval("return boss.speed").AsNumber(), 1.0);
+    EXPECT_TRUE(Eval("return boss.Rally").IsNil());
+    host.Module(kFrameworkModule).Class<Thing>("Thing").Method("Rally", [](Thing&) { return 7; });
+    // A member of the derived class now hides the base's one it found before.
+    host.Module(kFrameworkModule).Class<Boss>("Boss").ReadOnly("speed", [](const Boss&) {
+        return 9.5;
+    });
+    EXPECT_EQ(Eval("return boss:Rally()").AsInteger(), 7);
+    EXPECT_EQ(Eval("return boss.speed").AsNumber(), 9.5);
+    EXPECT_EQ(Eval("return thing.speed").AsNumber(), 1.0);
+}
+
 }  // namespace
 }  // namespace zindle::lua

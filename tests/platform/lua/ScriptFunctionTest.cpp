@@ -106,6 +106,32 @@ TEST_F(ScriptFunctionTest, ErrorsRestoreTheStackAndCarryTheScriptMessage) {
     EXPECT_EQ(host.StackDepth(), 0);
 }
 
+TEST_F(ScriptFunctionTest, CallForConvertsTheFirstResultAsADelegateDoes) {
+    ScriptFunction add = Function("function(a, b) return a + b, 'more' end");
+    EXPECT_EQ(add.CallFor<std::int64_t>(2, 3), 5);
+    EXPECT_DOUBLE_EQ(add.CallFor<double>(0.5, 2), 2.5);
+    // No value at all gives R{}; a nil is converted, and an integer cannot be nil.
+    EXPECT_EQ(Function("function() end").CallFor<std::int64_t>(1), 0);
+    EXPECT_THROW(Function("function() return nil end").CallFor<std::int64_t>(1), std::logic_error);
+    // Results that are not plain take the protected way out, with plain or other arguments.
+    EXPECT_EQ(Function("function(n) return n .. '!' end").CallFor<std::string>(7), "7!");
+    auto table = Function("function(n, s) return { n, s } end").CallFor<ScriptTable>(4, "four");
+    EXPECT_EQ(table.Get(1).AsInteger(), 4);
+    EXPECT_EQ(table.Get(2).AsString(), "four");
+    EXPECT_EQ(host.StackDepth(), 0);
+
+    ScriptFunction failing =
+        host.DoString("return function(n) error('bad ' .. n) end", "Logic/Game")[0].AsFunction();
+    try {
+        failing.CallFor<std::int64_t>(1);
+        FAIL() << "no error";
+    } catch (const ScriptError& error) {
+        EXPECT_EQ(std::string(error.what()), "Logic/Game:1: bad 1");
+        EXPECT_NE(error.Traceback().find("Logic/Game:1"), std::string::npos) << error.Traceback();
+    }
+    EXPECT_EQ(host.StackDepth(), 0);
+}
+
 TEST_F(ScriptFunctionTest, NativeArraysAndRunTimeArgumentListsCross) {
     ScriptFunction sum = Function(
         "function(list, extra) local s = 0 for _, v in ipairs(list) do s = s + v end "

@@ -165,8 +165,17 @@ void PhysicsBody2D::RefreshCollider(BoxCollider2D& collider) {
         contact->ResetRestitution();
     }
     ApplyMass();
-    // Re-placing the body at its own pose refits the broad-phase boxes to the new shape.
-    body_->SetTransform(body_->GetPosition(), body_->GetAngle());
+    PlaceRefitted(body_->GetPosition(), body_->GetAngle());
+}
+
+void PhysicsBody2D::PlaceRefitted(b2Vec2 position, float angle) {
+    // Box2D keeps a broad-phase box that still contains its shape, however much larger (a box
+    // shrunk from the default size kept a box five times its own, and more contacts to test).
+    // A stop far away makes it fit afresh. Placing a body moves no contact: pairs that no
+    // longer overlap there are only looked at in the next step, when it is back.
+    constexpr float kFarAway = 1.0e5f;  // metres, beyond any scene
+    body_->SetTransform(position + b2Vec2(kFarAway, kFarAway), angle);
+    body_->SetTransform(position, angle);
 }
 
 void PhysicsBody2D::ApplySettings() {
@@ -237,8 +246,19 @@ b2PolygonShape PhysicsBody2D::MakeShape(const BoxCollider2D& collider) const {
     return shape;
 }
 
+std::optional<PhysicsBody2D::RootPlacement> PhysicsBody2D::RootPlacementOf(
+    const Transform& transform) {
+    if (transform.ParentPtr() != nullptr) return std::nullopt;
+    return RootPlacement{transform.GetLocalPosition(), transform.GetLocalRotation(),
+                         transform.GetLocalScale()};
+}
+
 void PhysicsBody2D::TakeTransform() {
-    PlanarPose now = PlanarPose::Of(object_.GetTransform());
+    const Transform& transform = object_.GetTransform();
+    std::optional<RootPlacement> placement = RootPlacementOf(transform);
+    if (placement && placement == lastPlacement_) return;
+    PlanarPose now = PlanarPose::Of(transform);
+    lastPlacement_ = placement;
     if (now == lastPose_) return;
     b2Vec2 position = body_->GetPosition();
     float angle = body_->GetAngle();
@@ -251,8 +271,10 @@ void PhysicsBody2D::TakeTransform() {
         for (auto& entry : fixtures_)
             *static_cast<b2PolygonShape*>(entry.fixture->GetShape()) = MakeShape(*entry.collider);
         ApplyMass();
+        PlaceRefitted(position, angle);
+    } else {
+        body_->SetTransform(position, angle);
     }
-    body_->SetTransform(position, angle);
     if (body_->GetType() != b2_staticBody) body_->SetAwake(true);
 }
 
@@ -303,6 +325,7 @@ void PhysicsBody2D::EndStep() {
         transform.SetRotation(turn * transform.GetRotation());
     }
     lastPose_ = PlanarPose::Of(transform);
+    lastPlacement_ = RootPlacementOf(transform);
 }
 
 }  // namespace zindle

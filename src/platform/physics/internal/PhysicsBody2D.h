@@ -8,6 +8,9 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
+#include <glm/gtc/quaternion.hpp>
+
+#include <optional>
 #include <vector>
 
 namespace zindle {
@@ -78,6 +81,8 @@ class PhysicsBody2D {
     };
     Fixture* FindFixture(const BoxCollider2D& collider);
     b2PolygonShape MakeShape(const BoxCollider2D& collider) const;
+    /// Places the body with broad-phase boxes fitted to its shapes as they are now.
+    void PlaceRefitted(b2Vec2 position, float angle);
     /// Mass from the Rigidbody2D, centre and spread from the shapes.
     void ApplyMass();
     bool Active() const;
@@ -88,6 +93,16 @@ class PhysicsBody2D {
     Rigidbody2D* rigidbody_ = nullptr;
     std::vector<Fixture> fixtures_;
     PlanarPose lastPose_;
+    /// A root transform's local placement when lastPose_ was taken. While it stays the same, so
+    /// does the pose, which then needs no matrix; a child's pose also depends on its parents.
+    struct RootPlacement {
+        glm::vec3 position;
+        glm::quat rotation;
+        glm::vec3 scale;
+        bool operator==(const RootPlacement&) const = default;
+    };
+    static std::optional<RootPlacement> RootPlacementOf(const Transform& transform);
+    std::optional<RootPlacement> lastPlacement_;
     bool forgotten_ = false;
 
     // Step bookkeeping.
