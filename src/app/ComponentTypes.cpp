@@ -22,6 +22,7 @@
 #include "script/LuaMonoComponent.h"
 #include "script/LuaUIEvent.h"
 #include "script/TimerManager.h"
+#include "services/AdEventListener.h"
 #include "services/RewardedVideoMgr.h"
 #include "ui/LoadingComponent.h"
 #include "ui/PanelManager.h"
@@ -85,6 +86,7 @@ void RegisterUiTypes(zindle::ComponentRegistry& registry) {
 
 void RegisterServiceTypes(zindle::ComponentRegistry& registry) {
     registry.Register<RewardedVideoMgr>("RewardedVideoMgr");
+    registry.Register<AdEventListener>("AdEventListener").Field("RVMgr", &AdEventListener::RVMgr);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "app/ClassWideState.h"
 #include "app/ComponentTypes.h"
+#include "app/NetworkServices.h"
 #include "core/AppConst.h"
 #include "platform/base/Clock.h"
 #include "platform/base/RandomGenerator.h"
@@ -51,6 +52,7 @@ GameHost::GameHost(const HostFolders& folders, zindle::RuntimePlatform platform)
     AppConst::Configure(deployment_);
     engine_->SetService(
         std::make_unique<zindle::sdk::SocialSdk>(*engine_, deployment_.GetString(kSocialAppIdKey)));
+    InstallNetworkServices(*engine_, deployment_);
     RegisterComponentTypes();
 }
 

@@ -1,5 +1,7 @@
 #include "app/Player.h"
 
+#include "app/NetworkServices.h"
+
 #include <iostream>
 #include <limits>
 #include <memory>
@@ -87,6 +89,7 @@ int RunPlayer(const PlayerOptions& options) {
         zindle::AudioSystem::Install(engine, options.headless);
         host.LoadStartScene();
         Run(engine, options);
+        FinishNetworkRequests(engine);
         if (!options.screenshot.empty()) WriteScreenshot(engine, options.screenshot);
     } catch (const std::exception& error) {
         std::cerr << "tovrin: " << error.what() << "\n";

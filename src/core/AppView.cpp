@@ -36,12 +36,19 @@ void AppView::Awake() {
 }
 
 void AppView::OnMessage(const IMessage& note) {
-    if (note.Body()) message = *note.Body();
+    if (!note.Body()) return;
+    std::lock_guard lock(messageLock_);
+    message = *note.Body();
+}
+
+std::string AppView::Text() const {
+    std::lock_guard lock(messageLock_);
+    return message;
 }
 
 void AppView::OnGUI() {
     for (const auto& note : kNotes) zindle::GUI::Label({10, note.y, note.width, 50}, note.text);
-    zindle::GUI::Label({10, 120, 960, 50}, message);
+    zindle::GUI::Label({10, 120, 960, 50}, Text());
 }
 
 }  // namespace tovrin

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <mutex>
 #include <string>
 
 #include "core/View.h"
@@ -13,14 +14,16 @@ class AppView : public View {
     void OnMessage(const IMessage& message) override;
     std::string TypeName() const override { return "AppView"; }
 
-    /// The text of the latest notification that carried one.
-    const std::string& Text() const { return message; }
+    /// The text of the latest notification that carried one. Any thread.
+    std::string Text() const;
 
   protected:
     void Awake() override;
     void OnGUI() override;
 
   private:
+    /// Download threads send progress notifications too, so the text is guarded.
+    mutable std::mutex messageLock_;
     std::string message;
 };
 

@@ -82,7 +82,7 @@ void GameManager::Init() {
 
 void GameManager::CheckExtractResource() {
     if (DataFolderComplete() && GetTovrinVersion() >= gameVersion) {
-        OnResourceInited();
+        ContinueWithDataFolder();
         return;
     }
     StartRoutine(OnExtractResource());
@@ -186,7 +186,7 @@ zindle::Routine GameManager::OnExtractResource() {
     }
     facade().SendMessageCommand(NotiConst::UPDATE_MESSAGE, "解包完成!!!");
     co_await zindle::WaitForSeconds(0.1);
-    OnResourceInited();
+    ContinueWithDataFolder();
 }
 
 void GameManager::OnResourceInited() {

@@ -5,11 +5,18 @@
 
 #include <chrono>
 #include <cstdint>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
 #include "core/Base.h"
+#include "core/NotiData.h"
 #include "platform/scene/Routine.h"
+
+namespace zindle {
+struct HttpResponse;
+}
 
 namespace tovrin {
 
@@ -33,6 +40,27 @@ class GameManager : public Manager {
     void OnResourceInited();
     static std::int32_t ConvertDateTimeInt(std::chrono::system_clock::time_point time);
 
+    // The version check and the content update (GameManagerUpdate.cpp).
+    /// Asks the version service whether the application is current.
+    void CheckVersion();
+    /// CheckVersion, and a fallback that continues the boot after 10 seconds without an answer.
+    void ExcCheckVersion();
+    void ExcOnResourceInited();
+    /// Brings the data folder up to the content server's list, file by file, then initialises
+    /// the resources. Every download lands beside its file and replaces it only once its MD5
+    /// matches the list; the local list is written last, so a cut-off update leaves the old
+    /// list and the next start updates again.
+    zindle::Routine OnUpdateResource();
+    void BeginDownload(const std::string& url, const std::string& file);
+    /// Whether the download of `file` has been reported finished. Any thread.
+    bool IsDownOK(const std::string& file) const;
+    /// The completion callback of the downloads; runs on the download's thread.
+    void OnThreadCompleted(const NotiData& data);
+    void OnUpdateFailed(const std::string& file);
+    /// The reply handler of the version request (main loop).
+    void OnVersionReply(const zindle::HttpResponse& response);
+
+    ~GameManager() override;
     std::string TypeName() const override { return "GameManager"; }
 
     std::vector<std::string> downloadFiles;
@@ -53,6 +81,20 @@ class GameManager : public Manager {
     void StartScripts();
     /// The data folder exists with its "lua/" folder and its "files.txt".
     static bool DataFolderComplete();
+    /// What follows a usable data folder: the version check, the update or the resources, as
+    /// the deployment decides.
+    void ContinueWithDataFolder();
+    /// What follows the version check: the update or the resources.
+    void ContinueAfterVersionCheck();
+    zindle::Routine VersionFallback();
+
+    /// Guards downloadFiles, which the download threads write, and tells those threads whether
+    /// the manager still exists.
+    struct DownloadGuard {
+        std::recursive_mutex mutex;
+        bool alive = true;
+    };
+    std::shared_ptr<DownloadGuard> downloadGuard_ = std::make_shared<DownloadGuard>();
 };
 
 }  // namespace tovrin

@@ -35,3 +35,4 @@ function Game.OnInitOK()
 end
 
 require "Logic/Screens"
+require "Logic/Services"

@@ -15,6 +15,7 @@ void RegisterGlobalModule(ScriptHost& host) {
     RegisterMainControl(host);
     RegisterGameTools(host);
     RegisterLuaMonoComponent(host);
+    RegisterMyGameAnalyticsMgr(host);
     RegisterFrameworkBases(host);
 }
 

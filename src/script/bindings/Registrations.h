@@ -21,6 +21,7 @@ void RegisterTankController(ScriptHost& host);
 void RegisterMainControl(ScriptHost& host);
 /// GameTools and the ADDRESSFAM enumeration.
 void RegisterGameTools(ScriptHost& host);
+void RegisterMyGameAnalyticsMgr(ScriptHost& host);
 /// Manager, Base and View.
 void RegisterFrameworkBases(ScriptHost& host);
 

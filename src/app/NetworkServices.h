@@ -1,0 +1,23 @@
+#pragma once
+// The engine services that talk to the outside world, configured from the deployment settings:
+// the ad SDK, the hosted analytics SDK and the HTTP client with its main-loop hand-over.
+
+#include "platform/scene/Engine.h"
+#include "platform/system/DeploymentSettings.h"
+
+namespace tovrin::app {
+
+/// Deployment keys of the desktop ad SDK.
+inline constexpr const char* kRewardedAdUnitKey = "rewardedAdUnitId";
+inline constexpr const char* kAdLoadSecondsKey = "adLoadSeconds";
+inline constexpr const char* kAdPlaySecondsKey = "adPlaySeconds";
+inline constexpr const char* kAdRewardLabelKey = "adRewardLabel";
+inline constexpr const char* kAdRewardAmountKey = "adRewardAmount";
+
+void InstallNetworkServices(zindle::Engine& engine, const zindle::DeploymentSettings& deployment);
+
+/// At the end of a run: gives the HTTP requests still in flight up to `seconds` of wall time to
+/// end, delivering their completions, so the last event records are not cut off.
+void FinishNetworkRequests(zindle::Engine& engine, double seconds = 3);
+
+}  // namespace tovrin::app

@@ -1,0 +1,329 @@
+// The boot manager's remote operations: the version check with its fallback, and the content
+// update that brings the data folder up to the content server's list.
+
+#include <cctype>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "core/AppConst.h"
+#include "core/NotiConst.h"
+#include "core/Util.h"
+#include "delivery/DeliverySettings.h"
+#include "delivery/FileListText.h"
+#include "delivery/GameManager.h"
+#include "delivery/ThreadManager.h"
+#include "platform/base/Digest.h"
+#include "platform/base/Log.h"
+#include "platform/net/HttpClient.h"
+#include "platform/net/WebRequest.h"
+#include "platform/scene/Engine.h"
+#include "platform/system/Application.h"
+#include "platform/system/SystemUrlHandler.h"
+#include "ui/LoadingComponent.h"
+
+namespace tovrin {
+
+namespace fs = std::filesystem;
+using zindle::Log;
+
+namespace {
+
+constexpr int kVersionGameId = 1002;
+constexpr double kVersionFallbackSeconds = 10;
+constexpr const char* kUpdateFailed = "更新失败!>";
+
+zindle::Application& TheEngineApplication() {
+    return zindle::Engine::Current().GetApplication();
+}
+
+std::string Trim(std::string_view text) {
+    const auto begin = text.find_first_not_of(" \t\r\n\f\v");
+    if (begin == std::string_view::npos) return "";
+    const auto end = text.find_last_not_of(" \t\r\n\f\v");
+    return std::string(text.substr(begin, end - begin + 1));
+}
+
+std::string Lower(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+std::string WithoutBackslashes(std::string text) {
+    std::erase(text, '\\');
+    return text;
+}
+
+/// The list's cache stamp: year, minutes, day, hour on the 12-hour clock, minutes, seconds.
+std::string UpdateStamp() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    const int hour12 = local.tm_hour % 12 == 0 ? 12 : local.tm_hour % 12;
+    char stamp[32];
+    std::snprintf(stamp, sizeof stamp, "%04d%02d%02d%02d%02d%02d", local.tm_year + 1900,
+                  local.tm_min, local.tm_mday, hour12, local.tm_min, local.tm_sec);
+    return stamp;
+}
+
+/// Writes beside the target, then renames over it, so the target is never half-written.
+bool WriteFileAtomically(const std::string& path, std::string_view bytes) {
+    const std::string temporary = path + ".tmp";
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        if (!out) return false;
+    }
+    std::error_code error;
+    fs::rename(temporary, path, error);
+    return !error;
+}
+
+/// The status as the first member's JSON string; 0 when it is missing, not a string or not a
+/// number.
+int StatusOf(const nlohmann::ordered_json& reply) {
+    if (reply.empty() || !reply.begin()->is_string()) return 0;
+    const std::string text = reply.begin()->get<std::string>();
+    try {
+        size_t used = 0;
+        const int status = std::stoi(text, &used);
+        return used == text.size() ? status : 0;
+    } catch (const std::exception&) {
+        return 0;
+    }
+}
+
+}  // namespace
+
+void GameManager::ContinueWithDataFolder() {
+    if (DeliverySettings::versionCheck) {
+        ExcCheckVersion();
+    } else {
+        ContinueAfterVersionCheck();
+    }
+}
+
+void GameManager::ContinueAfterVersionCheck() {
+    if (AppConst::UpdateMode) {
+        // The fallback routine of the version check must not outlive its decision.
+        StopAllRoutines();
+        StartRoutine(OnUpdateResource());
+    } else {
+        OnResourceInited();
+    }
+}
+
+void GameManager::CheckVersion() {
+    if (loadingComponent) loadingComponent->SetProgress("Check Version...");
+    int version = GetTovrinVersion();
+    if (version == 0) version = gameVersion;
+    const bool android = TheEngineApplication().platform() == zindle::RuntimePlatform::Android;
+    const std::string url =
+        AppConst::VersionUrl() + "game_id=" + std::to_string(kVersionGameId) +
+        "&version_code=" + std::to_string(version) + "&platform=" + (android ? "2" : "1") +
+        "&key=" + DeliverySettings::clientKey + "&cid=" + DeliverySettings::clientId +
+        "&time=" + DeliverySettings::requestTime;
+    auto& engine = zindle::Engine::Current();
+    if (!engine.HasService<zindle::HttpClient>()) {
+        Log::Error("GameManager: no HTTP client is installed for the version check");
+        return;
+    }
+    zindle::Handle<GameManager> self = zindle::Handle<GameManager>::FromRaw(this);
+    engine.Service<zindle::HttpClient>().Get(url, [self](const zindle::HttpResponse& response) {
+        if (self) self->OnVersionReply(response);
+    });
+}
+
+void GameManager::OnVersionReply(const zindle::HttpResponse& response) {
+    if (IsExcUnpacking) return;
+    if (response.statusCode == 0) {
+        IsExcUnpacking = true;
+        ContinueAfterVersionCheck();
+        return;
+    }
+    const auto reply = nlohmann::ordered_json::parse(response.body, nullptr, false);
+    const bool isObject = !reply.is_discarded() && reply.is_object();
+    const int status = isObject ? StatusOf(reply) : 0;
+    if (isObject && reply.size() >= 2 && std::next(reply.begin())->is_string())
+        Log::Line(std::next(reply.begin())->get<std::string>());
+    if (status != 200) {
+        IsExcUnpacking = true;
+        ContinueAfterVersionCheck();
+        return;
+    }
+    const auto data = reply.find("data");
+    int type = 0;
+    if (data != reply.end() && data->is_object()) {
+        const auto found = data->find("update_type");
+        if (found != data->end() && found->is_number())
+            type = static_cast<int>(found->get<double>());
+    }
+    if (type == 9000 || type == 9002) {
+        IsExcUnpacking = true;
+        ContinueAfterVersionCheck();
+    } else if (type == 9001) {
+        const auto address = data->find("update_url");
+        if (address != data->end() && address->is_string()) {
+            zindle::SystemUrlHandler::Open(TheEngineApplication(),
+                                           WithoutBackslashes(address->get<std::string>()));
+        }
+        // The boot waits for the fallback.
+    }
+}
+
+void GameManager::ExcCheckVersion() {
+    CheckVersion();
+    StartRoutine(VersionFallback());
+}
+
+zindle::Routine GameManager::VersionFallback() {
+    co_await zindle::WaitForSeconds(kVersionFallbackSeconds);
+    if (!IsExcUnpacking) ExcOnResourceInited();
+}
+
+void GameManager::ExcOnResourceInited() {
+    IsExcUnpacking = true;
+    ContinueAfterVersionCheck();
+}
+
+void GameManager::BeginDownload(const std::string& url, const std::string& file) {
+    auto threads = ThreadManager();
+    if (!threads) {
+        Log::Error("GameManager: no thread manager for the download of " + file);
+        return;
+    }
+    ThreadEvent ev;
+    ev.Key = NotiConst::UPDATE_DOWNLOAD;
+    ev.evParams = {url, file};
+    // The report arrives on the download's thread, which may outlive this manager: the guard
+    // tells it whether the manager is still there, and keeps it there while the report runs.
+    auto guard = downloadGuard_;
+    threads->AddEvent(ev, [guard, this](const NotiData& data) {
+        std::lock_guard lock(guard->mutex);
+        if (guard->alive) OnThreadCompleted(data);
+    });
+}
+
+GameManager::~GameManager() {
+    std::lock_guard lock(downloadGuard_->mutex);
+    downloadGuard_->alive = false;
+}
+
+bool GameManager::IsDownOK(const std::string& file) const {
+    std::lock_guard lock(downloadGuard_->mutex);
+    return std::find(downloadFiles.begin(), downloadFiles.end(), file) != downloadFiles.end();
+}
+
+void GameManager::OnThreadCompleted(const NotiData& data) {
+    if (data.evName != NotiConst::UPDATE_DOWNLOAD || !data.evParam) return;
+    std::lock_guard lock(downloadGuard_->mutex);
+    downloadFiles.push_back(*data.evParam);
+}
+
+void GameManager::OnUpdateFailed(const std::string& file) {
+    facade().SendMessageCommand(NotiConst::UPDATE_MESSAGE, kUpdateFailed + file);
+}
+
+zindle::Routine GameManager::OnUpdateResource() {
+    if (!AppConst::UpdateMode) {
+        OnResourceInited();
+        co_return;
+    }
+    const std::string dataPath = Util::DataPath();
+    const std::string base = WithoutBackslashes(AppConst::WebUrl);
+    const std::string stamp = UpdateStamp();
+    const std::string listUrl = base + "files.txt?v=" + stamp;
+    const double stallSeconds = DeliverySettings::downloadStallSeconds;
+    Log::Warning("LoadUpdate---->>>" + listUrl);
+
+    auto request = zindle::WebRequest::Get(listUrl);
+    request->setTimeout(stallSeconds);
+    request->SendWebRequest();
+    co_await zindle::WaitFor(request);
+    if (!request->error().empty()) {
+        OnUpdateFailed("");
+        co_return;
+    }
+    std::error_code error;
+    fs::create_directories(dataPath, error);
+    // The list is written last, once every file it names is in place and verified.
+    const std::string list = request->text();
+    request.reset();
+
+    auto& time = zindle::Engine::Current().GetTime();
+    for (const std::string& line : FileListText::SplitLines(list)) {
+        if (line.empty()) continue;
+        const auto bar = line.find('|');
+        const std::string path = Trim(line.substr(0, bar));
+        const std::string digest = bar == std::string::npos ? "" : Trim(line.substr(bar + 1));
+        if (!FileListText::IsSafeRelativePath(path)) {
+            Log::Error("skipping a listed path that leaves its folder: " + path);
+            continue;
+        }
+        const std::string local = Trim(dataPath + path);
+        fs::create_directories(fs::path(local).parent_path(), error);
+        const std::string address = base + path + "?v=" + stamp;
+        if (fs::exists(local) && digest == Util::md5file(local)) continue;
+
+        Log::Line(address);
+        facade().SendMessageCommand(NotiConst::UPDATE_MESSAGE, "downloading>>" + address);
+        // Beside the target, so the old file stays until the new one has proved itself.
+        const std::string incoming = local + ".download";
+        fs::remove(incoming, error);
+        {
+            std::lock_guard lock(downloadGuard_->mutex);
+            std::erase(downloadFiles, incoming);
+        }
+        BeginDownload(address, incoming);
+        auto threads = ThreadManager();
+        std::uint64_t lastBytes = 0;
+        double lastProgressAt = time.unscaledTime();
+        while (!IsDownOK(incoming)) {
+            co_await zindle::WaitForEndOfFrame();
+            const auto status =
+                threads ? threads->CurrentDownload() : ThreadManager::DownloadStatus{};
+            const bool ours = status.file == incoming;
+            if (ours && status.bytesReceived != lastBytes) {
+                lastBytes = status.bytesReceived;
+                lastProgressAt = time.unscaledTime();
+            }
+            if (IsDownOK(incoming)) break;
+            const bool stalled = time.unscaledTime() - lastProgressAt > stallSeconds;
+            if ((ours && status.failed) || stalled || !threads) {
+                if (threads) threads->CancelDownload();
+                Log::Error("the download of " + path + (stalled ? " stalled" : " failed") +
+                           (ours && !status.error.empty() ? ": " + status.error : ""));
+                fs::remove(incoming, error);
+                OnUpdateFailed(path);
+                co_return;
+            }
+        }
+        // A digest listed in upper case names the same bytes: the file is fetched again on every
+        // update (the skip test above is exact), but it is still the right file.
+        const auto received = zindle::Md5FileHex(incoming).value_or("");
+        if (received.empty() || Lower(digest) != received) {
+            Log::Error("the download of " + path + " does not match its listed digest");
+            fs::remove(incoming, error);
+            OnUpdateFailed(path);
+            co_return;
+        }
+        fs::rename(incoming, local, error);
+        if (error) {
+            Log::Error("cannot move the download of " + path + " into place: " + error.message());
+            fs::remove(incoming, error);
+            OnUpdateFailed(path);
+            co_return;
+        }
+    }
+    if (!WriteFileAtomically(dataPath + "files.txt", list)) {
+        Log::Error("cannot write the updated list " + dataPath + "files.txt");
+        OnUpdateFailed("files.txt");
+        co_return;
+    }
+    co_await zindle::WaitForEndOfFrame();
+    facade().SendMessageCommand(NotiConst::UPDATE_MESSAGE, "更新完成!!");
+    OnResourceInited();
+}
+
+}  // namespace tovrin
