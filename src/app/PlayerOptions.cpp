@@ -2,9 +2,34 @@
 
 #include <CLI/CLI.hpp>
 
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
 #include <iostream>
 
+#include "app/ProgramVersion.h"
+
 namespace tovrin::app {
+namespace {
+
+std::optional<int> PositiveWholeNumber(const std::string& text) {
+    int value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || value <= 0) return std::nullopt;
+    return value;
+}
+
+std::optional<double> PositiveNumber(const std::string& text) {
+    if (text.empty() || std::isspace(static_cast<unsigned char>(text.front()))) return std::nullopt;
+    char* end = nullptr;
+    const double value = std::strtod(text.c_str(), &end);
+    if (end != text.c_str() + text.size() || !std::isfinite(value) || value <= 0) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+}  // namespace
 
 ParsedOptions ParsePlayerOptions(int argc, const char* const* argv, std::string defaultAppData) {
     PlayerOptions options;
@@ -22,12 +47,12 @@ ParsedOptions ParsePlayerOptions(int argc, const char* const* argv, std::string 
     auto* inputOption = cli.add_option("--input", options.input,
                                        "feed scripted pointer events from FILE (headless only; "
                                        "the format is in the README)");
-    int frames = 0;
-    double seconds = 0;
-    auto* framesOption =
-        cli.add_option("--frames", frames, "stop after N frames")->check(CLI::PositiveNumber);
-    auto* secondsOption = cli.add_option("--seconds", seconds, "stop after S seconds of game time")
-                              ->check(CLI::PositiveNumber);
+    cli.set_version_flag("--version", std::string("tovrin ") + kProgramVersion);
+    // Read as text and checked here, so that a bad value gets a plain message.
+    std::string frames;
+    std::string seconds;
+    auto* framesOption = cli.add_option("--frames", frames, "stop after N frames");
+    auto* secondsOption = cli.add_option("--seconds", seconds, "stop after S seconds of game time");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& error) {
@@ -38,8 +63,21 @@ ParsedOptions ParsePlayerOptions(int argc, const char* const* argv, std::string 
         std::cerr << "--input needs --headless: a window takes its pointer from the mouse\n";
         return {std::nullopt, 2};
     }
-    if (framesOption->count() > 0) options.frames = frames;
-    if (secondsOption->count() > 0) options.seconds = seconds;
+    if (framesOption->count() > 0) {
+        options.frames = PositiveWholeNumber(frames);
+        if (!options.frames) {
+            std::cerr << "tovrin: --frames: expected a positive whole number, got " << frames
+                      << "\n";
+            return {std::nullopt, 2};
+        }
+    }
+    if (secondsOption->count() > 0) {
+        options.seconds = PositiveNumber(seconds);
+        if (!options.seconds) {
+            std::cerr << "tovrin: --seconds: expected a positive number, got " << seconds << "\n";
+            return {std::nullopt, 2};
+        }
+    }
     return {options, 0};
 }
 

@@ -2,38 +2,40 @@
 
 #include "core/AppConst.h"
 #include "core/Util.h"
-#include "platform/audio/AudioClip.h"
 #include "platform/base/Log.h"
-#include "platform/graphics/Material.h"
-#include "platform/graphics/Texture2D.h"
+#include "platform/lua/ScriptConvert.h"
 #include "platform/resource/BundleFetch.h"
 
 namespace tovrin {
 
 using zindle::AssetKind;
-using zindle::lua::ScriptValue;
 
 namespace {
 
 constexpr const char* kManifestAsset = "AssetBundleManifest";
 
-// Scripts receive each asset as a handle of its own kind.
-ScriptValue ToScript(const std::shared_ptr<zindle::Object>& asset) {
-    if (!asset) return nullptr;
-    zindle::Handle<zindle::Object> handle(asset);
-    if (auto object = handle.As<zindle::SceneObject>()) return ScriptValue::FromHandle(object);
-    if (auto texture = handle.As<zindle::Texture2D>()) return ScriptValue::FromHandle(texture);
-    if (auto material = handle.As<zindle::Material>()) return ScriptValue::FromHandle(material);
-    if (auto clip = handle.As<zindle::AudioClip>()) return ScriptValue::FromHandle(clip);
-    return ScriptValue::FromHandle(handle);
-}
-
-// Removes the path's pending list however the serving routine ends: a script callback that
-// raises an error must not leave later requests waiting on a list nobody serves.
+// Removes the path's pending list however the serving routine ends: a callback that raises an
+// error must not leave later requests waiting on a list nobody serves. Requests left unserved
+// that way are named in a log line.
 struct PendingListGuard {
     std::map<std::string, std::vector<ResourceManager::LoadAssetRequest>>& requests;
     std::string path;
-    ~PendingListGuard() { requests.erase(path); }
+    bool reported = false;
+    ~PendingListGuard() {
+        auto pending = requests.find(path);
+        if (pending == requests.end()) return;
+        std::string dropped;
+        for (std::size_t i = 0; i < pending->second.size(); ++i) {
+            const auto& request = pending->second[i];
+            if (!request.sharpFunc && !request.luaFunc) continue;
+            dropped += (dropped.empty() ? "" : ", ") + std::to_string(i + 1);
+        }
+        requests.erase(pending);
+        if (!reported && !dropped.empty()) {
+            zindle::Log::Error("requests " + dropped + " for " + path +
+                               " were dropped: their loading routine ended early");
+        }
+    }
 };
 
 }  // namespace
@@ -120,17 +122,30 @@ void ResourceManager::LoadAsset(AssetKind kind, const std::string& abName,
 
 zindle::Routine ResourceManager::OnLoadAsset(std::string path, AssetKind kind) {
     PendingListGuard guard{m_LoadRequests, path};
-    AssetBundleInfo* info = GetLoadedAssetBundle(path);
-    if (info == nullptr) {
-        co_await OnLoadAssetBundle(path, kind);
-        info = GetLoadedAssetBundle(path);
-        if (info == nullptr) {
-            zindle::Log::Error("OnLoadAsset--->>>" + path);
-            co_return;
+    if (GetLoadedAssetBundle(path) == nullptr) {
+        if (m_LoadingBundles.contains(path)) {
+            // Another request's loader is fetching it as a dependency.
+            // Named: GCC 12 mis-destroys a capturing lambda temporary inside co_await.
+            std::function<bool()> loading = [this, path] {
+                return m_LoadingBundles.contains(path);
+            };
+            co_await zindle::WaitWhile(loading);
+        } else {
+            co_await OnLoadAssetBundle(path, kind);
         }
     }
-    // Requests appended while this routine runs are served in the same pass, so the list is
-    // looked up again after every wait.
+    AssetBundleInfo* info = GetLoadedAssetBundle(path);
+    if (info == nullptr) {
+        zindle::Log::Error("OnLoadAsset--->>>" + path);
+        guard.reported = true;
+        co_return;
+    }
+    // The pending list keeps the bundle registered while this routine serves it; the bundle is
+    // held here as well so that no request goes unserved whatever a callback unloads.
+    const std::shared_ptr<zindle::AssetBundle> bundle = info->m_AssetBundle;
+    // Requests appended while this routine runs are served in the same pass. A callback may
+    // append to the list and so move its records: the names are copied and the callbacks moved
+    // out before anything is called.
     for (std::size_t i = 0;; ++i) {
         auto pending = m_LoadRequests.find(path);
         if (pending == m_LoadRequests.end() || i >= pending->second.size()) break;
@@ -138,60 +153,112 @@ zindle::Routine ResourceManager::OnLoadAsset(std::string path, AssetKind kind) {
         const auto type = pending->second[i].assetType;
         Assets result;
         for (const auto& name : names) {
-            auto load = info->m_AssetBundle->LoadAssetAsync(name, type);
+            auto load = bundle->LoadAssetAsync(name, type);
             co_await zindle::WaitFor(load);
             result.push_back(load->asset());
         }
+        NativeCallback native;
+        zindle::lua::ScriptFunction script;
         pending = m_LoadRequests.find(path);
-        if (pending == m_LoadRequests.end()) break;
-        auto& request = pending->second[i];
-        if (auto native = std::exchange(request.sharpFunc, nullptr)) native(result);
-        if (request.luaFunc) {
-            auto script = std::exchange(request.luaFunc, {});
-            std::vector<ScriptValue> array;
-            array.reserve(result.size());
-            for (const auto& asset : result) array.push_back(ToScript(asset));
-            script.Call(ScriptValue(std::move(array)));
+        if (pending != m_LoadRequests.end() && i < pending->second.size()) {
+            native = std::exchange(pending->second[i].sharpFunc, nullptr);
+            script = std::exchange(pending->second[i].luaFunc, {});
+        }
+        if (native) native(result);
+        if (script) {
+            script.Call(result);
             script.Release();
         }
-        info = GetLoadedAssetBundle(path);
-        if (info == nullptr) break;
-        ++info->m_ReferencedCount;
+        if (auto found = m_LoadedAssetBundles.find(path); found != m_LoadedAssetBundles.end()) {
+            ++found->second.m_ReferencedCount;
+        } else {
+            zindle::Log::Error("request " + std::to_string(i + 1) + " for " + path +
+                               " was served after its bundle was unloaded; no reference kept");
+        }
     }
 }
 
+bool ResourceManager::WaitsFor(const std::string& from, const std::string& target) const {
+    // Waits are added only where they close no cycle, so this walk ends.
+    for (auto at = m_WaitingOn.find(from); at != m_WaitingOn.end();
+         at = m_WaitingOn.find(at->second)) {
+        if (at->second == target) return true;
+    }
+    return false;
+}
+
 zindle::Routine ResourceManager::OnLoadAssetBundle(std::string path, AssetKind kind) {
+    m_LoadingBundles.insert(path);
+    struct LoadingGuard {
+        ResourceManager& self;
+        const std::string& path;
+        ~LoadingGuard() {
+            self.m_LoadingBundles.erase(path);
+            self.m_WaitingOn.erase(path);
+        }
+    } loading{*this, path};
+
     const std::string address = m_BaseDownloadingURL + path;
     std::shared_ptr<zindle::BundleFetch> fetch;
+    // Each dependency counted here is released again if this bundle does not get registered.
+    std::vector<std::string> counted;
+    bool missingDependency = false;
     if (kind == AssetKind::Manifest) {
         fetch = zindle::BundleFetch::Uncached(address);
     } else {
         std::vector<std::string> dependencies;
         if (m_AssetBundleManifest) dependencies = m_AssetBundleManifest->GetAllDependencies(path);
-        if (!dependencies.empty()) {
-            m_Dependencies[path] = dependencies;
-            for (const auto& dependency : dependencies) {
-                auto loaded = m_LoadedAssetBundles.find(dependency);
-                if (loaded != m_LoadedAssetBundles.end()) {
-                    ++loaded->second.m_ReferencedCount;
-                } else if (!m_LoadRequests.contains(dependency)) {
+        for (const auto& dependency : dependencies) {
+            if (dependency == path) continue;
+            if (!m_LoadedAssetBundles.contains(dependency)) {
+                if (m_LoadingBundles.contains(dependency)) {
+                    if (WaitsFor(dependency, path)) {
+                        zindle::Log::Error(path + " and " + dependency + " depend on each other; " +
+                                           dependency + " is not waited for");
+                        continue;
+                    }
+                    m_WaitingOn[path] = dependency;
+                    std::function<bool()> loading = [this, dependency] {
+                        return m_LoadingBundles.contains(dependency);
+                    };
+                    co_await zindle::WaitWhile(loading);
+                } else {
+                    m_WaitingOn[path] = dependency;
                     co_await OnLoadAssetBundle(dependency, kind);
                 }
+                m_WaitingOn.erase(path);
             }
+            auto loaded = m_LoadedAssetBundles.find(dependency);
+            if (loaded == m_LoadedAssetBundles.end()) {
+                zindle::Log::Error("cannot load " + dependency + ", a dependency of " + path);
+                missingDependency = true;
+                continue;
+            }
+            ++loaded->second.m_DependentCount;
+            counted.push_back(dependency);
         }
         const auto hash = m_AssetBundleManifest ? m_AssetBundleManifest->GetAssetBundleHash(path)
                                                 : zindle::Hash128();
         fetch = zindle::BundleCache::Fetch(address, hash);
     }
     co_await zindle::WaitFor(fetch);
-    if (fetch->assetBundle()) Register(path, fetch->assetBundle());
+    auto bundle = fetch->assetBundle();
+    if (bundle && !missingDependency && !m_LoadedAssetBundles.contains(path)) {
+        Register(path, std::move(bundle), std::move(counted));
+        co_return;
+    }
+    if (bundle && !m_LoadedAssetBundles.contains(path)) bundle->Unload(true);
+    ReleaseDependencies(counted, false);
 }
 
-void ResourceManager::Register(const std::string& path,
-                               std::shared_ptr<zindle::AssetBundle> bundle) {
-    // A path is registered once: a second load of it (two dependents fetching one dependency)
-    // keeps the record, and its count, that is already there.
-    m_LoadedAssetBundles.try_emplace(path, AssetBundleInfo{std::move(bundle), 0});
+void ResourceManager::Register(const std::string& path, std::shared_ptr<zindle::AssetBundle> bundle,
+                               std::vector<std::string> dependencies) {
+    m_LoadedAssetBundles.emplace(path, AssetBundleInfo{std::move(bundle), 0, 0});
+    if (dependencies.empty()) {
+        m_Dependencies.erase(path);
+    } else {
+        m_Dependencies[path] = std::move(dependencies);
+    }
 }
 
 AssetBundleInfo* ResourceManager::GetLoadedAssetBundle(const std::string& path) {
@@ -211,25 +278,41 @@ void ResourceManager::UnloadAssetBundle(const std::string& abName, bool isThorou
     if (!path) return;
     zindle::Log::Line(std::to_string(m_LoadedAssetBundles.size()) +
                       " assetbundle(s) in memory before unloading " + *path);
-    UnloadAssetBundleInternal(*path, isThorough);
-    auto dependencies = m_Dependencies.find(*path);
-    if (dependencies != m_Dependencies.end()) {
-        const auto list = dependencies->second;
-        m_Dependencies.erase(dependencies);
-        for (const auto& dependency : list) UnloadAssetBundleInternal(dependency, isThorough);
+    auto found = m_LoadedAssetBundles.find(*path);
+    if (found != m_LoadedAssetBundles.end()) {
+        --found->second.m_ReferencedCount;
+        UnloadAssetBundleInternal(*path, isThorough);
     }
     zindle::Log::Line(std::to_string(m_LoadedAssetBundles.size()) +
                       " assetbundle(s) in memory after unloading " + *path);
 }
 
 void ResourceManager::UnloadAssetBundleInternal(const std::string& path, bool isThorough) {
-    AssetBundleInfo* info = GetLoadedAssetBundle(path);
-    if (info == nullptr) return;
-    if (--info->m_ReferencedCount > 0) return;
+    auto found = m_LoadedAssetBundles.find(path);
+    if (found == m_LoadedAssetBundles.end()) return;
+    const AssetBundleInfo& info = found->second;
+    if (info.m_ReferencedCount > 0 || info.m_DependentCount > 0) return;
     if (m_LoadRequests.contains(path)) return;
-    info->m_AssetBundle->Unload(isThorough);
-    m_LoadedAssetBundles.erase(path);
+    info.m_AssetBundle->Unload(isThorough);
+    m_LoadedAssetBundles.erase(found);
     zindle::Log::Line(path + " has been unloaded successfully");
+    auto record = m_Dependencies.find(path);
+    if (record == m_Dependencies.end()) return;
+    const auto dependencies = std::move(record->second);
+    m_Dependencies.erase(record);
+    ReleaseDependencies(dependencies, isThorough);
+}
+
+void ResourceManager::ReleaseDependencies(const std::vector<std::string>& dependencies,
+                                          bool isThorough) {
+    // A dependency list is the whole closure of a bundle's dependencies, so releasing one level
+    // reaches the end of the chain; a dependency left unused by it goes too.
+    for (const auto& dependency : dependencies) {
+        auto found = m_LoadedAssetBundles.find(dependency);
+        if (found == m_LoadedAssetBundles.end()) continue;
+        --found->second.m_DependentCount;
+        UnloadAssetBundleInternal(dependency, isThorough);
+    }
 }
 
 }  // namespace tovrin

@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,8 @@ namespace tovrin {
 struct AssetBundleInfo {
     std::shared_ptr<zindle::AssetBundle> m_AssetBundle;
     int m_ReferencedCount = 0;
+    /// Loaded bundles whose dependency record names this one; it stays loaded while any does.
+    int m_DependentCount = 0;
 };
 
 class ResourceManager : public Manager {
@@ -51,7 +54,8 @@ class ResourceManager : public Manager {
                      zindle::lua::ScriptFunction func);
     void LoadWav(const std::string& abName, const std::vector<std::string>& assetNames,
                  NativeCallback fun);
-    /// Releases one reference of the bundle and one of each dependency recorded for it;
+    /// Releases one reference of the bundle. A bundle is unloaded once it has no references, no
+    /// pending requests and no loaded dependents; unloading it releases its dependencies in turn.
     /// `isThorough` also destroys the assets already loaded from bundles that are unloaded.
     void UnloadAssetBundle(const std::string& abName, bool isThorough);
 
@@ -71,7 +75,12 @@ class ResourceManager : public Manager {
     zindle::Routine OnLoadAsset(std::string path, zindle::AssetKind kind);
     zindle::Routine OnLoadAssetBundle(std::string path, zindle::AssetKind kind);
     void UnloadAssetBundleInternal(const std::string& path, bool isThorough);
-    void Register(const std::string& path, std::shared_ptr<zindle::AssetBundle> bundle);
+    void Register(const std::string& path, std::shared_ptr<zindle::AssetBundle> bundle,
+                  std::vector<std::string> dependencies);
+    /// Takes one dependent from each bundle in `dependencies` and unloads those left unused.
+    void ReleaseDependencies(const std::vector<std::string>& dependencies, bool isThorough);
+    /// Whether the loader of `from`, following what each loader waits for, waits for `target`.
+    bool WaitsFor(const std::string& from, const std::string& target) const;
 
     std::string m_BaseDownloadingURL;
     std::vector<std::string> m_AllManifest;
@@ -79,6 +88,10 @@ class ResourceManager : public Manager {
     std::map<std::string, std::vector<std::string>> m_Dependencies;
     std::map<std::string, AssetBundleInfo> m_LoadedAssetBundles;
     std::map<std::string, std::vector<LoadAssetRequest>> m_LoadRequests;
+    // Bundles whose loader runs, and the dependency each of those loaders waits for: one loader
+    // per bundle, and a dependency cycle is caught instead of waited on forever.
+    std::set<std::string> m_LoadingBundles;
+    std::map<std::string, std::string> m_WaitingOn;
 };
 
 }  // namespace tovrin

@@ -27,6 +27,11 @@ std::string FileListText::PathOf(std::string_view line) {
 
 bool FileListText::IsSafeRelativePath(std::string_view path) {
     if (path.empty() || path.front() == '/' || path.front() == '\\') return false;
+    // The system reads a name only up to a NUL, and control characters make names that differ
+    // from what the list shows.
+    for (const unsigned char c : path) {
+        if (c < 0x20 || c == 0x7f) return false;
+    }
     const std::filesystem::path parsed{std::string(path)};
     if (parsed.is_absolute() || parsed.has_root_name()) return false;
     for (const auto& step : parsed) {

@@ -16,7 +16,8 @@ struct FileListText {
     /// The path field of a line (the text before the first "|").
     static std::string PathOf(std::string_view line);
     /// Whether a listed path stays inside the folder it is relative to: not empty, not absolute,
-    /// no ".." step. A path that fails must never be read or written.
+    /// no ".." step, no NUL or other control character. A path that fails must never be read or
+    /// written.
     static bool IsSafeRelativePath(std::string_view path);
 };
 

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <stdexcept>
 
 #include "assets/ResourceManager.h"
 #include "core/AppConst.h"
@@ -13,6 +14,7 @@
 #include "delivery/FileListText.h"
 #include "platform/base/Log.h"
 #include "platform/net/WebRequest.h"
+#include "platform/resource/BundleArchive.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Scene.h"
 #include "platform/system/Application.h"
@@ -52,6 +54,42 @@ bool WriteFile(const std::string& path, std::string_view bytes) {
     return static_cast<bool>(out);
 }
 
+// Empties the data folder without following links: "remove_all" of a path with a trailing slash
+// would go through a linked folder and empty its target. A link is replaced by a real folder.
+void EmptyDataFolder(const std::string& dataPath) {
+    std::error_code error;
+    fs::path folder(dataPath);
+    if (!folder.has_filename()) folder = folder.parent_path();
+    const auto status = fs::symlink_status(folder, error);
+    if (fs::is_symlink(status) || (fs::exists(status) && !fs::is_directory(status))) {
+        fs::remove(folder, error);
+    } else if (fs::is_directory(status)) {
+        for (const auto& entry : fs::directory_iterator(folder, error)) {
+            fs::remove_all(entry.path(), error);  // a link inside is removed, not followed
+        }
+    }
+    fs::create_directories(folder, error);
+    if (error)
+        zindle::Log::Error("cannot empty the data folder " + dataPath + ": " + error.message());
+}
+
+// The list's lines that name a file to copy: blank lines, the list's own line (it is written
+// last, by the extraction itself) and paths that leave the folder are left out.
+std::vector<std::string> ListedPaths(std::string_view list) {
+    std::vector<std::string> paths;
+    for (const auto& line : FileListText::SplitLines(list)) {
+        if (line.empty()) continue;
+        std::string path = FileListText::PathOf(line);
+        if (path == "files.txt") continue;
+        if (!FileListText::IsSafeRelativePath(path)) {
+            zindle::Log::Error("skipping a listed path that leaves its folder: " + path);
+            continue;
+        }
+        paths.push_back(std::move(path));
+    }
+    return paths;
+}
+
 }  // namespace
 
 std::int32_t GameManager::ConvertDateTimeInt(std::chrono::system_clock::time_point time) {
@@ -80,8 +118,25 @@ void GameManager::Init() {
     CheckExtractResource();
 }
 
+bool GameManager::ListedBundlesOpen() {
+    const std::string data = Util::DataPath();
+    const auto list = ReadFile(data + "files.txt");
+    if (!list) return false;
+    for (const auto& path : ListedPaths(*list)) {
+        if (!path.ends_with(AppConst::ExtName) && path != AppConst::AssetDir) continue;
+        std::string error;
+        if (zindle::BundleArchive::OpenFile(data + path, &error)) continue;
+        zindle::Log::Error("the bundle " + path + " in the data folder cannot be opened: " + error +
+                           "; its list is removed so that the content is unpacked again");
+        std::error_code removeError;
+        fs::remove(data + "files.txt", removeError);
+        return false;
+    }
+    return true;
+}
+
 void GameManager::CheckExtractResource() {
-    if (DataFolderComplete() && GetTovrinVersion() >= gameVersion) {
+    if (DataFolderComplete() && ListedBundlesOpen() && GetTovrinVersion() >= gameVersion) {
         ContinueWithDataFolder();
         return;
     }
@@ -105,12 +160,22 @@ int GameManager::GetTovrinVersion() {
 }
 
 zindle::Routine GameManager::OnExtractResource() {
+    // A runtime the version query started holds the old scripts; the game must run the new ones.
+    if (IsInitLua) {
+        try {
+            if (auto scripts = LuaManager()) scripts->Close();
+            IsInitLua = false;
+        } catch (const std::logic_error& refused) {
+            // Asked from inside a script: the new scripts run from the next start on.
+            zindle::Log::Error(std::string("the runtime of the old scripts stays open: ") +
+                               refused.what());
+        }
+    }
     Settings().SetInt(kUnPackCode, 1);
     const std::string dataPath = Util::DataPath();
     const std::string resPath = Util::AppContentPath();
     std::error_code error;
-    fs::remove_all(dataPath, error);
-    fs::create_directories(dataPath, error);
+    EmptyDataFolder(dataPath);
 
     const std::string infile = resPath + "files.txt";
     const std::string outfile = dataPath + "files.txt";
@@ -122,35 +187,37 @@ zindle::Routine GameManager::OnExtractResource() {
     // names is there: a folder with a list is a complete folder, so an extraction cut off
     // half-way must leave none behind.
     std::string list;
+    bool listRead = true;
     if (OnAndroid()) {
         auto request = zindle::WebRequest::Get(infile);
         request->SendWebRequest();
         co_await zindle::WaitFor(request);
-        list = request->text();
+        if (request->error().empty()) {
+            list = request->text();
+        } else {
+            zindle::Log::Error("cannot read the packaged list " + infile + ": " + request->error());
+            listRead = false;
+        }
         co_await zindle::NextFrame();
     } else if (auto text = ReadFile(infile)) {
         list = std::move(*text);
     } else {
         zindle::Log::Error("cannot read the packaged list " + infile);
+        listRead = false;
     }
     co_await zindle::WaitForEndOfFrame();
 
-    const auto lines = FileListText::SplitLines(list);
-    const int total = static_cast<int>(lines.size());
-    bool allCopied = true;
+    const auto paths = ListedPaths(list);
+    const int total = static_cast<int>(paths.size());
+    bool allCopied = listRead;
     for (int i = 0; i < total; ++i) {
-        if (lines[i].empty()) continue;
         const int count = i + 1;
         if (loadingComponent) {
             loadingComponent->SetProgress("Unpacking: " + std::to_string(count) + "/" +
                                           std::to_string(total));
             loadingComponent->SetProgressImg(static_cast<float>(count), static_cast<float>(total));
         }
-        const std::string path = FileListText::PathOf(lines[i]);
-        if (!FileListText::IsSafeRelativePath(path)) {
-            zindle::Log::Error("skipping a listed path that leaves its folder: " + path);
-            continue;
-        }
+        const std::string& path = paths[i];
         const std::string source = resPath + path;
         const std::string target = dataPath + path;
         zindle::Log::Line("正在解包文件:>" + source);
@@ -162,8 +229,13 @@ zindle::Routine GameManager::OnExtractResource() {
             auto request = zindle::WebRequest::Get(source);
             request->SendWebRequest();
             co_await zindle::WaitFor(request);
-            // A request that failed is written with whatever bytes it returned.
-            if (!WriteFile(target, request->text())) allCopied = false;
+            if (!request->error().empty()) {
+                zindle::Log::Error("cannot unpack " + source + ": " + request->error());
+                allCopied = false;
+            } else if (!WriteFile(target, request->text())) {
+                zindle::Log::Error("cannot write " + target);
+                allCopied = false;
+            }
             request.reset();
             co_await zindle::NextFrame();
         } else {

@@ -95,6 +95,9 @@ class GameManager : public Manager {
         bool alive = true;
     };
     std::shared_ptr<DownloadGuard> downloadGuard_ = std::make_shared<DownloadGuard>();
+    /// Every bundle the data folder's list names opens; otherwise the damage is logged and the
+    /// list removed, so that the folder counts as incomplete.
+    static bool ListedBundlesOpen();
 };
 
 }  // namespace tovrin

@@ -5,6 +5,7 @@
 
 #include "core/Lowercase.h"
 #include "core/Util.h"
+#include "platform/base/Log.h"
 #include "platform/lua/ScriptBundles.h"
 #include "platform/lua/ScriptError.h"
 #include "platform/lua/ScriptHost.h"
@@ -65,6 +66,7 @@ zindle::lua::ScriptHost& LuaManager::Runtime() const {
 }
 
 void LuaManager::InitStart() {
+    if (!lua) Awake();  // closed before: start on a fresh runtime
     InitLuaPath();
     InitLuaBundle();
     Runtime().Start();
@@ -82,11 +84,20 @@ void LuaManager::InitLuaBundle() {
 
 void LuaManager::AddBundle(const std::string& bundleName) {
     const std::string path = Util::DataPath() + Lowercase(bundleName);
-    if (!std::filesystem::is_regular_file(path)) return;
+    std::error_code failed;
+    if (!std::filesystem::exists(path, failed)) return;
+    if (!std::filesystem::is_regular_file(path, failed)) {
+        zindle::Log::Error("cannot open the script bundle " + path + ": it is not a file");
+        return;
+    }
     std::ifstream in(path, std::ios::binary);
     std::string bytes((std::istreambuf_iterator<char>(in)), {});
-    auto bundle = zindle::BundleArchive::OpenMemory(std::move(bytes));
-    if (!bundle) return;
+    std::string error;
+    auto bundle = zindle::BundleArchive::OpenMemory(std::move(bytes), &error);
+    if (!bundle) {
+        zindle::Log::Error("cannot open the script bundle " + path + ": " + error);
+        return;
+    }
     loader->AddBundle(LuaLoader::BundleKeyOf(bundleName), std::move(bundle));
 }
 

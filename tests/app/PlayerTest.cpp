@@ -246,8 +246,26 @@ TEST(PlayerTest, HelpAndBadOptions) {
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_NE(help.out.find("--app-data"), std::string::npos);
     EXPECT_NE(help.out.find("--screenshot"), std::string::npos);
-    auto bad = RunCommand(Quoted(kPlayer) + " --frames -3");
-    EXPECT_EQ(bad.exitCode, 2);
+    const std::pair<std::string, std::string> badValues[] = {
+        {"--frames x", "--frames: expected a positive whole number, got x"},
+        {"--frames -3", "--frames: expected a positive whole number, got -3"},
+        {"--frames 2.5", "--frames: expected a positive whole number, got 2.5"},
+        {"--frames 99999999999", "--frames: expected a positive whole number, got 99999999999"},
+        {"--seconds 0", "--seconds: expected a positive number, got 0"},
+        {"--seconds inf", "--seconds: expected a positive number, got inf"},
+    };
+    for (const auto& [arguments, message] : badValues) {
+        auto bad = RunCommand(Quoted(kPlayer) + " " + arguments);
+        EXPECT_EQ(bad.exitCode, 2) << arguments;
+        EXPECT_EQ(bad.err, "tovrin: " + message + "\n") << arguments;
+    }
+    for (const auto& [program, name] :
+         {std::pair{kPlayer, "tovrin"},
+          std::pair{std::string(TOVRIN_BINARY_DIR) + "/bin/tovrin-pack", "tovrin-pack"}}) {
+        auto version = RunCommand(Quoted(program) + " --version");
+        EXPECT_EQ(version.exitCode, 0) << name;
+        EXPECT_EQ(version.out, std::string(name) + " 1.0.3\n");
+    }
 }
 
 }  // namespace

@@ -2,8 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <functional>
+#include <nlohmann/json.hpp>
 
+#include "platform/resource/BundleArchive.h"
+#include "platform/resource/BundleFetch.h"
+#include "platform/resource/BundleWriter.h"
 #include "platform/scene/Scene.h"
 #include "support/AssetFixtures.h"
 #include "support/SystemFixture.h"
@@ -107,7 +113,7 @@ TEST_F(ResourceManagerTest, DependenciesLoadFirstAndUnloadWithTheirDependent) {
     EXPECT_TRUE(log.Contains("1 assetbundle(s) in memory after unloading a.zindle3d"));
 }
 
-TEST_F(ResourceManagerTest, ADependentHeldTwiceKeepsOneReferenceButItsDependencyGoes) {
+TEST_F(ResourceManagerTest, ADependencyStaysWhileItsDependentIsHeld) {
     packed.Add("bundles/d/Dot.png", test::SolidPng(2, 2, {0, 255, 0, 255}));
     packed.Add("bundles/a/Panel.prefab.json",
                test::HolderPrefab("Panel", "texture", R"({"asset": "Dot", "bundle": "d"})"));
@@ -120,9 +126,221 @@ TEST_F(ResourceManagerTest, ADependentHeldTwiceKeepsOneReferenceButItsDependency
     ASSERT_EQ(Count("a.zindle3d"), 2);
     manager->UnloadAssetBundle("a", false);
     EXPECT_EQ(Count("a.zindle3d"), 1);
+    EXPECT_TRUE(Registered("d.zindle3d"));
+    manager->UnloadAssetBundle("a", false);
+    EXPECT_FALSE(Registered("a.zindle3d"));
     EXPECT_FALSE(Registered("d.zindle3d"));
-    // The dependency record is forgotten: a stays available without d.
-    EXPECT_TRUE(Registered("a.zindle3d"));
+}
+
+// Bundle b<depth> holds a template whose field names the template of b<depth-1>, and so on
+// down to b1, whose template shows the picture in b0.
+void AddChain(test::PackedContent& packed, int depth) {
+    packed.Add("bundles/b0/Dot.png", test::SolidPng(2, 2, {0, 0, 255, 255}));
+    packed.Add("bundles/b1/T1.prefab.json",
+               test::HolderPrefab("T1", "texture", R"({"asset": "Dot", "bundle": "b0"})"));
+    for (int level = 2; level <= depth; ++level) {
+        const std::string below = std::to_string(level - 1);
+        packed.Add(
+            "bundles/b" + std::to_string(level) + "/T" + std::to_string(level) + ".prefab.json",
+            test::HolderPrefab("T" + std::to_string(level), "prefab",
+                               R"({"asset": "T)" + below + R"(", "bundle": "b)" + below + R"("})"));
+    }
+}
+
+class DependencyChainTest : public ResourceManagerTest,
+                            public ::testing::WithParamInterface<int> {};
+
+TEST_P(DependencyChainTest, LoadsWholeAndUnloadsWhole) {
+    const int depth = GetParam();
+    AddChain(packed, depth);
+    Pack();
+    Initialize();
+    const std::string top = "b" + std::to_string(depth);
+    int served = 0;
+    manager->LoadTemplate(top, "T" + std::to_string(depth),
+                          [&](const ResourceManager::Assets& assets) {
+                              EXPECT_TRUE(assets.at(0));
+                              ++served;
+                          });
+    Frames(20);
+    ASSERT_EQ(served, 1);
+    for (int level = 0; level < depth; ++level) {
+        EXPECT_EQ(Count("b" + std::to_string(level) + ".zindle3d"), 0) << level;
+    }
+    EXPECT_EQ(Count(top + ".zindle3d"), 1);
+
+    log.Clear();
+    manager->UnloadAssetBundle(top, true);
+    EXPECT_EQ(log.Count(" has been unloaded successfully"), depth + 1);
+    EXPECT_TRUE(log.Contains(std::to_string(depth + 2) +
+                             " assetbundle(s) in memory before unloading " + top + ".zindle3d"));
+    EXPECT_TRUE(log.Contains("1 assetbundle(s) in memory after unloading " + top + ".zindle3d"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Depths, DependencyChainTest, ::testing::Values(2, 3, 5));
+
+// a and e both show the picture of the bundle b.
+class SharedDependencyTest : public ResourceManagerTest {
+  protected:
+    void SetUp() override {
+        packed.Add("bundles/b/Dot.png", test::SolidPng(2, 2, {255, 255, 0, 255}));
+        packed.Add("bundles/b/Mark.prefab.json", test::HolderPrefab("Mark", "texture", "null"));
+        packed.Add("bundles/a/A.prefab.json",
+                   test::HolderPrefab("A", "texture", R"({"asset": "Dot", "bundle": "b"})"));
+        packed.Add("bundles/e/E.prefab.json",
+                   test::HolderPrefab("E", "texture", R"({"asset": "Dot", "bundle": "b"})"));
+        Pack();
+        Initialize();
+    }
+    // The picture the template's holder shows.
+    static std::shared_ptr<zindle::Texture2D> PictureOf(const ResourceManager::Assets& assets) {
+        auto object = std::dynamic_pointer_cast<zindle::SceneObject>(assets.at(0));
+        return object ? object->GetComponent<test::AssetHolder>()->texture : nullptr;
+    }
+};
+
+TEST_F(SharedDependencyTest, ADependencyLoadingForAnotherRequestIsWaitedFor) {
+    std::vector<std::string> calls;
+    auto record = [&](const ResourceManager::Assets& assets) {
+        calls.push_back(assets.at(0) ? assets.at(0)->GetName() : "-");
+    };
+    // b's own request starts its loader; a and e find it loading.
+    manager->LoadTemplate("b", "Mark", record);
+    manager->LoadTemplate("a", "A", record);
+    manager->LoadTemplate("e", "E", record);
+    Frames(20);
+    std::ranges::sort(calls);
+    EXPECT_EQ(calls, (std::vector<std::string>{"A", "E", "Mark"}));
+    EXPECT_FALSE(log.Contains(LogLevel::Error, "OnLoadAsset--->>>"));
+    EXPECT_EQ(Count("b.zindle3d"), 1);
+    EXPECT_EQ(zindle::AssetBundle::GetAllLoadedAssetBundles().size(), 4u);  // with the manifest
+}
+
+TEST_F(SharedDependencyTest, ThoroughUnloadsDestroyOnlyWhatNoLoadedBundleNeeds) {
+    std::shared_ptr<zindle::Texture2D> pictureOfA, pictureOfE;
+    manager->LoadTemplate("a", "A", [&](const auto& assets) { pictureOfA = PictureOf(assets); });
+    Frames(20);
+    manager->LoadTemplate("e", "E", [&](const auto& assets) { pictureOfE = PictureOf(assets); });
+    Frames(20);
+    ASSERT_TRUE(pictureOfA && pictureOfE);
+    ASSERT_EQ(pictureOfA, pictureOfE);
+
+    manager->UnloadAssetBundle("a", true);
+    EXPECT_FALSE(Registered("a.zindle3d"));
+    EXPECT_TRUE(Registered("b.zindle3d"));  // e still shows it
+    EXPECT_FALSE(pictureOfE->IsDestroyed());
+    manager->UnloadAssetBundle("e", true);
+    EXPECT_FALSE(Registered("b.zindle3d"));
+    EXPECT_TRUE(pictureOfE->IsDestroyed());
+}
+
+TEST_F(SharedDependencyTest, AnUnloadThatIsNotThoroughKeepsTheLoadedAssets) {
+    for (bool isThorough : {false, true}) {
+        SCOPED_TRACE(isThorough);
+        std::shared_ptr<zindle::Object> templ;
+        std::shared_ptr<zindle::Texture2D> picture;
+        manager->LoadTemplate("a", "A", [&](const auto& assets) {
+            templ = assets.at(0);
+            picture = PictureOf(assets);
+        });
+        Frames(20);
+        ASSERT_TRUE(templ && picture);
+        manager->UnloadAssetBundle("a", isThorough);
+        EXPECT_FALSE(Registered("b.zindle3d"));
+        EXPECT_EQ(templ->IsDestroyed(), isThorough);
+        EXPECT_EQ(picture->IsDestroyed(), isThorough);
+    }
+}
+
+TEST_F(SharedDependencyTest, CallbacksThatAskForMoreAreServedInTheSamePass) {
+    for (int appended : {1, 2}) {
+        SCOPED_TRACE(appended);
+        std::vector<std::string> calls;
+        manager->LoadTemplate("a", "A", [&](const ResourceManager::Assets& assets) {
+            calls.push_back("one:" + assets.at(0)->GetName());
+            for (int i = 0; i < appended; ++i) {
+                manager->LoadTemplate("a", std::vector<std::string>{"A", "Missing"},
+                                      [&, i](const ResourceManager::Assets& more) {
+                                          calls.push_back("list" + std::to_string(i) + ":" +
+                                                          more.at(0)->GetName() +
+                                                          (more.at(1) ? "+" : "-"));
+                                      });
+            }
+        });
+        Frames(20);
+        std::vector<std::string> expected{"one:A"};
+        for (int i = 0; i < appended; ++i) expected.push_back("list" + std::to_string(i) + ":A-");
+        EXPECT_EQ(calls, expected);
+        EXPECT_EQ(Count("a.zindle3d"), 1 + appended);
+        EXPECT_FALSE(manager->HasPendingRequests("a.zindle3d"));
+        for (int i = 0; i <= appended; ++i) manager->UnloadAssetBundle("a", false);
+        ASSERT_FALSE(Registered("a.zindle3d"));
+    }
+}
+
+TEST_F(SharedDependencyTest, ACallbackUnloadingADependencyDropsNoLaterRequest) {
+    int served = 0;
+    manager->LoadTemplate("a", "A", [&](const auto&) {
+        ++served;
+        manager->UnloadAssetBundle("b", true);
+    });
+    manager->LoadTemplate("a", "A", [&](const auto& assets) {
+        EXPECT_TRUE(PictureOf(assets) && !PictureOf(assets)->IsDestroyed());
+        ++served;
+    });
+    Frames(20);
+    EXPECT_EQ(served, 2);
+    EXPECT_EQ(Count("a.zindle3d"), 2);
+    EXPECT_TRUE(Registered("b.zindle3d"));
+}
+
+TEST_F(ResourceManagerTest, BundlesThatDependOnEachOtherLoadWithoutWaitingForever) {
+    packed.Add("bundles/a/A.prefab.json", test::HolderPrefab("A", "texture", "null"));
+    packed.Add("bundles/b/B.prefab.json", test::HolderPrefab("B", "texture", "null"));
+    Pack();
+    // The packer refuses cycles; a manifest in the data folder may still hold one.
+    const fs::path manifestBundle = persistentData.Path() / "tovrin/StreamingAssets";
+    auto manifest =
+        nlohmann::json::parse(*zindle::BundleArchive::OpenFile(manifestBundle)
+                                   ->ReadEntry(zindle::AssetBundleManifest::kEntryName));
+    for (auto& bundle : manifest["bundles"]) {
+        const std::string other = bundle["name"] == "a.zindle3d" ? "b.zindle3d" : "a.zindle3d";
+        bundle["dependencies"] = bundle["allDependencies"] = nlohmann::json::array({other});
+    }
+    zindle::BundleWriter writer;
+    writer.AddEntry(std::string(zindle::AssetBundle::kInfoEntry), R"({"name":"StreamingAssets"})");
+    writer.AddEntry(std::string(zindle::AssetBundleManifest::kEntryName), manifest.dump());
+    writer.WriteTo(manifestBundle);
+    Initialize();
+
+    int served = 0;
+    manager->LoadTemplate("a", "A", [&](const auto&) { ++served; });
+    manager->LoadTemplate("b", "B", [&](const auto&) { ++served; });
+    Frames(20);
+    EXPECT_EQ(served, 2);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "depend on each other"));
+    manager->UnloadAssetBundle("a", false);
+    manager->UnloadAssetBundle("b", false);
+    EXPECT_FALSE(Registered("a.zindle3d"));
+    EXPECT_FALSE(Registered("b.zindle3d"));
+}
+
+TEST_F(ResourceManagerTest, RequestsLeftByACallbackThatFailsAreNamed) {
+    packed.Add("bundles/ui/bag/BagPanel.prefab.json",
+               test::HolderPrefab("BagPanel", "texture", "null"));
+    Pack();
+    Initialize();
+    int later = 0;
+    manager->LoadTemplate("Bag", "BagPanel",
+                          [](const auto&) { throw std::runtime_error("callback failed"); });
+    manager->LoadTemplate("Bag", "BagPanel", [&](const auto&) { ++later; });
+    manager->LoadTemplate("Bag", "BagPanel", [&](const auto&) { ++later; });
+    Frames(10);
+    EXPECT_EQ(later, 0);
+    EXPECT_TRUE(log.Contains(LogLevel::Error,
+                             "requests 2, 3 for ui/bag.zindle3d were dropped: their loading "
+                             "routine ended early"));
+    EXPECT_FALSE(manager->HasPendingRequests("ui/bag.zindle3d"));
 }
 
 TEST_F(ResourceManagerTest, UnloadWhileARequestIsPendingKeepsTheBundle) {
@@ -152,6 +370,42 @@ TEST_F(ResourceManagerTest, FailuresDropRequestsWithoutCallbacks) {
     EXPECT_EQ(calls, 0);
     EXPECT_TRUE(log.Contains(LogLevel::Error, "OnLoadAsset--->>>ui/bag.zindle3d"));
     EXPECT_FALSE(manager->HasPendingRequests("ui/bag.zindle3d"));
+}
+
+TEST_F(ResourceManagerTest, ABundleThatIsNoBundleEndsTheLoadWithAnErrorNamingIt) {
+    packed.Add("bundles/ui/bag/BagPanel.prefab.json",
+               test::HolderPrefab("BagPanel", "texture", "null"));
+    Pack();
+    Initialize();
+    const fs::path bundle = persistentData.Path() / "tovrin/ui/bag.zindle3d";
+    const std::pair<std::string, std::function<void()>> damages[] = {
+        {"it is a folder, not a file",
+         [&] {
+             fs::remove(bundle);
+             fs::create_directories(bundle);
+         }},
+        {"not an asset bundle",
+         [&] {
+             fs::remove_all(bundle);
+             zindle::BundleWriter writer;
+             writer.AddEntry("BagPanel.prefab.json", "{}");
+             writer.WriteTo(bundle);
+         }},
+    };
+    for (const auto& [problem, apply] : damages) {
+        SCOPED_TRACE(problem);
+        apply();
+        zindle::BundleCache::ClearCache();
+        log.Clear();
+        int calls = 0;
+        manager->LoadTemplate("Bag", "BagPanel", [&](const auto&) { ++calls; });
+        Frames(10);
+        EXPECT_EQ(calls, 0);
+        EXPECT_EQ(log.Count(problem), 1);
+        EXPECT_EQ(log.Count("ui/bag.zindle3d"), 2);  // the fetch's error and the load's end
+        EXPECT_TRUE(log.Contains(LogLevel::Error, "OnLoadAsset--->>>ui/bag.zindle3d"));
+        EXPECT_FALSE(manager->HasPendingRequests("ui/bag.zindle3d"));
+    }
 }
 
 TEST_F(ResourceManagerTest, AMissingManifestNeverCallsTheBoot) {

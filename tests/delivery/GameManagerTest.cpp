@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <ranges>
 #include <set>
 
@@ -12,10 +13,12 @@
 #include "core/ManagerName.h"
 #include "core/NotiConst.h"
 #include "core/View.h"
+#include "delivery/FileListText.h"
 #include "platform/base/Log.h"
 #include "platform/lua/ScriptHost.h"
 #include "platform/scene/Scene.h"
 #include "platform/system/StoredSettings.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "script/LuaManager.h"
 #include "support/ContentFixture.h"
@@ -64,6 +67,7 @@ class GameManagerTest : public ::testing::Test {
         Controller::Instance().RegisterViewCommand(messages, {NotiConst::UPDATE_MESSAGE});
         host->LoadStartScene();
         progress.clear();
+        fills.clear();
         host->Engine().RunUntil(
             [&] {
                 RecordProgress();
@@ -76,8 +80,10 @@ class GameManagerTest : public ::testing::Test {
         auto text = host->Engine().GetScene().Find("Canvas/LoadingRoot/TextProgress");
         if (!text) return;
         const std::string shown = text->GetComponent<zindle::ui::Text>()->text();
-        if (!shown.empty() && (progress.empty() || progress.back() != shown))
+        if (!shown.empty() && (progress.empty() || progress.back() != shown)) {
             progress.push_back(shown);
+            fills.push_back(BarFill());
+        }
     }
 
     zindle::lua::ScriptValue Global(const std::string& name) {
@@ -96,12 +102,26 @@ class GameManagerTest : public ::testing::Test {
 
     int UnpackLines() const { return log.Count("正在解包文件:>"); }
 
+    std::vector<std::string> Errors() const {
+        std::vector<std::string> errors;
+        for (const auto& entry : log.Entries()) {
+            if (entry.level == zindle::LogLevel::Error) errors.push_back(entry.text);
+        }
+        return errors;
+    }
+
+    float BarFill() {
+        auto bar = host->Engine().GetScene().Find("Canvas/LoadingRoot/ImgProgress");
+        return bar ? bar->GetComponent<zindle::ui::Image>()->fillAmount() : -1.0f;
+    }
+
     zindle::LogCapture log;
     test::ContentFixture content;
     test::TempDir persistent;
     std::unique_ptr<app::GameHost> host;
     std::shared_ptr<MessageLog> messages;
     std::vector<std::string> progress;
+    std::vector<float> fills;  // the bar's fill when each progress text first showed
 };
 
 TEST_F(GameManagerTest, FirstRunExtractsThenStartsTheGameOnce) {
@@ -165,16 +185,126 @@ TEST_F(GameManagerTest, AFolderWhoseScriptsAnswerAnOlderVersionIsReplacedAtEvery
     ASSERT_TRUE(GameManager::initialize);
 }
 
-TEST_F(GameManagerTest, ExtractionEmptiesTheFolderAndSkipsBlankLines) {
+TEST_F(GameManagerTest, ExtractionEmptiesTheFolderAndCountsOnlyListedFiles) {
     content.Pack();
-    auto list = content.AppData().Read("StreamingAssets/files.txt");
-    content.AppData().Write("StreamingAssets/files.txt", "\n" + list + "\n\n");
+    const auto list = content.AppData().Read("StreamingAssets/files.txt");
+    const int files = static_cast<int>(std::ranges::count(list, '\n'));
+    // Blank lines, and a line naming the list itself, are not files to copy.
+    content.AppData().Write("StreamingAssets/files.txt", "\n" + list + "files.txt|0123\n\n\n");
     fs::create_directories(persistent.Path() / "tovrin/old");
     std::ofstream(persistent.Path() / "tovrin/old/stale.txt") << "stale";
     Boot();
     ASSERT_TRUE(GameManager::initialize);
     EXPECT_FALSE(fs::exists(persistent.Path() / "tovrin/old/stale.txt"));
-    EXPECT_FALSE(log.Contains(zindle::LogLevel::Error, "cannot unpack"));
+    EXPECT_EQ(Errors(), std::vector<std::string>{});
+    std::vector<std::string> expected;
+    for (int i = 1; i <= files; ++i) {
+        expected.push_back("Unpacking: " + std::to_string(i) + "/" + std::to_string(files));
+    }
+    EXPECT_EQ(progress, expected);
+    ASSERT_EQ(fills.size(), expected.size());
+    for (int i = 0; i < files; ++i) {
+        EXPECT_FLOAT_EQ(fills[i], static_cast<float>(i + 1) / static_cast<float>(files)) << i;
+    }
+    // One "UpdateMessage" per copied file, in list order, then the closing text.
+    std::vector<std::string> bodies;
+    for (const auto& line : FileListText::SplitLines(list)) {
+        bodies.push_back("正在解包文件:>" + FileListText::PathOf(line));
+    }
+    bodies.push_back("解包完成!!!");
+    EXPECT_EQ(messages->bodies, bodies);
+    EXPECT_EQ(content.AppData().Read("StreamingAssets/files.txt"),
+              persistent.Read("tovrin/files.txt"));
+}
+
+TEST_F(GameManagerTest, AFailedCopyLeavesNoListSoTheNextStartExtractsAgain) {
+    content.Pack();
+    // The list names itself first: copying it line by line must not make the folder look whole.
+    const auto list = content.AppData().Read("StreamingAssets/files.txt");
+    content.AppData().Write("StreamingAssets/files.txt",
+                            "files.txt|0123\n" + list + "lua/missing.zindle3d|0123\n");
+    Boot();
+    EXPECT_TRUE(log.Contains(zindle::LogLevel::Error, "cannot unpack"));
+    EXPECT_FALSE(fs::exists(persistent.Path() / "tovrin/files.txt"));
+    ASSERT_TRUE(GameManager::initialize);  // the files that are there still run
+    log.Clear();
+    Boot();
+    EXPECT_GT(UnpackLines(), 0);
+}
+
+TEST_F(GameManagerTest, OnAndroidAFailedFetchIsAFailedCopy) {
+    content.Pack();
+    auto list = content.AppData().Read("StreamingAssets/files.txt");
+    content.AppData().Write("StreamingAssets/files.txt", list + "lua/missing.zindle3d|0123\n");
+    fs::copy(content.AppData().Path() / "StreamingAssets", content.AppData().Path() / "assets",
+             fs::copy_options::recursive);
+    Boot(200000, zindle::RuntimePlatform::Android);
+    EXPECT_TRUE(log.Contains(zindle::LogLevel::Error, "cannot unpack"));
+    EXPECT_FALSE(fs::exists(persistent.Path() / "tovrin/lua/missing.zindle3d"));
+    EXPECT_FALSE(fs::exists(persistent.Path() / "tovrin/files.txt"));
+}
+
+TEST_F(GameManagerTest, TheFirstStartAfterAnUpgradeRunsTheNewScripts) {
+    SetVersion(3);
+    content.Write("scripts/Logic/Game.lua",
+                  "Game = { edition = 'OLD' }\nfunction Game.OnInitOK() end\n");
+    content.Pack();
+    Boot();
+    ASSERT_EQ(Global("Game.edition").AsString(), "OLD");
+    SetVersion(4);
+    content.Write("scripts/Logic/Game.lua",
+                  "Game = { edition = 'NEW' }\nfunction Game.OnInitOK() end\n");
+    content.Pack();
+    log.Clear();
+    Boot();
+    ASSERT_TRUE(GameManager::initialize);
+    EXPECT_GT(UnpackLines(), 0);
+    EXPECT_EQ(Global("Game.edition").AsString(), "NEW");
+}
+
+TEST_F(GameManagerTest, ADamagedBundleInTheDataFolderIsNamedAndUnpackedAgain) {
+    const fs::path bundle = persistent.Path() / "tovrin/lua/lua_logic.zindle3d";
+    const std::vector<std::pair<std::string, std::function<void()>>> damages = {
+        {"truncated", [&] { fs::resize_file(bundle, fs::file_size(bundle) / 2); }},
+        {"zeroed",
+         [&] {
+             const auto size = fs::file_size(bundle);
+             std::ofstream(bundle, std::ios::binary | std::ios::trunc) << std::string(size, '\0');
+         }},
+        {"deleted", [&] { fs::remove(bundle); }},
+        {"a folder",
+         [&] {
+             fs::remove(bundle);
+             fs::create_directories(bundle);
+         }},
+    };
+    content.Pack();
+    for (const auto& [damage, apply] : damages) {
+        SCOPED_TRACE(damage);
+        Boot();
+        ASSERT_TRUE(GameManager::initialize);
+        apply();
+        log.Clear();
+        Boot();
+        EXPECT_TRUE(log.Contains(zindle::LogLevel::Error,
+                                 "the bundle lua/lua_logic.zindle3d in the data folder cannot be "
+                                 "opened"));
+        EXPECT_GT(UnpackLines(), 0);
+        ASSERT_TRUE(GameManager::initialize);
+        EXPECT_TRUE(fs::is_regular_file(bundle));
+    }
+}
+
+TEST_F(GameManagerTest, ALinkedDataFolderIsReplacedAndItsTargetLeftAlone) {
+    content.Pack();
+    test::TempDir elsewhere;
+    elsewhere.Write("keep.txt", "mine");
+    fs::create_directory_symlink(elsewhere.Path(), persistent.Path() / "tovrin");
+    Boot();
+    ASSERT_TRUE(GameManager::initialize);
+    EXPECT_EQ(elsewhere.Read("keep.txt"), "mine");
+    EXPECT_FALSE(fs::is_symlink(persistent.Path() / "tovrin"));
+    EXPECT_TRUE(fs::exists(persistent.Path() / "tovrin/files.txt"));
 }
 
 TEST_F(GameManagerTest, ExtractionCutOffHalfWayIsRedoneAtTheNextStart) {
@@ -214,6 +344,68 @@ TEST_F(GameManagerTest, AndroidFetchesPackagedFilesThroughWebRequests) {
     ASSERT_TRUE(GameManager::initialize) << ::testing::PrintToString(log.Texts());
     EXPECT_TRUE(log.Contains("jar:file://" + content.AppData().Str() + "!/assets/files.txt"));
     EXPECT_TRUE(fs::exists(persistent.Path() / "tovrin/lua/lua.zindle3d"));
+}
+
+TEST_F(GameManagerTest, TheCreationStepSetsTheDeviceUpAndStartsTheAnimation) {
+    content.Pack();
+    // Without a packaged list nor a manifest the boot stays on the loading screen.
+    fs::remove(content.AppData().Path() / "StreamingAssets/files.txt");
+    Boot(1);
+    auto& engine = host->Engine();
+    EXPECT_EQ(engine.GetApplication().sleepTimeout(), zindle::SleepTimeout::NeverSleep);
+    EXPECT_EQ(engine.GetApplication().targetFrameRate(), 60);
+    auto gameObject = engine.GetScene().Find("GameManager");
+    ASSERT_TRUE(gameObject);
+    EXPECT_TRUE(engine.GetScene().IsKeptAcrossLoads(*gameObject));
+    // The animation shows one frame at a time, each in turn.
+    std::set<std::string> shown;
+    for (int i = 0; i < 240; ++i) {
+        engine.RunFrames(1);
+        std::string active;
+        for (const char* frame : {"1", "2", "3"}) {
+            auto part =
+                engine.GetScene().Find(std::string("Canvas/LoadingRoot/LoadAnimation/") + frame);
+            if (part && part->activeSelf()) active += frame;
+        }
+        shown.insert(active);
+    }
+    EXPECT_TRUE(shown.contains("2") && shown.contains("3") && shown.contains("1"))
+        << ::testing::PrintToString(shown);
+}
+
+TEST_F(GameManagerTest, ResourceInitialisationRunAgainRunsTheGameAgainOnTheSameRuntime) {
+    content.Pack();
+    Boot();
+    ASSERT_TRUE(GameManager::initialize);
+    auto game = AppFacade::Instance().GetManager<GameManager>(ManagerName::Game);
+    game->OnResourceInited();
+    host->Engine().RunUntil([&] { return Global("Game.inits").AsInteger() == 2; }, 100);
+    EXPECT_EQ(Global("Game.inits").AsInteger(), 2);
+    EXPECT_EQ(Global("Game.runs").AsInteger(), 2);
+    EXPECT_EQ(Global("mainCalls").AsInteger(), 1);
+    EXPECT_EQ(log.Count("Initialize OK!!!"), 2);
+}
+
+TEST_F(GameManagerTest, TheScriptVersionCountsOnlyAWholeNumberOfOneOrMore) {
+    // The answer is replaced between queries; running "Version" again keeps it.
+    content.Write("scripts/Version.lua",
+                  "Version = Version or {}\n"
+                  "Version.GetVersion = Version.GetVersion or function() return 4 end\n");
+    content.Pack();
+    Boot();
+    ASSERT_TRUE(GameManager::initialize);
+    auto game = AppFacade::Instance().GetManager<GameManager>(ManagerName::Game);
+    auto scripts = AppFacade::Instance().GetManager<LuaManager>(ManagerName::Lua);
+    ASSERT_EQ(game->GetTovrinVersion(), 4);
+    const std::vector<std::pair<std::string, int>> answers = {
+        {"", 0}, {"nil", 0}, {"'x'", 0}, {"0", 0}, {"-2", 0}, {"'4'", 4}, {"7", 7},
+    };
+    for (const auto& [answer, expected] : answers) {
+        SCOPED_TRACE(answer);
+        scripts->Host()->DoString("Version.GetVersion = function() return " + answer + " end",
+                                  "Test");
+        EXPECT_EQ(game->GetTovrinVersion(), expected);
+    }
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <filesystem>
 
 #include "core/AppFacade.h"
@@ -45,7 +47,7 @@ TEST(LuaLoaderTest, ScriptNamesMapToBundleEntries) {
 // A script manager on the data folder of a packed content tree.
 class LuaManagerTest : public test::SystemFixture {
   protected:
-    void Start(bool withMisc = true) {
+    void Start(bool withMisc = true, const std::function<void(const fs::path&)>& damage = {}) {
         content.Write("scripts/Main.lua", "function Main() started = true end\n");
         content.Write("scripts/Logic/Game.lua",
                       "Game = { OnInitOK = function() Game.called = (Game.called or 0) + 1 end,\n"
@@ -56,6 +58,7 @@ class LuaManagerTest : public test::SystemFixture {
         fs::copy(content.AppData().Path() / "StreamingAssets", persistentData.Path() / "tovrin",
                  fs::copy_options::recursive);
         if (!withMisc) fs::remove(persistentData.Path() / "tovrin/lua/lua_misc.zindle3d");
+        if (damage) damage(persistentData.Path() / "tovrin/lua/lua_misc.zindle3d");
         AppFacade::Instance().AddManager<LuaManager>(ManagerName::Lua);
         scripts = AppFacade::Instance().GetManager<LuaManager>(ManagerName::Lua);
         scripts->InitStart();
@@ -90,6 +93,28 @@ TEST_F(LuaManagerTest, AMissingBundleOnlyLosesItsOwnScripts) {
             std::string(error.what()).find("cannot open Misc/Extra: No such file or directory"),
             std::string::npos)
             << error.what();
+    }
+}
+
+TEST_F(LuaManagerTest, ADamagedBundleIsLoggedWithItsNameAndCause) {
+    const std::pair<std::string, std::function<void(const fs::path&)>> damages[] = {
+        {"truncated", [](const fs::path& bundle) { fs::resize_file(bundle, 10); }},
+        {"a folder",
+         [](const fs::path& bundle) {
+             fs::remove(bundle);
+             fs::create_directories(bundle);
+         }},
+    };
+    for (const auto& [damage, apply] : damages) {
+        SCOPED_TRACE(damage);
+        log.Clear();
+        if (scripts) scripts->Close();
+        fs::remove_all(persistentData.Path() / "tovrin");
+        Start(true, apply);
+        EXPECT_TRUE(log.Contains(zindle::LogLevel::Error, "cannot open the script bundle " +
+                                                              persistentData.Str() +
+                                                              "/tovrin/lua/lua_misc.zindle3d: "));
+        EXPECT_TRUE(host().GetGlobal("started").AsBool());
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <sstream>
 #include <string>
@@ -167,6 +168,69 @@ TEST_F(PackerTest, RefusesAMissingSourceAndOverlappingFolders) {
             << out;
     }
     EXPECT_TRUE(fs::exists(Source() / "config/deployment.json"));
+}
+
+TEST_F(PackerTest, RefusesNamesThatWouldBreakTheListNamingThePath) {
+    Pack(Out());
+    const auto before = Snapshot(Out());
+    struct Case {
+        std::string folder;
+        std::string shown;
+        std::string problem;
+    };
+    const Case cases[] = {
+        {"Line\nBreak", "Line\\x0aBreak", "would break files.txt"},
+        {"Carriage\rReturn", "Carriage\\x0dReturn", "would break files.txt"},
+        {"Bar|Name", "Bar|Name", "would break files.txt"},
+        {"..\\..\\x", "..\\..\\x", "would break files.txt"},
+        {"Nul\x01", "Nul\\x01", "would break files.txt"},
+        {"Latin\xe9", "Latin\xe9", "is not UTF-8"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shown);
+        dir.Write("src/scripts/" + c.folder + "/x.lua", "return 1\n");
+        const std::string refusal = RefusalOf(Source(), Out());
+        EXPECT_NE(refusal.find("cannot pack " + (Source() / "scripts").string() + "/" + c.shown),
+                  std::string::npos)
+            << refusal;
+        EXPECT_NE(refusal.find(c.problem), std::string::npos) << refusal;
+        EXPECT_EQ(Snapshot(Out()), before);
+        fs::remove_all(Source() / "scripts" / c.folder);
+    }
+}
+
+TEST_F(PackerTest, RefusesASourceThatLinksIntoTheOutput) {
+    Pack(Out());
+    fs::remove_all(Source() / "resources");
+    fs::create_directory_symlink(Out() / "Resources", Source() / "resources");
+    const std::string refusal = RefusalOf(Source(), Out());
+    EXPECT_NE(refusal.find("links into the output folder"), std::string::npos) << refusal;
+    EXPECT_TRUE(fs::exists(Out() / "Resources/StartScene.scene.json"));
+}
+
+// A stage that fails while writing, after the others have written.
+struct FailingStep : PackStep {
+    void Prepare(const PackContext&) override {}
+    std::vector<fs::path> OwnedFolders() const override { return {"config"}; }
+    void Write(const PackContext&) override { throw PackError("disk full"); }
+    std::string Summary() const override { return ""; }
+};
+
+TEST_F(PackerTest, AFailedWriteLeavesThePreviousOutputWhole) {
+    Pack(Out());
+    const auto before = Snapshot(Out());
+    dir.Write("src/scripts/Logic/Game.lua", "Game = { changed = true }\n");
+    Packer packer = Packer::Standard(Source(), Out(), notes);
+    packer.AddStep(std::make_unique<FailingStep>());
+    EXPECT_THROW(packer.Run(), PackError);
+    EXPECT_EQ(Snapshot(Out()), before);
+    // Nothing of the attempt is left beside the output.
+    std::vector<std::string> beside;
+    for (const auto& entry : fs::directory_iterator(dir.Path())) {
+        beside.push_back(entry.path().filename().string());
+    }
+    std::ranges::sort(beside);
+    EXPECT_EQ(beside, (std::vector<std::string>{"out", "src"}));
 }
 
 // The real program, as the build runs it.

@@ -22,6 +22,48 @@ using File = std::unique_ptr<std::FILE, FileCloser>;
     throw PackError("cannot " + what + " " + path.string() + ": " + why);
 }
 
+// Well-formed UTF-8 (no overlong two-byte forms, nothing above U+10FFFF).
+bool IsUtf8(std::string_view text) {
+    for (std::size_t i = 0; i < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        const int extra = lead < 0x80             ? 0
+                          : (lead & 0xe0) == 0xc0 ? 1
+                          : (lead & 0xf0) == 0xe0 ? 2
+                          : (lead & 0xf8) == 0xf0 ? 3
+                                                  : -1;
+        if (extra < 0 || lead == 0xc0 || lead == 0xc1 || lead > 0xf4) return false;
+        for (int k = 1; k <= extra; ++k) {
+            if (i + k >= text.size() || (static_cast<unsigned char>(text[i + k]) & 0xc0) != 0x80)
+                return false;
+        }
+        i += static_cast<std::size_t>(extra) + 1;
+    }
+    return true;
+}
+
+// A listed name must survive files.txt ("path|digest", one a line) and the player's path check.
+void CheckName(const fs::path& root, const std::string& relative) {
+    std::string shown;
+    bool bad = false;
+    for (const unsigned char c : relative) {
+        if (c < 0x20 || c == 0x7f) {
+            static const char* digits = "0123456789abcdef";
+            shown += std::string("\\x") + digits[c >> 4] + digits[c & 0xf];
+            bad = true;
+        } else {
+            shown += static_cast<char>(c);
+            if (c == '|' || c == '\\') bad = true;
+        }
+    }
+    const std::string where = (root / shown).string();
+    if (bad) {
+        throw PackError("cannot pack " + where +
+                        ": a name holding a line break, a control character, \"|\" or \"\\\" "
+                        "would break files.txt");
+    }
+    if (!IsUtf8(relative)) throw PackError("cannot pack " + where + ": the name is not UTF-8");
+}
+
 }  // namespace
 
 FolderListing FileTree::List(const fs::path& root) {
@@ -31,6 +73,7 @@ FolderListing FileTree::List(const fs::path& root) {
                                         failed);
     for (; !failed && it != fs::recursive_directory_iterator(); it.increment(failed)) {
         std::string relative = it->path().lexically_relative(root).generic_string();
+        CheckName(root, relative);
         std::error_code ignored;
         if (it->is_directory(ignored)) {
             listing.folders.push_back(relative);

@@ -49,11 +49,26 @@ void Packer::AddStep(std::unique_ptr<PackStep> step) {
 FileList Packer::Run() {
     CheckFolders();
     for (auto& step : steps_) step->Prepare(context_);
-    ClearOutput();
-    for (auto& step : steps_) step->Write(context_);
 
-    FileList list = FileList::FromFolder(context_.StreamingAssets());
-    list.WriteInto(context_.StreamingAssets());
+    // Everything is written into a folder beside OUT and moved in once complete, so a failed
+    // pack leaves the previous output whole.
+    const fs::path output = Resolved(context_.output);
+    const fs::path staging = output.parent_path() / ("." + output.filename().string() + ".packing");
+    FileTree::Clear(staging);
+    const PackContext building{context_.source, staging, context_.notes};
+    FileList list;
+    try {
+        FileTree::CreateFolder(building.StreamingAssets());
+        for (auto& step : steps_) step->Write(building);
+        list = FileList::FromFolder(building.StreamingAssets());
+        list.WriteInto(building.StreamingAssets());
+        SwapIn(staging);
+    } catch (...) {
+        std::error_code ignored;
+        fs::remove_all(staging, ignored);
+        throw;
+    }
+    FileTree::Clear(staging);
 
     std::string summary;
     for (const auto& step : steps_) {
@@ -83,15 +98,53 @@ void Packer::CheckFolders() const {
                         " must lie outside the source folder " + context_.source.string() +
                         " and not contain it");
     }
+    // Nor may a link in the source lead into the output: replacing the output would take the
+    // source's files with it.
+    std::error_code failed;
+    fs::recursive_directory_iterator it(context_.source,
+                                        fs::directory_options::follow_directory_symlink, failed);
+    for (; !failed && it != fs::recursive_directory_iterator(); it.increment(failed)) {
+        if (!it->is_symlink(ignored)) continue;
+        if (IsWithin(Resolved(it->path()), output)) {
+            throw PackError("source " + it->path().string() + " links into the output folder " +
+                            context_.output.string());
+        }
+    }
 }
 
-void Packer::ClearOutput() const {
-    FileTree::Clear(context_.StreamingAssets());
+void Packer::SwapIn(const fs::path& staging) const {
+    // Whole top folders are swapped; a stage's folder inside StreamingAssets goes with it.
+    std::vector<fs::path> folders{"StreamingAssets"};
     for (const auto& step : steps_) {
-        for (const fs::path& folder : step->OwnedFolders())
-            FileTree::Clear(context_.output / folder);
+        for (const fs::path& folder : step->OwnedFolders()) {
+            const fs::path top = *folder.begin();
+            if (std::find(folders.begin(), folders.end(), top) == folders.end()) {
+                folders.push_back(top);
+            }
+        }
     }
-    FileTree::CreateFolder(context_.StreamingAssets());
+    FileTree::CreateFolder(context_.output);
+    for (const auto& folder : folders) {
+        const fs::path built = staging / folder;
+        const fs::path target = context_.output / folder;
+        const fs::path old = staging / (".old-" + folder.filename().string());
+        std::error_code failed;
+        // A stage whose source folder is absent builds nothing; its old output goes all the same.
+        if (fs::exists(fs::symlink_status(target, failed))) {
+            fs::rename(target, old, failed);
+            if (failed) {
+                throw PackError("cannot replace " + target.string() + ": " + failed.message());
+            }
+        }
+        if (fs::exists(built, failed)) {
+            FileTree::CreateFolder(target.parent_path());
+            fs::rename(built, target, failed);
+            if (failed) {
+                throw PackError("cannot move " + built.string() + " to " + target.string() + ": " +
+                                failed.message());
+            }
+        }
+    }
 }
 
 }  // namespace tovrin::pack

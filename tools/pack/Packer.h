@@ -27,14 +27,17 @@ class Packer {
     /// Appends a stage; stages run in the order added.
     void AddStep(std::unique_ptr<PackStep> step);
 
-    /// Packs. Checks the folders and prepares every stage first, so a refused input leaves the
-    /// previous output untouched; then empties StreamingAssets and every stage's folders, writes,
-    /// and writes StreamingAssets/files.txt. Returns the list written. Throws PackError.
+    /// Packs. Checks the folders and prepares every stage first; then writes every stage and
+    /// StreamingAssets/files.txt into a folder beside OUT and, once all is written, puts its
+    /// folders in place of StreamingAssets and every stage's folders. A refused input or a
+    /// failed write leaves the previous output untouched. Returns the list written. Throws
+    /// PackError.
     FileList Run();
 
   private:
     void CheckFolders() const;
-    void ClearOutput() const;
+    /// Moves the built folders from `staging` into OUT, each in place of the old one.
+    void SwapIn(const std::filesystem::path& staging) const;
 
     PackContext context_;
     std::vector<std::unique_ptr<PackStep>> steps_;

@@ -6,6 +6,7 @@
 #include <iostream>
 #include <string>
 
+#include "app/ProgramVersion.h"
 #include "pack/Packer.h"
 
 int main(int argc, char** argv) {
@@ -15,6 +16,7 @@ int main(int argc, char** argv) {
         "manifest StreamingAssets and files.txt, OUT/Resources and OUT/config. Those three output "
         "folders are replaced on every run."};
     app.name("tovrin-pack");
+    app.set_version_flag("--version", std::string("tovrin-pack ") + tovrin::app::kProgramVersion);
     std::string source;
     std::string output;
     app.add_option("SRC", source, "content source tree")->required();

@@ -59,6 +59,26 @@ Texture2D::Texture2D(std::string name, int width, int height, std::vector<Rgba8>
 
 std::shared_ptr<Texture2D> Texture2D::DecodePng(std::string_view bytes, std::string name,
                                                 std::string* error) {
+    // The size in the header is checked before anything is decoded: a tiny file may claim a
+    // picture of many gigabytes.
+    constexpr std::string_view kSignature = "\x89PNG\r\n\x1a\n";
+    if (bytes.size() >= 24 && bytes.substr(0, 8) == kSignature && bytes.substr(12, 4) == "IHDR") {
+        auto word = [&](std::size_t at) {
+            std::uint32_t value = 0;
+            for (std::size_t i = 0; i < 4; ++i) {
+                value = (value << 8) | static_cast<std::uint8_t>(bytes[at + i]);
+            }
+            return value;
+        };
+        const std::uint32_t width = word(16);
+        const std::uint32_t height = word(20);
+        if (width > kMaxPictureSide || height > kMaxPictureSide) {
+            SetError(error, "the picture is " + std::to_string(width) + "x" +
+                                std::to_string(height) + " pixels; at most " +
+                                std::to_string(kMaxPictureSide) + " on a side are read");
+            return nullptr;
+        }
+    }
     SDL_RWops* source = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     if (!source) {
         SetError(error, SDL_GetError());

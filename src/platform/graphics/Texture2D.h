@@ -27,8 +27,11 @@ class Texture2D : public Object {
     /// std::invalid_argument when a size is not positive or the pixel count does not match.
     Texture2D(std::string name, int width, int height, std::vector<Rgba8> pixels);
 
+    /// The largest picture side DecodePng accepts, in pixels.
+    static constexpr std::uint32_t kMaxPictureSide = 8192;
     /// Decodes PNG bytes (any colour type; converted to RGBA). Returns nullptr and sets `*error`
-    /// (when given) if the bytes are not a PNG picture. Needs no video driver.
+    /// (when given) if the bytes are not a PNG picture or it is larger than kMaxPictureSide on a
+    /// side (checked before decoding). Needs no video driver.
     static std::shared_ptr<Texture2D> DecodePng(std::string_view bytes, std::string name,
                                                 std::string* error = nullptr);
     /// The picture as PNG bytes (RGBA). Throws std::runtime_error if encoding fails.

@@ -100,7 +100,8 @@ std::string DescribeJson(const Json& value) {
             // Long texts are cut so a message stays one readable line.
             std::string text = value.get<std::string>();
             if (text.size() > 40) text = text.substr(0, 40) + "...";
-            return "string " + Json(text).dump();
+            // The cut may split a UTF-8 sequence; the message shows it replaced.
+            return "string " + Json(text).dump(-1, ' ', false, Json::error_handler_t::replace);
         }
         case Json::value_t::array:
             return "array";

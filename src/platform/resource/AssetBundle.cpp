@@ -46,6 +46,14 @@ std::shared_ptr<AssetBundle> AssetBundle::TryLoadFromMemory(std::string bytes, s
         if (error) *error = "cannot open asset bundle " + label + ": " + why;
         return nullptr;
     }
+    // Any other zip would open and then hold none of the assets asked for.
+    if (!archive->HasEntry(kInfoEntry)) {
+        if (error) {
+            *error = "cannot open asset bundle " + label + ": it is an archive without \"" +
+                     std::string(kInfoEntry) + "\", not an asset bundle";
+        }
+        return nullptr;
+    }
     return Open(std::move(archive), std::move(label));
 }
 

@@ -44,6 +44,13 @@ class BundleFetch::Reader {
 
   private:
     void ReadFile(const std::filesystem::path& path) {
+        std::error_code failed;
+        const auto status = std::filesystem::status(path, failed);
+        if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
+            error_ = std::filesystem::is_directory(status) ? "it is a folder, not a file"
+                                                           : "it is not a regular file";
+            return;
+        }
         std::ifstream in(path, std::ios::binary);
         if (!in) {
             error_ = std::strerror(errno);

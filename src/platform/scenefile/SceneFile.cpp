@@ -82,7 +82,8 @@ Json SceneFile::Parse(std::string_view text, std::string_view fileName) {
         throw SceneFileError(
             std::string(fileName), "",
             "arrays and objects nested deeper than " + std::to_string(kMaxNesting) + " levels");
-    } catch (const Json::parse_error& error) {
+    } catch (const Json::exception& error) {
+        // Parse errors, and numbers too large for any number type (out_of_range).
         throw SceneFileError(std::string(fileName), "",
                              std::string("malformed JSON: ") + error.what());
     }

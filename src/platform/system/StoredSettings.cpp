@@ -1,6 +1,7 @@
 #include "platform/system/StoredSettings.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -44,9 +45,16 @@ bool WriteAll(int fd, const std::string& bytes) {
 }
 
 bool ReadWholeFile(const std::filesystem::path& file, std::string& text, std::string& problem) {
-    int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    // Non-blocking, so that a FIFO or device in the file's place cannot hold the start up.
+    int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         problem = std::strerror(errno);
+        return false;
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        problem = "it is not a regular file";
+        ::close(fd);
         return false;
     }
     char buffer[8192];
@@ -121,7 +129,13 @@ void StoredSettings::Load() {
     else if (!document.is_object())
         problem = "its top level is not an object";
     if (!problem.empty()) {
+        // Kept beside the new file: it may still hold readable keys.
+        std::filesystem::path aside = file_;
+        aside += ".corrupt";
+        std::filesystem::rename(file_, aside, error);
         Log::Error("Stored settings file " + Quoted(file_) + " is corrupt: " + problem +
+                   (error ? "; it cannot be moved aside (" + error.message() + ")"
+                          : "; it was moved to " + Quoted(aside)) +
                    "; starting with no settings");
         return;
     }
@@ -130,12 +144,14 @@ void StoredSettings::Load() {
         if (value.is_string()) {
             values_[key] = value.get<std::string>();
         } else if (value.is_number_integer() &&
-                   value.get<std::int64_t>() >= std::numeric_limits<int>::min() &&
-                   value.get<std::int64_t>() <= std::numeric_limits<int>::max()) {
+                   (value.is_number_unsigned()
+                        ? value.get<std::uint64_t>() <=
+                              static_cast<std::uint64_t>(std::numeric_limits<int>::max())
+                        : value.get<std::int64_t>() >= std::numeric_limits<int>::min() &&
+                              value.get<std::int64_t>() <= std::numeric_limits<int>::max())) {
             values_[key] = value.get<int>();
         } else {
-            Log::Error("Stored settings file " + Quoted(file_) + ": the value of \"" + key +
-                       "\" is neither a 32-bit integer nor a text; it is ignored");
+            values_[key] = Kept{value.dump()};
         }
     }
 }
@@ -170,7 +186,8 @@ void StoredSettings::SetString(std::string_view key, std::string_view value) {
 
 bool StoredSettings::HasKey(std::string_view key) const {
     std::lock_guard lock(mutex_);
-    return values_.find(key) != values_.end();
+    auto found = values_.find(key);
+    return found != values_.end() && !std::holds_alternative<Kept>(found->second);
 }
 
 void StoredSettings::DeleteKey(std::string_view key) {
@@ -205,7 +222,16 @@ void StoredSettings::Store(std::string_view key, Value value) {
 
 bool StoredSettings::WriteLocked() {
     json document = json::object();
-    for (auto& [key, value] : values_) std::visit([&](auto& held) { document[key] = held; }, value);
+    for (const auto& entry : values_) {
+        json& slot = document[entry.first];
+        if (const auto* number = std::get_if<int>(&entry.second)) {
+            slot = *number;
+        } else if (const auto* text = std::get_if<std::string>(&entry.second)) {
+            slot = *text;
+        } else {
+            slot = json::parse(std::get<Kept>(entry.second).json);
+        }
+    }
     std::string problem = ReplaceFileAtomically(file_, document.dump(2) + "\n");
     unsaved_ = !problem.empty();
     if (unsaved_)

@@ -14,10 +14,12 @@ namespace zindle {
 ///
 /// Every change is written to the file at once, atomically: a crash leaves either the old file or
 /// the new one, never a half-written one. A key holds either an integer or a text, whichever was
-/// set last; reading it as the other kind gives the default. Problems never throw: an unreadable
-/// or corrupt file is logged as an error and read as empty (the file is left as it is until the
-/// next change), and a failed write is logged as an error while the value stays set in memory.
-/// Safe to call from any thread.
+/// set last; reading it as the other kind gives the default. A value of any other kind in the file
+/// (a fraction, a list, ...) reads as absent but is kept and written back as it was. Problems
+/// never throw: a file that is not a regular file or cannot be read is logged as an error and read
+/// as empty; a corrupt file is moved aside to the same name with ".corrupt" appended (logged with
+/// where it went) and read as empty; a failed write is logged as an error while the value stays
+/// set in memory. Safe to call from any thread.
 class StoredSettings {
   public:
     /// Reads the file at `file` if it exists. Its folder is created on the first write.
@@ -48,7 +50,11 @@ class StoredSettings {
     const std::filesystem::path& File() const { return file_; }
 
   private:
-    using Value = std::variant<int, std::string>;
+    /// A value of a kind the settings do not use, as its JSON text.
+    struct Kept {
+        std::string json;
+    };
+    using Value = std::variant<int, std::string, Kept>;
 
     void Load();
     void Store(std::string_view key, Value value);

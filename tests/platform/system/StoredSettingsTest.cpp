@@ -1,6 +1,7 @@
 #include "platform/system/StoredSettings.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <nlohmann/json.hpp>
 
@@ -65,7 +66,7 @@ TEST(StoredSettingsTest, WritesLeaveOnlyTheWholeFileAndCreateItsFolder) {
     EXPECT_EQ(document["k19"], 19);
 }
 
-TEST(StoredSettingsTest, CorruptFileIsLoggedReadAsEmptyAndKeptUntilTheNextChange) {
+TEST(StoredSettingsTest, ACorruptFileIsMovedAsideLoggedWithWhereAndReadAsEmpty) {
     struct Case {
         const char* content;
         const char* problem;
@@ -80,33 +81,53 @@ TEST(StoredSettingsTest, CorruptFileIsLoggedReadAsEmptyAndKeptUntilTheNextChange
         SCOPED_TRACE(c.content);
         tovrin::test::TempDir dir;
         auto file = dir.Write("settings.json", c.content);
+        dir.Write("settings.json.corrupt", "an older one");
         LogCapture log;
         StoredSettings settings(file);
         EXPECT_TRUE(log.Contains(LogLevel::Error, file.string()));
         EXPECT_TRUE(log.Contains(LogLevel::Error, c.problem));
+        EXPECT_TRUE(log.Contains(LogLevel::Error, "moved to \"" + file.string() + ".corrupt\""));
         EXPECT_FALSE(settings.HasKey("UnPackCode"));
-
-        EXPECT_TRUE(settings.Save());
-        EXPECT_EQ(dir.Read("settings.json"), c.content);
 
         settings.SetInt("UnPackCode", 5);
         EXPECT_EQ(StoredSettings(file).GetInt("UnPackCode"), 5);
+        EXPECT_EQ(dir.Read("settings.json.corrupt"), c.content);
     }
 }
 
-TEST(StoredSettingsTest, ValuesOfOtherKindsInTheFileAreSkippedWithAnError) {
+TEST(StoredSettingsTest, ValuesOfOtherKindsReadAsAbsentAndAreWrittenBackAsTheyWere) {
     tovrin::test::TempDir dir;
-    auto file =
-        dir.Write("settings.json",
-                  R"({"good": 4, "text": "t", "float": 1.5, "big": 4294967296, "list": []})");
+    auto file = dir.Write(
+        "settings.json",
+        R"({"good": 4, "text": "t", "float": 1.5, "big": 4294967296, "huge": 18446744073709551615, "list": [1, {"a": null}]})");
     LogCapture log;
     StoredSettings settings(file);
     EXPECT_EQ(settings.GetInt("good"), 4);
     EXPECT_EQ(settings.GetString("text"), "t");
-    for (const char* key : {"float", "big", "list"}) {
+    for (const char* key : {"float", "big", "huge", "list"}) {
         EXPECT_FALSE(settings.HasKey(key)) << key;
-        EXPECT_TRUE(log.Contains(LogLevel::Error, std::string("\"") + key + "\"")) << key;
+        EXPECT_EQ(settings.GetInt(key, -7), -7) << key;
     }
+    settings.SetInt("good", 5);
+    const auto written = nlohmann::json::parse(dir.Read("settings.json"));
+    EXPECT_EQ(
+        written,
+        nlohmann::json::parse(
+            R"({"good": 5, "text": "t", "float": 1.5, "big": 4294967296, "huge": 18446744073709551615, "list": [1, {"a": null}]})"));
+    settings.DeleteKey("list");
+    EXPECT_FALSE(nlohmann::json::parse(dir.Read("settings.json")).contains("list"));
+}
+
+TEST(StoredSettingsTest, OnlyARegularFileIsRead) {
+    tovrin::test::TempDir dir;
+    const auto file = dir.Path() / "settings.json";
+    ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);  // opening it for reading would block
+    LogCapture log;
+    StoredSettings settings(file);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "not a regular file"));
+    settings.SetInt("UnPackCode", 1);
+    EXPECT_TRUE(std::filesystem::is_regular_file(file));
+    EXPECT_EQ(StoredSettings(file).GetInt("UnPackCode"), 1);
 }
 
 TEST(StoredSettingsTest, FailedWriteIsLoggedKeptInMemoryAndSavedLater) {

@@ -66,5 +66,42 @@ TEST_F(ResourceManagerBindingsTest, AScriptLoadsATemplateAndClonesIt) {
               "(string, string[], function)");
 }
 
+TEST_F(ResourceManagerBindingsTest, ScriptCallbacksThatAskForMoreAreServedInTheSamePass) {
+    packed.Add("bundles/ui/bag/BagPanel.prefab.json",
+               test::HolderPrefab("BagPanel", "texture", "null"));
+    packed.Pack();
+    fs::copy(packed.StreamingAssets(), persistentData.Path() / "tovrin",
+             fs::copy_options::recursive);
+    AppFacade::Instance().AddManager<ResourceManager>(ManagerName::Resource);
+    auto res = AppFacade::Instance().GetManager<ResourceManager>(ManagerName::Resource);
+    Eval(R"(
+        res = Quellan.LuaHelper.GetResManager()
+        res:Initialize('StreamingAssets', function() ready = true end)
+    )");
+    engine().RunUntil([&] { return Eval("return ready").Truthy(); }, 30);
+    for (int appended : {1, 2}) {
+        SCOPED_TRACE(appended);
+        Eval("calls = {}; appended = " + std::to_string(appended) + R"(
+            res:LoadTemplate('Bag', { 'BagPanel' }, function(objs)
+                calls[#calls + 1] = 'first:' .. objs[1].name
+                for i = 1, appended do
+                    res:LoadTemplate('Bag', { 'Missing', 'BagPanel' }, function(more)
+                        calls[#calls + 1] = 'more' .. i .. ':' .. tostring(more[1]) .. ':' ..
+                                            more[2].name
+                    end)
+                end
+            end)
+        )");
+        engine().RunFrames(20);
+        std::string expected = "first:BagPanel";
+        for (int i = 1; i <= appended; ++i) {
+            expected += ",more" + std::to_string(i) + ":nil:BagPanel";
+        }
+        EXPECT_EQ(Eval("return table.concat(calls, ',')").AsString(), expected);
+        EXPECT_FALSE(res->HasPendingRequests("ui/bag.zindle3d"));
+    }
+    EXPECT_EQ(res->GetLoadedAssetBundle("ui/bag.zindle3d")->m_ReferencedCount, 5);
+}
+
 }  // namespace
 }  // namespace tovrin
