@@ -11,10 +11,14 @@
 #include "delivery/GameManager.h"
 #include "delivery/ThreadManager.h"
 #include "gameplay/GameplayComponentTypes.h"
+#include "platform/audio/AudioAssetKinds.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/graphics/GraphicsAssetKinds.h"
 #include "platform/physics/PhysicsComponentTypes.h"
 #include "platform/reflect/ComponentRegistry.h"
+#include "platform/resource/AssetDecoder.h"
+#include "platform/scenefile/SceneFileAssetKinds.h"
 #include "platform/ui/UiComponentTypes.h"
 #include "script/GameEventHandles.h"
 #include "script/LuaBehaviour.h"
@@ -101,6 +105,16 @@ void RegisterComponentTypes() {
         RegisterUiTypes(registry);
         RegisterServiceTypes(registry);
         RegisterGameplayComponentTypes(registry);
+    });
+}
+
+void RegisterAssetKinds() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        auto& decoders = zindle::AssetDecoders::Global();
+        zindle::RegisterGraphicsAssetKinds(decoders);
+        zindle::RegisterAudioAssetKinds(decoders);
+        zindle::RegisterSceneFileAssetKinds(decoders);
     });
 }
 

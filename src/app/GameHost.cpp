@@ -13,6 +13,7 @@
 #include "platform/scene/Scene.h"
 #include "platform/scenefile/SceneFile.h"
 #include "platform/sdk/SocialSdk.h"
+#include "platform/system/Application.h"
 #include "platform/system/StoredSettings.h"
 #include "platform/tween/TweenSystem.h"
 
@@ -43,10 +44,11 @@ GameHost::GameHost(const HostFolders& folders, zindle::RuntimePlatform platform)
         application->setPersistentDataPath(AbsoluteFolder(folders.persistentData));
     }
     const std::string settingsFile = application->persistentDataPath() + "/" + SettingsFileName;
-    engine_->SetApplication(std::move(application));
-    engine_->SetStoredSettings(std::make_unique<zindle::StoredSettings>(settingsFile));
+    zindle::Application::Install(*engine_, std::move(application));
+    zindle::StoredSettings::Install(*engine_,
+                                    std::make_unique<zindle::StoredSettings>(settingsFile));
     engine_->SetRandom(std::make_unique<zindle::RandomGenerator>());
-    tweens_ = std::make_unique<zindle::TweenSystem>(*engine_);
+    zindle::TweenSystem::Install(*engine_);
 
     deployment_ = zindle::DeploymentSettings::Load(folders.appData);
     AppConst::Configure(deployment_);
@@ -54,18 +56,19 @@ GameHost::GameHost(const HostFolders& folders, zindle::RuntimePlatform platform)
         std::make_unique<zindle::sdk::SocialSdk>(*engine_, deployment_.GetString(kSocialAppIdKey)));
     InstallNetworkServices(*engine_, deployment_);
     RegisterComponentTypes();
+    RegisterAssetKinds();
 }
 
 GameHost::~GameHost() {
     // Objects go first, while the services their destroy steps use still exist.
     engine_->GetScene().DestroyAll();
-    tweens_.reset();
     engine_.reset();
     ResetClassWideState();
 }
 
 void GameHost::LoadStartScene() {
-    const auto path = std::filesystem::path(engine_->GetApplication().dataPath()) / StartScenePath;
+    const auto path =
+        std::filesystem::path(zindle::Application::Of(*engine_).dataPath()) / StartScenePath;
     if (!std::filesystem::exists(path)) {
         throw StartSceneError("the start scene " + path.string() +
                               " does not exist (is --app-data the packed content folder?)");

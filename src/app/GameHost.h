@@ -9,7 +9,6 @@
 #include "platform/scene/Engine.h"
 #include "platform/system/Application.h"
 #include "platform/system/DeploymentSettings.h"
-#include "platform/tween/TweenSystem.h"
 
 namespace tovrin::app {
 
@@ -54,8 +53,6 @@ class GameHost {
 
   private:
     std::unique_ptr<zindle::Engine> engine_;
-    // Ticked in the engine's frame; made after the engine and destroyed before it.
-    std::unique_ptr<zindle::TweenSystem> tweens_;
     zindle::DeploymentSettings deployment_;
 };
 

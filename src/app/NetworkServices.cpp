@@ -34,7 +34,7 @@ void InstallNetworkServices(zindle::Engine& engine, const zindle::DeploymentSett
     auto& dispatcher = engine.Service<zindle::MainThreadDispatcher>();
     engine.SetService(std::make_unique<zindle::HttpClient>(dispatcher));
     engine.SetService<zindle::sdk::AnalyticsSdk>(std::make_unique<zindle::sdk::FileAnalyticsSdk>(
-        engine.GetApplication().persistentDataPath() + "/" +
+        zindle::Application::Of(engine).persistentDataPath() + "/" +
         zindle::sdk::FileAnalyticsSdk::FileName));
     MyGameAnalyticsMgr::Configure(deployment);
     DeliverySettings::Configure(deployment);

@@ -42,7 +42,7 @@ void Run(zindle::Engine& engine, const PlayerOptions& options) {
 }
 
 void OpenWindow(zindle::Engine& engine) {
-    engine.SetClock(std::make_unique<FramePacedClock>(engine.GetApplication()));
+    engine.SetClock(std::make_unique<FramePacedClock>(zindle::Application::Of(engine)));
     try {
         zindle::RenderSystem::InstallForApplication(engine, kWindowTitle);
     } catch (const std::exception& error) {
@@ -57,7 +57,7 @@ void OpenWindow(zindle::Engine& engine) {
 
 // Headless runs draw only when a picture is asked for, so plain ones stay cheap.
 void DrawOffscreen(zindle::Engine& engine) {
-    const zindle::Application& application = engine.GetApplication();
+    const zindle::Application& application = zindle::Application::Of(engine);
     zindle::RenderSystem::Install(
         engine,
         zindle::Renderer::CreateOffscreen(application.screenWidth(), application.screenHeight()));

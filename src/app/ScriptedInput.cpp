@@ -151,7 +151,7 @@ std::vector<PointerStep> LoadInputScript(const std::string& path) {
 void InstallScriptedInput(zindle::Engine& engine, std::vector<PointerStep> steps) {
     if (engine.HasService<zindle::Input>())
         throw std::logic_error("InstallScriptedInput: the input is installed already");
-    const zindle::Application& application = engine.GetApplication();
+    const zindle::Application& application = zindle::Application::Of(engine);
     const glm::vec2 scale{static_cast<float>(application.screenWidth()) / kDesignWidth,
                           static_cast<float>(application.screenHeight()) / kDesignHeight};
     auto feeder = std::make_shared<StepFeeder>(std::move(steps), scale);

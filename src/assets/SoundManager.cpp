@@ -18,7 +18,7 @@ void SoundManager::Start() {
 }
 
 bool SoundManager::SwitchOn(const char* key) const {
-    return zindle::Engine::Current().GetStoredSettings().GetInt(key, 1) == 1;
+    return zindle::StoredSettings::Of(zindle::Engine::Current()).GetInt(key, 1) == 1;
 }
 
 bool SoundManager::CanPlayBackSound() const {

@@ -14,7 +14,7 @@ std::string AppConst::SocketAddress;
 std::string AppConst::versionUrl_ = "/version/info?";
 
 std::string AppConst::FrameworkRoot() {
-    return zindle::Engine::Current().GetApplication().dataPath() + "/Tovrin";
+    return zindle::Application::Of(zindle::Engine::Current()).dataPath() + "/Tovrin";
 }
 
 void AppConst::Configure(const zindle::DeploymentSettings& deployment) {

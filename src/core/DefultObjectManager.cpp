@@ -12,9 +12,10 @@ zindle::Handle<DefultObjectManager> DefultObjectManager::instance;
 
 void DefultObjectManager::Awake() {
     auto& engine = zindle::Engine::Current();
-    engine.GetStoredSettings().SetString("StartPageTime", std::to_string(LocalTimestamp::Now()));
+    zindle::StoredSettings::Of(engine).SetString("StartPageTime",
+                                                 std::to_string(LocalTimestamp::Now()));
     instance = zindle::Handle<DefultObjectManager>::FromRaw(this);
-    engine.GetApplication().setMultiTouchEnabled(false);
+    zindle::Application::Of(engine).setMultiTouchEnabled(false);
 }
 
 zindle::Handle<zindle::SceneObject> DefultObjectManager::GetUseCamera() const {

@@ -15,7 +15,7 @@ namespace tovrin {
 namespace {
 
 zindle::Application& App() {
-    return zindle::Engine::Current().GetApplication();
+    return zindle::Application::Of(zindle::Engine::Current());
 }
 
 // The Linux player keeps its data under the persistent data path like a phone does: the

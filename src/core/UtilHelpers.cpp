@@ -73,7 +73,7 @@ bool EmptyOrMissing(const fs::path& folder) {
 }  // namespace
 
 int Util::CheckRuntimeFile() {
-    const auto& app = zindle::Engine::Current().GetApplication();
+    const auto& app = zindle::Application::Of(zindle::Engine::Current());
     if (!app.isEditor()) return 0;
     const fs::path content = app.dataPath() + "/StreamingAssets/";
     if (EmptyOrMissing(content) || !fs::exists(content / "files.txt")) return -1;

@@ -36,10 +36,10 @@ zindle::Engine& TheEngine() {
     return zindle::Engine::Current();
 }
 zindle::StoredSettings& Settings() {
-    return TheEngine().GetStoredSettings();
+    return zindle::StoredSettings::Of(TheEngine());
 }
 bool OnAndroid() {
-    return TheEngine().GetApplication().platform() == zindle::RuntimePlatform::Android;
+    return zindle::Application::Of(TheEngine()).platform() == zindle::RuntimePlatform::Android;
 }
 
 std::optional<std::string> ReadFile(const std::string& path) {
@@ -103,7 +103,7 @@ bool GameManager::DataFolderComplete() {
 }
 
 void GameManager::Init() {
-    auto& app = TheEngine().GetApplication();
+    auto& app = zindle::Application::Of(TheEngine());
     app.setSleepTimeout(zindle::SleepTimeout::NeverSleep);
     app.setTargetFrameRate(AppConst::GameFrameRate);
     if (auto registry = DefultObjectManager::getInstance(); registry && registry->LoadingRoot) {

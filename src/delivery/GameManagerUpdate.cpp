@@ -35,7 +35,7 @@ constexpr double kVersionFallbackSeconds = 10;
 constexpr const char* kUpdateFailed = "更新失败!>";
 
 zindle::Application& TheEngineApplication() {
-    return zindle::Engine::Current().GetApplication();
+    return zindle::Application::Of(zindle::Engine::Current());
 }
 
 std::string Trim(std::string_view text) {

@@ -135,7 +135,7 @@ std::optional<std::string> GameTools::GetIP(ADDRESSFAM Addfam) {
 }
 
 std::string GameTools::GetUdid() {
-    auto& settings = zindle::Engine::Current().GetStoredSettings();
+    auto& settings = zindle::StoredSettings::Of(zindle::Engine::Current());
     std::string stored = settings.GetString(kUdidKey);
     if (!stored.empty()) return stored;
     std::random_device device;

@@ -29,7 +29,7 @@ std::array<std::uint8_t, 16> NewUuid() {
 }  // namespace
 
 std::string DeviceIdentity::Udid() {
-    auto& settings = zindle::Engine::Current().GetStoredSettings();
+    auto& settings = zindle::StoredSettings::Of(zindle::Engine::Current());
     std::string udid = settings.GetString(kUdidKey);
     if (!udid.empty()) return udid;
     for (auto b : NewUuid()) {

@@ -245,7 +245,7 @@ std::optional<std::string> MyGameAnalyticsMgr::EncodeMessage(const std::string& 
 
 std::string MyGameAnalyticsMgr::RecordText(int type, const Json& param) const {
     const std::string udid = DeviceIdentity::Udid();
-    const auto& app = zindle::Engine::Current().GetApplication();
+    const auto& app = zindle::Application::Of(zindle::Engine::Current());
     Json user = {{"uid", udid},
                  {"ua", ""},
                  {"ip", DeviceIdentity::LastIPv4()},

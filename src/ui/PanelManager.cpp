@@ -128,7 +128,7 @@ void PanelManager::ShowOpenEffect(const zindle::Handle<zindle::SceneObject>& pan
     panel->SetActive(true);
     zindle::Transform& node = panel->GetTransform();
     node.SetLocalScale({0.01f, 0.01f, 0.01f});
-    auto& tweens = zindle::TweenSystem::Current();
+    auto& tweens = zindle::TweenSystem::Of(panel->GetScene()->GetEngine());
     tweens.KillTarget(node, true);
     const float s = nScale < 0 ? 1.0f : nScale;
     tweens.ScaleLocal(node, {s, s, 1.0f}, 0.2f).SetEase(zindle::Ease::OutBack, 1.0f);

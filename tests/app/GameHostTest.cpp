@@ -15,8 +15,8 @@ namespace {
 class GameHostTest : public SystemFixture {};
 
 TEST_F(GameHostTest, TweensRunInTheHostsFramesWithTheConventionsOfTheGame) {
-    ASSERT_TRUE(zindle::TweenSystem::HasCurrent());
-    auto& tweens = zindle::TweenSystem::Current();
+    ASSERT_TRUE(engine().HasService<zindle::TweenSystem>());
+    auto& tweens = zindle::TweenSystem::Of(engine());
     auto moved = zindle::SceneObject::Create("Moved");
     auto& transform = moved->GetTransform();
     bool completed = false;
@@ -39,11 +39,10 @@ TEST(GameHostLifeTest, EachHostHasATweenSystemOfItsOwn) {
     TempDir appData, data;
     {
         app::GameHost host(app::HostFolders{appData.Str(), data.Str()});
-        EXPECT_TRUE(zindle::TweenSystem::HasCurrent());
+        EXPECT_TRUE(host.Engine().HasService<zindle::TweenSystem>());
     }
-    EXPECT_FALSE(zindle::TweenSystem::HasCurrent());
     app::GameHost again(app::HostFolders{appData.Str(), data.Str()});
-    EXPECT_TRUE(zindle::TweenSystem::HasCurrent());
+    EXPECT_TRUE(again.Engine().HasService<zindle::TweenSystem>());
 }
 
 }  // namespace

@@ -76,7 +76,7 @@ class ScriptedInputEngineTest : public ::testing::Test {
     ScriptedInputEngineTest() {
         auto application = std::make_unique<zindle::Application>();
         application->setScreenSize(540, 960);
-        engine.SetApplication(std::move(application));
+        zindle::Application::Install(engine, std::move(application));
         auto canvasObject = zindle::SceneObject::Create("Canvas", nullptr, true);
         canvasObject->AddComponent<zindle::ui::Canvas>();
         auto buttonObject = zindle::SceneObject::Create("Button", canvasObject.Get(), true);

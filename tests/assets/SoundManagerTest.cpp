@@ -35,7 +35,7 @@ TEST_F(SoundManagerTest, SwitchesAreOnWhenStoredAsOneOrNeverStored) {
         std::optional<int> stored;
         bool on;
     };
-    auto& settings = engine().GetStoredSettings();
+    auto& settings = zindle::StoredSettings::Of(engine());
     for (const Case& c :
          {Case{std::nullopt, true}, Case{1, true}, Case{0, false}, Case{2, false}}) {
         SCOPED_TRACE(c.stored.value_or(-1));
@@ -98,7 +98,7 @@ TEST_F(SoundManagerTest, ABatchLoadCachesByNameKeepsEarlierClipsAndCallsOnceThen
 TEST_F(SoundManagerTest, EffectsFollowTheSwitchButPlaySoundDoesNot) {
     Lua("sound:AsyLoadAudioClip({ 'beep' }, nil)");
     engine().RunFrames(20);
-    engine().GetStoredSettings().SetInt(SoundManager::SoundEffectKey, 0);
+    zindle::StoredSettings::Of(engine()).SetInt(SoundManager::SoundEffectKey, 0);
     Lua("sound:Play(sound:LoadAudioClip('Sound/Music'), Vector3(0, 0, 0))");
     EXPECT_EQ(OneShots(), 0);
     Lua("sound:PlaySound('beep') sound:PlaySound('not cached')");
@@ -106,7 +106,7 @@ TEST_F(SoundManagerTest, EffectsFollowTheSwitchButPlaySoundDoesNot) {
     // The one-shot object goes when its clip ends.
     engine().RunSeconds(0.3);
     EXPECT_EQ(OneShots(), 0);
-    engine().GetStoredSettings().SetInt(SoundManager::SoundEffectKey, 1);
+    zindle::StoredSettings::Of(engine()).SetInt(SoundManager::SoundEffectKey, 1);
     Lua("sound:Play(sound:LoadAudioClip('Sound/Music'), Vector3(0, 0, 0))");
     EXPECT_EQ(OneShots(), 1);
 }

@@ -6,6 +6,7 @@
 #include <ctime>
 
 #include "platform/audio/AudioListener.h"
+#include "platform/system/Application.h"
 #include "platform/system/StoredSettings.h"
 #include "support/SystemFixture.h"
 #include "support/ZoneScope.h"
@@ -35,7 +36,7 @@ class DefultObjectManagerTest : public test::SystemFixture {
 
 TEST_F(DefultObjectManagerTest, CreationPublishesTheRegistryAndStoresTheStartTime) {
     EXPECT_EQ(DefultObjectManager::getInstance(), registry);
-    const int stored = std::stoi(engine().GetStoredSettings().GetString("StartPageTime"));
+    const int stored = std::stoi(zindle::StoredSettings::Of(engine()).GetString("StartPageTime"));
     const auto unixSeconds = std::chrono::duration_cast<std::chrono::seconds>(
                                  std::chrono::system_clock::now().time_since_epoch())
                                  .count();
@@ -44,7 +45,7 @@ TEST_F(DefultObjectManagerTest, CreationPublishesTheRegistryAndStoresTheStartTim
     gmtime_r(&now, &standard);
     const bool januaryFirst = standard.tm_mon == 0 && standard.tm_mday == 1;
     EXPECT_NEAR(stored, unixSeconds + (januaryFirst ? 0 : 3600), 2);
-    EXPECT_FALSE(engine().GetApplication().multiTouchEnabled());
+    EXPECT_FALSE(zindle::Application::Of(engine()).multiTouchEnabled());
 }
 
 TEST_F(DefultObjectManagerTest, UseCameraPrefersTheActiveUiCamera) {

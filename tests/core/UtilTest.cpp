@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "platform/system/Application.h"
 #include "support/SystemFixture.h"
 
 namespace tovrin {
@@ -14,7 +15,7 @@ using zindle::RuntimePlatform;
 class UtilFoldersTest : public test::SystemFixture {
   protected:
     void Place(RuntimePlatform platform) {
-        auto& app = engine().GetApplication();
+        auto& app = zindle::Application::Of(engine());
         app.setPlatform(platform);
         app.setDataPath("/apps/game/Data");
         app.setPersistentDataPath("/home/p/.local/share/Tovrin");
@@ -57,7 +58,7 @@ TEST_F(UtilFoldersTest, GetFileTextReadsWholeFileAndReportsMissingOnes) {
 }
 
 TEST_F(UtilFoldersTest, NetworkFactsFollowReachability) {
-    auto& app = engine().GetApplication();
+    auto& app = zindle::Application::Of(engine());
     using zindle::NetworkReachability;
     app.setInternetReachability(NetworkReachability::NotReachable);
     EXPECT_FALSE(Util::NetAvailable());

@@ -20,6 +20,7 @@
 #include "platform/system/StoredSettings.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "platform/system/Application.h"
 #include "script/LuaManager.h"
 #include "support/ContentFixture.h"
 
@@ -131,7 +132,7 @@ TEST_F(GameManagerTest, FirstRunExtractsThenStartsTheGameOnce) {
     EXPECT_TRUE(log.Contains("Initialize OK!!!"));
     EXPECT_EQ(Global("Game.inits").AsInteger(), 1);
     EXPECT_EQ(Global("mainCalls").AsInteger(), 1);
-    EXPECT_EQ(host->Engine().GetStoredSettings().GetInt("UnPackCode"), 1);
+    EXPECT_EQ(zindle::StoredSettings::Of(host->Engine()).GetInt("UnPackCode"), 1);
 
     // The data folder holds exactly the list and the files it names.
     std::set<std::string> listed{"files.txt"};
@@ -352,8 +353,8 @@ TEST_F(GameManagerTest, TheCreationStepSetsTheDeviceUpAndStartsTheAnimation) {
     fs::remove(content.AppData().Path() / "StreamingAssets/files.txt");
     Boot(1);
     auto& engine = host->Engine();
-    EXPECT_EQ(engine.GetApplication().sleepTimeout(), zindle::SleepTimeout::NeverSleep);
-    EXPECT_EQ(engine.GetApplication().targetFrameRate(), 60);
+    EXPECT_EQ(zindle::Application::Of(engine).sleepTimeout(), zindle::SleepTimeout::NeverSleep);
+    EXPECT_EQ(zindle::Application::Of(engine).targetFrameRate(), 60);
     auto gameObject = engine.GetScene().Find("GameManager");
     ASSERT_TRUE(gameObject);
     EXPECT_TRUE(engine.GetScene().IsKeptAcrossLoads(*gameObject));

@@ -233,7 +233,7 @@ TEST_F(DeliveryTest, VersionRepliesContinueTheBootAtOnceOrLeaveItToTheFallback) 
         }));
         Run(1);
         EXPECT_EQ(InitCount() == 1, c.continuesAtOnce);
-        EXPECT_EQ(host->Engine().GetApplication().lastOpenedURL(), c.opened);
+        EXPECT_EQ(zindle::Application::Of(host->Engine()).lastOpenedURL(), c.opened);
         EXPECT_EQ(
             log.Contains("not opening an address that is not http or https: file:///etc/passwd"),
             std::string(c.name).find("only logged") != std::string::npos);

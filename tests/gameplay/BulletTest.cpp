@@ -80,7 +80,7 @@ TEST_F(BulletTest, OtherObstaclesBounceIt) {
 }
 
 TEST_F(BulletTest, ThePlayAreaIsTheLargerOfScreenAndRegistryAndNeedsTheRegistry) {
-    engine().GetApplication().setScreenSize(720, 1280);
+    zindle::Application::Of(engine()).setScreenSize(720, 1280);
     // Without the scene-roots registry nothing is removed, however far out.
     auto far = Launch({5000, 0}, {0, 0});
     Steps(1);

@@ -144,9 +144,9 @@ TEST_F(GameToolsUdidTest, TheIdentifierIsMadeOnceAndStored) {
     EXPECT_TRUE(std::regex_match(first, std::regex("[0-9a-f]{32}"))) << first;
     EXPECT_EQ(first[12], '4') << "a version-4 identifier";
     EXPECT_EQ(GameTools::GetUdid(), first);
-    zindle::StoredSettings reread(engine().GetStoredSettings().File());
+    zindle::StoredSettings reread(zindle::StoredSettings::Of(engine()).File());
     EXPECT_EQ(reread.GetString("udid"), first) << "kept across a restart";
-    engine().GetStoredSettings().SetString("udid", "");
+    zindle::StoredSettings::Of(engine()).SetString("udid", "");
     EXPECT_NE(GameTools::GetUdid(), first) << "an empty stored value counts as none";
 }
 

@@ -48,8 +48,8 @@ class MyGameAnalyticsMgrTest : public test::BindingFixture {
         m.dotUrl = server.Url("/r?");
         m.getRankUrl = server.Url("/gr?q=");
         m.setRankUrl = server.Url("/ur?q=");
-        engine().GetApplication().setDeviceName("desk");
-        engine().GetApplication().setDeviceModel("model-9");
+        zindle::Application::Of(engine()).setDeviceName("desk");
+        zindle::Application::Of(engine()).setDeviceModel("model-9");
         Eval("calls = {} mgr = MyGameAnalyticsMgr.GetInstance()");
     }
 
@@ -109,7 +109,7 @@ TEST_F(MyGameAnalyticsMgrTest, EventRecordsReachTheServerEncryptedAndDecryptFiel
     EXPECT_EQ(userKeys, (std::vector<std::string>{"uid", "ua", "ip", "gaid", "device"}));
     EXPECT_EQ(user["uid"].get<std::string>().size(), 32u);
     EXPECT_EQ(user["uid"], user["gaid"]);
-    EXPECT_EQ(user["uid"], engine().GetStoredSettings().GetString("udid"));
+    EXPECT_EQ(user["uid"], zindle::StoredSettings::Of(engine()).GetString("udid"));
     EXPECT_EQ(user["ua"], "");
     EXPECT_EQ(user["device"], "ANDROID|desk|model-9");
 }
@@ -141,7 +141,7 @@ TEST_F(MyGameAnalyticsMgrTest, AScoreSubmissionSaysSuccessOnlyWhenTheServerTookI
     ASSERT_EQ(RequestCount(), 1u);
     const auto query = Json::parse(M::Decrypt(RequestAt(0).get_param_value("q"), kKey));
     EXPECT_EQ(query.dump(), R"({"game_id":1003,"uid":")" +
-                                engine().GetStoredSettings().GetString("udid") +
+                                zindle::StoredSettings::Of(engine()).GetString("udid") +
                                 R"(","score":"1200","ce":"1200","level":"15"})");
     EXPECT_EQ(log.Count("成功"), 1);
 
@@ -172,7 +172,7 @@ TEST_F(MyGameAnalyticsMgrTest, HostedEventsGoToTheAnalyticsFileOnlyWithParameter
     Eval(
         "mgr:HostedDot('empty', {}) mgr:HostedDot('none', nil) "
         "mgr:HostedDot('stage_end', {{'stage', '3'}, {'coins', '120'}})");
-    const auto file = engine().GetApplication().persistentDataPath() + "/" +
+    const auto file = zindle::Application::Of(engine()).persistentDataPath() + "/" +
                       zindle::sdk::FileAnalyticsSdk::FileName;
     std::ifstream in(file);
     std::vector<std::string> lines;

@@ -59,7 +59,7 @@ class UiFixture : public ::testing::Test {
 
     zindle::Engine engine;
     zindle::ui::EventSystem& events = zindle::ui::EventSystem::Install(engine);
-    zindle::Input& input = zindle::Input::Current();
+    zindle::Input& input = zindle::Input::Of(engine);
     zindle::Handle<zindle::SceneObject> canvasObject;
     zindle::Handle<zindle::ui::Canvas> canvas;
 };

@@ -73,7 +73,7 @@ TEST_F(StatsServerTest, RecordsAndScoresFromTheGameLandInTheDatabaseAndTheLeader
     Settle();
     const auto records = database.Records();
     ASSERT_EQ(records.size(), 1u);
-    const std::string udid = engine().GetStoredSettings().GetString("udid");
+    const std::string udid = zindle::StoredSettings::Of(engine()).GetString("udid");
     EXPECT_EQ(records[0].gameId, 1003);
     EXPECT_EQ(records[0].type, 2);
     EXPECT_EQ(records[0].uid, udid);

@@ -1,4 +1,7 @@
 #pragma once
+// Module audio: clips and listeners; registers the audio clip kind. Uses resource, scene and
+// base.
+//
 // A sound in memory as PCM samples, decoded once when the clip is loaded.
 
 #include <cstdint>

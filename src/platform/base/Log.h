@@ -1,4 +1,8 @@
 #pragma once
+// Module base: leaf helpers every module uses (log, safe calls, hashes and digests, colours,
+// rectangles, rays, clocks, time, random numbers, async operations, services, the hand-over
+// queue). Uses nothing of the engine.
+//
 // Log lines at three levels with pluggable sinks. Lines carry no prefix of their own: each caller
 // writes its text exactly, and a sink decides how to show it. Safe to call from any thread.
 

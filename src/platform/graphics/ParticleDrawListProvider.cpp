@@ -24,7 +24,7 @@ const Camera* ViewCamera() {
 }  // namespace
 
 void ParticleDrawListProvider::AppendTo(DrawList& list) {
-    const float screenHeight = static_cast<float>(engine_.GetApplication().screenHeight());
+    const float screenHeight = static_cast<float>(Application::Of(engine_).screenHeight());
     const Camera* camera = ViewCamera();
     for (auto& handle : engine_.GetScene().FindObjectsOfType<ParticleSystem>()) {
         ParticleSystem& system = *handle;

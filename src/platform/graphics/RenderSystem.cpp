@@ -24,7 +24,7 @@ RenderSystem& RenderSystem::Install(Engine& engine, std::unique_ptr<Renderer> re
 
 RenderSystem& RenderSystem::InstallForApplication(Engine& engine, std::string_view title,
                                                   float windowScale) {
-    const Application& application = engine.GetApplication();
+    const Application& application = Application::Of(engine);
     int width = application.screenWidth();
     int height = application.screenHeight();
     return Install(engine, application.isBatchMode()

@@ -1,4 +1,8 @@
 #pragma once
+// Module graphics: the renderer, draw lists, cameras, textures, text, sprites and materials;
+// registers the texture, sprite and material kinds. Uses resource, reflect, system, scene and
+// base.
+//
 // Draws every frame: in the Render phase it gathers a DrawList from the registered providers,
 // puts the immediate-mode labels on top, draws, presents and writes requested screenshots. In
 // window mode it also reads the window's events in the Input phase.

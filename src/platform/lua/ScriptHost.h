@@ -1,4 +1,7 @@
 #pragma once
+// Module lua: the script host and the binding machinery; the only place with Lua headers.
+// Uses scene and base.
+//
 // The script host: owns the one Lua runtime of the program and everything native code does with
 // it. Free of the runtime's headers.
 //

@@ -4,8 +4,8 @@
 #include <thread>
 #include <utility>
 
+#include "platform/base/HandOverQueue.h"
 #include "platform/net/WebTransfer.h"
-#include "platform/scene/MainThreadDispatcher.h"
 
 namespace zindle {
 
@@ -39,7 +39,7 @@ struct HttpClient::Core {
     }
 };
 
-HttpClient::HttpClient(MainThreadDispatcher& dispatcher)
+HttpClient::HttpClient(HandOverQueue& dispatcher)
     : dispatcher_(dispatcher), core_(std::make_shared<Core>()) {}
 
 HttpClient::~HttpClient() {
@@ -74,7 +74,7 @@ void HttpClient::Send(std::string method, std::string url, std::string body,
     std::uint64_t id = core_->nextId++;
     auto cancel = std::make_shared<WebTransferCancel>();
     std::weak_ptr<Core> weakCore = core_;
-    MainThreadDispatcher* dispatcher = &dispatcher_;
+    HandOverQueue* dispatcher = &dispatcher_;
     std::thread worker([request = std::move(request), cancel, weakCore, dispatcher, id] {
         HttpResponse response;
         auto sink = [&response](const char* data, std::size_t size) {

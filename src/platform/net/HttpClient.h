@@ -9,7 +9,7 @@
 
 namespace zindle {
 
-class MainThreadDispatcher;
+class HandOverQueue;
 
 /// What a request came back with.
 struct HttpResponse {
@@ -24,15 +24,16 @@ struct HttpResponse {
 };
 
 /// Sends each request on a worker thread of its own and delivers its completion through the
-/// dispatcher, so the callback runs on the main loop in a frame after the reply arrived, never
-/// inside Get or Post. Main thread only. The dispatcher must outlive the client. Destroying the
+/// hand-over queue (the engine's MainThreadDispatcher), so the callback runs on the main loop in
+/// a frame after the reply arrived, never inside Get or Post. Main thread only. The queue must
+/// outlive the client. Destroying the
 /// client cancels the requests in flight and drops completions not yet delivered: no callback
 /// runs after the client is gone.
 class HttpClient {
   public:
     using Completion = std::function<void(const HttpResponse&)>;
 
-    explicit HttpClient(MainThreadDispatcher& dispatcher);
+    explicit HttpClient(HandOverQueue& dispatcher);
     ~HttpClient();
     HttpClient(const HttpClient&) = delete;
     HttpClient& operator=(const HttpClient&) = delete;
@@ -54,7 +55,7 @@ class HttpClient {
     void Send(std::string method, std::string url, std::string body, std::string contentType,
               Completion done);
 
-    MainThreadDispatcher& dispatcher_;
+    HandOverQueue& dispatcher_;
     std::shared_ptr<Core> core_;
     double timeoutSeconds_ = 0;
 };

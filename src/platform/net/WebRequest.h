@@ -1,4 +1,7 @@
 #pragma once
+// Module net: HTTP, web requests and downloads, completing through a hand-over queue. Uses
+// base only.
+//
 // A web request as an asynchronous operation: one GET (or POST) of an address on a worker thread.
 
 #include <cstdint>

@@ -1,4 +1,7 @@
 #pragma once
+// Module physics: 2D bodies, colliders, contacts and queries; Box2D only in physics/internal.
+// Uses reflect, scene and base.
+//
 // Queries of the current engine's 2D physics world.
 
 #include "platform/physics/PhysicsWorld2D.h"

@@ -1,4 +1,6 @@
 #pragma once
+// Module reflect: component types, their fields and the field codecs. Uses scene and base.
+//
 // The table of component types by full name: scene files create components and fill their
 // fields through it, and code finds a class by its full name.
 //

@@ -5,16 +5,14 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/base/Log.h"
-#include "platform/graphics/Sprite.h"
-#include "platform/graphics/Texture2D.h"
 #include "platform/resource/AssetDecoder.h"
+#include "platform/resource/AssetStore.h"
+#include "platform/resource/LoadedAssetResolver.h"
 #include "platform/resource/Resources.h"
 #include "platform/scene/FrameTask.h"
 #include "platform/scene/Scene.h"
 
 namespace zindle {
-
-std::vector<std::weak_ptr<AssetBundle>> AssetBundle::loaded_;
 
 namespace {
 
@@ -71,9 +69,12 @@ std::shared_ptr<AssetBundle> AssetBundle::LoadFromFile(const std::filesystem::pa
 std::shared_ptr<AssetBundle> AssetBundle::Open(std::unique_ptr<BundleArchive> archive,
                                                std::string label) {
     auto bundle = std::make_shared<AssetBundle>(PassKey(), std::move(archive), std::move(label));
-    // Expired entries are bundles freed without Unload.
-    std::erase_if(loaded_, [](const std::weak_ptr<AssetBundle>& entry) { return entry.expired(); });
-    loaded_.push_back(bundle);
+    if (AssetStore* store = AssetStore::OfCurrent()) {
+        // Expired entries are bundles freed without Unload.
+        std::erase_if(store->bundles,
+                      [](const std::weak_ptr<AssetBundle>& entry) { return entry.expired(); });
+        store->bundles.push_back(bundle);
+    }
     return bundle;
 }
 
@@ -129,10 +130,10 @@ std::shared_ptr<Object> AssetBundle::LoadEntry(const std::string& entry, AssetKi
     Key key{entry, kind};
     if (auto found = assets_.find(key); found != assets_.end()) return found->second;
     std::shared_ptr<Object> asset;
-    if (kind == AssetKind::Sprite) {
-        // The sprite shares the texture that loading the same entry as a texture gives.
-        auto texture = std::dynamic_pointer_cast<Texture2D>(LoadEntry(entry, AssetKind::Texture));
-        if (texture) asset = Sprite::WholeOf(std::move(texture));
+    const AssetDecoders& decoders = AssetDecoders::Global();
+    if (auto viewed = decoders.ViewedKind(kind)) {
+        // A view (a sprite) shares the asset that loading the same entry as its kind gives.
+        asset = decoders.MakeViewOf(kind, LoadEntry(entry, *viewed));
     } else {
         asset = Decode(entry);
     }
@@ -197,15 +198,19 @@ void AssetBundle::Unload(bool unloadAllLoadedObjects) {
     }
     archive_->Close();
     DestroyImmediate(*this);
-    std::erase_if(loaded_, [this](const std::weak_ptr<AssetBundle>& entry) {
-        auto bundle = entry.lock();
-        return !bundle || bundle.get() == this;
-    });
+    if (AssetStore* store = AssetStore::OfCurrent()) {
+        std::erase_if(store->bundles, [this](const std::weak_ptr<AssetBundle>& entry) {
+            auto bundle = entry.lock();
+            return !bundle || bundle.get() == this;
+        });
+    }
 }
 
 std::vector<std::shared_ptr<AssetBundle>> AssetBundle::GetAllLoadedAssetBundles() {
     std::vector<std::shared_ptr<AssetBundle>> bundles;
-    for (const auto& entry : loaded_) {
+    AssetStore* store = AssetStore::OfCurrent();
+    if (store == nullptr) return bundles;
+    for (const auto& entry : store->bundles) {
         if (auto bundle = entry.lock(); bundle && !bundle->IsDestroyed())
             bundles.push_back(std::move(bundle));
     }
@@ -213,7 +218,9 @@ std::vector<std::shared_ptr<AssetBundle>> AssetBundle::GetAllLoadedAssetBundles(
 }
 
 std::shared_ptr<AssetBundle> AssetBundle::FindLoaded(std::string_view path) {
-    for (const auto& entry : loaded_) {
+    AssetStore* store = AssetStore::OfCurrent();
+    if (store == nullptr) return nullptr;
+    for (const auto& entry : store->bundles) {
         auto bundle = entry.lock();
         if (bundle && !bundle->IsDestroyed() && bundle->GetName() == path) return bundle;
     }

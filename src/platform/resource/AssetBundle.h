@@ -1,7 +1,11 @@
 #pragma once
+// Module resource: bundles, the manifest, the bundle cache, packaged resources and the asset
+// decoder table other modules fill. Uses system, net, reflect, scene and base.
+//
 // An asset bundle: a bundle archive whose entries are asset files, loaded by asset name and
-// kind. Every bundle that is open and not unloaded is listed class-wide, so templates and
-// materials can refer to assets of other loaded bundles by the bundle's path.
+// kind. Every bundle that is open and not unloaded is listed by the running engine (its
+// AssetStore), so templates and materials can refer to assets of other loaded bundles by the
+// bundle's path.
 
 #include <filesystem>
 #include <map>
@@ -88,7 +92,8 @@ class AssetBundle : public Object {
     /// A second call does nothing.
     void Unload(bool unloadAllLoadedObjects);
 
-    /// Every bundle open and not unloaded, in the order they were opened.
+    /// Every bundle the running engine opened and that is not unloaded, in the order they were
+    /// opened; none when no engine runs (bundles opened then are listed nowhere).
     static std::vector<std::shared_ptr<AssetBundle>> GetAllLoadedAssetBundles();
     /// The first loaded bundle named `path` exactly, or null.
     static std::shared_ptr<AssetBundle> FindLoaded(std::string_view path);
@@ -105,8 +110,6 @@ class AssetBundle : public Object {
     std::shared_ptr<Object> LoadEntry(const std::string& entry, AssetKind kind);
     std::shared_ptr<Object> Decode(const std::string& entry);
     const std::string* FindEntry(std::string_view assetName, AssetKind kind) const;
-
-    static std::vector<std::weak_ptr<AssetBundle>> loaded_;
 
     std::unique_ptr<BundleArchive> archive_;
     std::vector<std::string> entries_;

@@ -3,13 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
-#include "platform/audio/AudioClip.h"
-#include "platform/graphics/Material.h"
-#include "platform/graphics/Sprite.h"
-#include "platform/graphics/Texture2D.h"
-#include "platform/resource/AssetBundleManifest.h"
-#include "platform/resource/TextAsset.h"
-#include "platform/scene/SceneObject.h"
+#include "platform/resource/AssetDecoder.h"
 
 namespace zindle {
 namespace {
@@ -67,15 +61,7 @@ std::string AssetNameOfFile(std::string_view fileName) {
 }
 
 std::optional<AssetKind> AssetKindOfType(std::type_index type) {
-    if (type == typeid(SceneObject)) return AssetKind::Template;
-    if (type == typeid(Texture2D)) return AssetKind::Texture;
-    if (type == typeid(Sprite)) return AssetKind::Sprite;
-    if (type == typeid(Material)) return AssetKind::Material;
-    if (type == typeid(AudioClip)) return AssetKind::AudioClip;
-    if (type == typeid(TextAsset)) return AssetKind::Text;
-    if (type == typeid(AssetBundleManifest)) return AssetKind::Manifest;
-    if (type == typeid(Object)) return AssetKind::Any;
-    return std::nullopt;
+    return AssetDecoders::Global().KindOfType(type);
 }
 
 }  // namespace zindle

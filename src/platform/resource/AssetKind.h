@@ -36,9 +36,9 @@ bool AssetKindServes(AssetKind requested, AssetKind file);
 /// The asset name of a file name: everything before the first dot ("" for ".hidden").
 std::string AssetNameOfFile(std::string_view fileName);
 
-/// The kind loaded for a C++ asset type: SceneObject Template, Texture2D Texture, Sprite Sprite,
-/// Material, AudioClip, TextAsset Text, AssetBundleManifest Manifest, Object Any; nullopt for
-/// any other type.
+/// The kind loaded for a C++ asset type, as the modules registered it in AssetDecoders:
+/// SceneObject Template, Texture2D Texture, Sprite Sprite, Material, AudioClip, TextAsset Text,
+/// AssetBundleManifest Manifest, Object Any; nullopt for any other type.
 std::optional<AssetKind> AssetKindOfType(std::type_index type);
 
 }  // namespace zindle

@@ -9,11 +9,24 @@
 #include "platform/base/Log.h"
 #include "platform/net/WebAddress.h"
 #include "platform/net/WebRequest.h"
+#include "platform/resource/AssetStore.h"
+#include "platform/scene/Engine.h"
 #include "platform/scene/FrameTask.h"
 
 namespace zindle {
 
-std::vector<BundleCache::Entry> BundleCache::entries_;
+namespace {
+
+AssetStore::CachedBundle* FindCached(std::string_view address, const Hash128& hash) {
+    AssetStore* store = AssetStore::OfCurrent();
+    if (store == nullptr) return nullptr;
+    for (auto& entry : store->cache) {
+        if (entry.address == address && entry.hash == hash) return &entry;
+    }
+    return nullptr;
+}
+
+}  // namespace
 
 // Reads an address into bytes over one or more frames. Local addresses ("file://",
 // "jar:file://") are read on the main thread in the first frame that polls, so a bundle on this
@@ -133,7 +146,7 @@ std::shared_ptr<BundleFetch> BundleCache::Fetch(std::string address, const Hash1
 }
 
 bool BundleCache::Serve(BundleFetch& fetch, const Hash128& hash) {
-    Entry* entry = Find(fetch.address(), hash);
+    AssetStore::CachedBundle* entry = FindCached(fetch.address(), hash);
     if (entry == nullptr) return false;
     if (auto bundle = entry->bundle.lock(); bundle && !bundle->IsDestroyed()) {
         fetch.Succeed(std::move(bundle));
@@ -159,28 +172,23 @@ void BundleCache::Store(BundleFetch& fetch, const Hash128& hash, std::string byt
         fetch.Fail(std::move(error));
         return;
     }
-    std::erase_if(entries_, [&](const Entry& entry) { return entry.address == fetch.address(); });
-    entries_.push_back(Entry{fetch.address(), hash, std::move(shared), bundle});
+    auto& cache = AssetStore::Of(Engine::Current()).cache;
+    std::erase_if(cache, [&](const auto& entry) { return entry.address == fetch.address(); });
+    cache.push_back({fetch.address(), hash, std::move(shared), bundle});
     fetch.Succeed(std::move(bundle));
 }
 
-BundleCache::Entry* BundleCache::Find(std::string_view address, const Hash128& hash) {
-    for (Entry& entry : entries_) {
-        if (entry.address == address && entry.hash == hash) return &entry;
-    }
-    return nullptr;
-}
-
 bool BundleCache::IsVersionCached(std::string_view address, const Hash128& hash) {
-    return Find(address, hash) != nullptr;
+    return FindCached(address, hash) != nullptr;
 }
 
 std::size_t BundleCache::CachedCount() {
-    return entries_.size();
+    AssetStore* store = AssetStore::OfCurrent();
+    return store == nullptr ? 0 : store->cache.size();
 }
 
 void BundleCache::ClearCache() {
-    entries_.clear();
+    if (AssetStore* store = AssetStore::OfCurrent()) store->cache.clear();
 }
 
 }  // namespace zindle

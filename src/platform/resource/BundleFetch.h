@@ -45,7 +45,8 @@ class BundleFetch : public AsyncOperation {
     std::string error_;
 };
 
-/// The engine's bundle cache, class-wide: bundles keyed by address and content hash. A bundle
+/// The running engine's bundle cache (in its AssetStore): bundles keyed by address and content
+/// hash; without an engine nothing is cached. A bundle
 /// whose hash is unchanged is not read or unpacked again: while a fetched bundle is loaded,
 /// fetching the same key again gives the same bundle; after it was unloaded, a new bundle is
 /// opened from the cached bytes. A new hash for an address reads the address again and replaces
@@ -62,18 +63,9 @@ class BundleCache {
     static void ClearCache();
 
   private:
-    struct Entry {
-        std::string address;
-        Hash128 hash;
-        std::shared_ptr<const std::string> bytes;
-        std::weak_ptr<AssetBundle> bundle;  // the bundle opened from them, while loaded
-    };
-    static Entry* Find(std::string_view address, const Hash128& hash);
     /// Serves a fetch from the cache; false when the key is not cached.
     static bool Serve(BundleFetch& fetch, const Hash128& hash);
     static void Store(BundleFetch& fetch, const Hash128& hash, std::string bytes);
-
-    static std::vector<Entry> entries_;
 };
 
 }  // namespace zindle

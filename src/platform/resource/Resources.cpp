@@ -4,18 +4,15 @@
 #include <iterator>
 
 #include "platform/base/Log.h"
-#include "platform/graphics/Sprite.h"
-#include "platform/graphics/Texture2D.h"
 #include "platform/resource/AssetDecoder.h"
+#include "platform/resource/AssetStore.h"
+#include "platform/resource/LoadedAssetResolver.h"
 #include "platform/scene/Engine.h"
 #include "platform/system/Application.h"
 
 namespace fs = std::filesystem;
 
 namespace zindle {
-
-std::map<Resources::Key, std::shared_ptr<Object>> Resources::loaded_;
-std::vector<std::shared_ptr<Object>> Resources::kept_;
 
 namespace {
 
@@ -56,7 +53,7 @@ bool IsPlainPath(std::string_view path) {
 }  // namespace
 
 fs::path Resources::Folder() {
-    return fs::path(Engine::Current().GetApplication().dataPath()) / kFolderName;
+    return fs::path(Application::Of(Engine::Current()).dataPath()) / kFolderName;
 }
 
 std::shared_ptr<Object> Resources::Load(std::string_view path, AssetKind kind) {
@@ -77,17 +74,17 @@ std::shared_ptr<Object> Resources::Load(std::string_view path, AssetKind kind) {
 
 std::shared_ptr<Object> Resources::LoadFile(const fs::path& file, const std::string& shown,
                                             AssetKind kind) {
-    Key key{fs::absolute(file).lexically_normal().string(), kind};
-    if (auto found = loaded_.find(key); found != loaded_.end()) {
+    auto& loaded = AssetStore::Of(Engine::Current()).resources;
+    AssetStore::ResourceKey key{fs::absolute(file).lexically_normal().string(), kind};
+    if (auto found = loaded.find(key); found != loaded.end()) {
         if (!found->second->IsDestroyed()) return found->second;
-        loaded_.erase(found);
+        loaded.erase(found);
     }
     std::shared_ptr<Object> asset;
-    if (kind == AssetKind::Sprite) {
-        auto texture =
-            std::dynamic_pointer_cast<Texture2D>(LoadFile(file, shown, AssetKind::Texture));
-        if (!texture) return nullptr;
-        asset = Sprite::WholeOf(std::move(texture));
+    const AssetDecoders& decoders = AssetDecoders::Global();
+    if (auto viewed = decoders.ViewedKind(kind)) {
+        asset = decoders.MakeViewOf(kind, LoadFile(file, shown, *viewed));
+        if (!asset) return nullptr;
     } else {
         auto bytes = ReadFile(file);
         if (!bytes) {
@@ -103,31 +100,36 @@ std::shared_ptr<Object> Resources::LoadFile(const fs::path& file, const std::str
             return nullptr;
         }
     }
-    loaded_[key] = asset;
+    // Building the asset may have loaded others into the map; look the slot up afresh.
+    AssetStore::Of(Engine::Current()).resources[key] = asset;
     return asset;
 }
 
 std::size_t Resources::UnloadUnusedAssets() {
+    AssetStore* store = AssetStore::OfCurrent();
+    if (store == nullptr) return 0;
+    auto& loaded = store->resources;
+    auto& kept = store->kept;
     std::size_t freed = 0;
     // Freeing one asset can leave another unused (a sprite's texture), so repeat until a pass
     // frees nothing.
     for (bool changed = true; changed;) {
         changed = false;
-        for (auto it = loaded_.begin(); it != loaded_.end();) {
+        for (auto it = loaded.begin(); it != loaded.end();) {
             if (it->second.use_count() == 1 || it->second->IsDestroyed()) {
-                it = loaded_.erase(it);
+                it = loaded.erase(it);
                 ++freed;
                 changed = true;
             } else {
                 ++it;
             }
         }
-        std::size_t before = kept_.size();
-        std::erase_if(kept_, [](const std::shared_ptr<Object>& asset) {
+        std::size_t before = kept.size();
+        std::erase_if(kept, [](const std::shared_ptr<Object>& asset) {
             return asset.use_count() == 1 || asset->IsDestroyed();
         });
-        if (kept_.size() != before) {
-            freed += before - kept_.size();
+        if (kept.size() != before) {
+            freed += before - kept.size();
             changed = true;
         }
     }
@@ -135,11 +137,13 @@ std::size_t Resources::UnloadUnusedAssets() {
 }
 
 void Resources::KeepUntilUnused(std::shared_ptr<Object> asset) {
-    if (asset) kept_.push_back(std::move(asset));
+    AssetStore* store = AssetStore::OfCurrent();
+    if (asset && store != nullptr) store->kept.push_back(std::move(asset));
 }
 
 std::size_t Resources::HeldCount() {
-    return loaded_.size() + kept_.size();
+    AssetStore* store = AssetStore::OfCurrent();
+    return store == nullptr ? 0 : store->resources.size() + store->kept.size();
 }
 
 }  // namespace zindle

@@ -17,7 +17,8 @@
 
 namespace zindle {
 
-/// Class-wide, main thread only. An asset counts as used while something other than this class
+/// Class-wide faces over the running engine's AssetStore (destroying the engine forgets what
+/// was loaded). Main thread only. An asset counts as used while something other than this class
 /// holds a std::shared_ptr to it (a component's field, a cache, another asset); handles do not
 /// count.
 class Resources {
@@ -41,22 +42,19 @@ class Resources {
     }
 
     /// Frees every asset loaded here, or handed over with KeepUntilUnused, that nothing uses
-    /// any more (also those only other such assets use). Returns how many were freed.
+    /// any more (also those only other such assets use). Returns how many were freed (0 when
+    /// no engine runs).
     static std::size_t UnloadUnusedAssets();
     /// Keeps `asset` alive until an UnloadUnusedAssets finds it unused (bundles unloaded
-    /// without destroying their assets hand them over here).
+    /// without destroying their assets hand them over here); without an engine it is left to
+    /// whoever holds it.
     static void KeepUntilUnused(std::shared_ptr<Object> asset);
     /// Assets held here now: loaded resources and those kept until unused.
     static std::size_t HeldCount();
 
   private:
-    using Key = std::pair<std::string, AssetKind>;  // absolute file path, kind loaded as
-
     static std::shared_ptr<Object> LoadFile(const std::filesystem::path& file,
                                             const std::string& shown, AssetKind kind);
-
-    static std::map<Key, std::shared_ptr<Object>> loaded_;
-    static std::vector<std::shared_ptr<Object>> kept_;
 };
 
 }  // namespace zindle

@@ -128,7 +128,7 @@ RoutineHandle Behaviour::StartRoutine(Routine routine) {
                    " is not active in the scene; the routine does not start");
         return {};
     }
-    return GetSceneObject().GetScene()->GetEngine().Routines().Start(std::move(routine), this);
+    return Scheduler()->Start(std::move(routine), this);
 }
 
 RoutineHandle Behaviour::StartRoutine(std::string_view name, std::any argument) {
@@ -152,20 +152,24 @@ RoutineHandle Behaviour::StartRoutine(std::string_view name, std::any argument) 
                   [&] { routine = (*factory)(argument); }))
         return {};
     if (!routine.Valid()) return {};
-    return GetSceneObject().GetScene()->GetEngine().Routines().Start(
-        std::move(routine), this, std::string(name), std::move(factory));
+    return Scheduler()->Start(std::move(routine), this, std::string(name), std::move(factory));
+}
+
+RoutineScheduler* Behaviour::Scheduler() const {
+    // A behaviour outside a scene has no routines to stop: they start only in one.
+    return InScene() ? &GetSceneObject().GetScene()->GetEngine().Routines() : nullptr;
 }
 
 void Behaviour::StopRoutine(RoutineHandle handle) {
-    if (Engine::HasCurrent()) Engine::Current().Routines().Stop(handle);
+    if (RoutineScheduler* routines = Scheduler()) routines->Stop(handle);
 }
 
 void Behaviour::StopRoutine(std::string_view name) {
-    if (Engine::HasCurrent()) Engine::Current().Routines().StopNamed(*this, name);
+    if (RoutineScheduler* routines = Scheduler()) routines->StopNamed(*this, name);
 }
 
 void Behaviour::StopAllRoutines() {
-    if (Engine::HasCurrent()) Engine::Current().Routines().StopAll(*this);
+    if (RoutineScheduler* routines = Scheduler()) routines->StopAll(*this);
 }
 
 void Behaviour::RegisterRoutineFactory(std::string name, RoutineFactory factory) {

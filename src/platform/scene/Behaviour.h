@@ -15,6 +15,8 @@
 
 namespace zindle {
 
+class RoutineScheduler;
+
 /// A component the engine calls at its moments. Order over a behaviour's life:
 ///   Awake      once: at once when added to an object active in the scene's hierarchy, else at
 ///              the object's first activation. Runs whether or not the behaviour is enabled.
@@ -120,6 +122,8 @@ class Behaviour : public Component {
     /// OnDisable if due, then OnDestroy if awoken; routines stop.
     void NotifyDestroying();
     bool InScene() const;
+    /// The routines of the engine whose scene holds this behaviour; null outside a scene.
+    RoutineScheduler* Scheduler() const;
 
     bool enabled_ = true;
     bool awoken_ = false;

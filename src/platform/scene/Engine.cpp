@@ -4,8 +4,6 @@
 #include "platform/base/SafeCall.h"
 #include "platform/scene/Behaviour.h"
 #include "platform/scene/Scene.h"
-#include "platform/system/Application.h"
-#include "platform/system/StoredSettings.h"
 
 #include <algorithm>
 #include <cmath>
@@ -46,8 +44,6 @@ Engine::Engine(std::unique_ptr<Clock> clock)
     : clock_(ClaimClock(std::move(clock), current_ != nullptr)), routines_(time_) {
     current_ = this;
     scene_ = std::make_unique<Scene>(*this);
-    application_ = std::make_unique<Application>();
-    random_ = std::make_unique<RandomGenerator>();
 }
 
 Engine::~Engine() {
@@ -184,24 +180,6 @@ void Engine::RunHooks(FramePhase phase) {
                                       [&](const Hook& other) { return other.id == hook.id; });
         if (stillThere) SafeCall(nullptr, PhaseName(phase), hook.fn);
     }
-}
-
-Application& Engine::GetApplication() const {
-    if (!application_) throw std::logic_error("the engine has no Application");
-    return *application_;
-}
-
-void Engine::SetApplication(std::unique_ptr<Application> application) {
-    application_ = std::move(application);
-}
-
-StoredSettings& Engine::GetStoredSettings() const {
-    if (!settings_) throw std::logic_error("the engine has no StoredSettings; set them first");
-    return *settings_;
-}
-
-void Engine::SetStoredSettings(std::unique_ptr<StoredSettings> settings) {
-    settings_ = std::move(settings);
 }
 
 RandomGenerator& Engine::GetRandom() const {

@@ -1,4 +1,7 @@
 #pragma once
+// Module scene: objects, components, transforms, the scene, cloning, routines and the frame
+// loop; this header is its face. Uses base.
+//
 // The engine: the scene, the clocks, the routines and the frame loop that drives them.
 
 #include "platform/base/Clock.h"
@@ -14,10 +17,8 @@
 
 namespace zindle {
 
-class Application;
 class RandomGenerator;
 class Scene;
-class StoredSettings;
 
 /// The stages of a frame at which other systems plug in (see Engine::Frame).
 enum class FramePhase {
@@ -103,14 +104,11 @@ class Engine {
     bool InFixedStep() const { return time_.inFixedStep(); }
     bool InFrame() const { return inFrame_; }
 
-    /// Services. Each throws std::logic_error when it has not been set.
-    Application& GetApplication() const;
-    void SetApplication(std::unique_ptr<Application> application);
-    StoredSettings& GetStoredSettings() const;
-    void SetStoredSettings(std::unique_ptr<StoredSettings> settings);
-    bool HasStoredSettings() const { return settings_ != nullptr; }
+    /// The random generator the host hands over; throws std::logic_error when none is set.
     RandomGenerator& GetRandom() const;
-    /// Services the engine owns without knowing them (the SDK layers): one per type.
+    void SetRandom(std::unique_ptr<RandomGenerator> random);
+    /// Services the engine owns without knowing them, one per type: the host's application
+    /// facts and settings (Application::Of, StoredSettings::Of), input, the SDK layers.
     template <class T>
     T& Service() const {
         return services_.Get<T>();
@@ -123,7 +121,6 @@ class Engine {
     bool HasService() const {
         return services_.Has<T>();
     }
-    void SetRandom(std::unique_ptr<RandomGenerator> random);
 
   private:
     struct Hook {
@@ -149,8 +146,6 @@ class Engine {
     bool inFrame_ = false;
     bool quitRequested_ = false;
     bool paused_ = false;
-    std::unique_ptr<Application> application_;
-    std::unique_ptr<StoredSettings> settings_;
     std::unique_ptr<RandomGenerator> random_;
     ServiceRegistry services_;
 };

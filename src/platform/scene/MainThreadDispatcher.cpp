@@ -1,49 +1,14 @@
 #include "platform/scene/MainThreadDispatcher.h"
 
-#include <exception>
-#include <string>
-#include <utility>
-
-#include "platform/base/Log.h"
-
 namespace zindle {
+
+MainThreadDispatcher::MainThreadDispatcher(Engine& engine) {
+    Engine::HookId hook = engine.AddHook(FramePhase::Input, [this] { RunPending(); });
+    detach_ = [&engine, hook] { engine.RemoveHook(hook); };
+}
 
 MainThreadDispatcher::~MainThreadDispatcher() {
     if (detach_) detach_();
-}
-
-void MainThreadDispatcher::Post(Action action) {
-    if (!action) return;
-    std::lock_guard lock(mutex_);
-    queue_.push_back(std::move(action));
-}
-
-std::size_t MainThreadDispatcher::RunPending() {
-    // Taking the whole queue at once fixes this frame's batch: whatever the actions post lands in
-    // the emptied member queue and waits for the next frame.
-    std::deque<Action> batch;
-    {
-        std::lock_guard lock(mutex_);
-        batch.swap(queue_);
-    }
-    for (Action& action : batch) {
-        try {
-            action();
-        } catch (const std::exception& error) {
-            Log::Error(std::string("main-thread action failed: ") + error.what());
-        } catch (...) {
-            Log::Error("main-thread action failed with an unknown exception");
-        }
-        // Free what the action captured now, on the main thread, rather than at the end of the
-        // batch.
-        action = nullptr;
-    }
-    return batch.size();
-}
-
-std::size_t MainThreadDispatcher::PendingCount() const {
-    std::lock_guard lock(mutex_);
-    return queue_.size();
 }
 
 }  // namespace zindle

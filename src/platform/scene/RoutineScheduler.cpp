@@ -55,6 +55,7 @@ RoutineHandle RoutineScheduler::Start(Routine routine, Behaviour* owner, std::st
     handle.promise().id = entry->id;
     Entry& started = *entry;
     byId_[entry->id] = entry.get();
+    if (owner != nullptr) byOwner_[owner].push_back(entry->id);
     entries_.push_back(std::move(entry));
     Resume(started);
     return {started.id};
@@ -90,7 +91,26 @@ void RoutineScheduler::Resume(Entry& entry) {
         Finish(entry);
     } else if (entry.stopRequested) {
         Finish(entry);
+    } else {
+        NoteWaiting(entry);
     }
+}
+
+void RoutineScheduler::NoteWaiting(Entry& entry) {
+    const auto& wait = entry.Wait();
+    if (wait.kind == detail::WaitKind::Routine) waitingFor_[wait.routine].push_back(entry.id);
+}
+
+std::vector<RoutineScheduler::Entry*> RoutineScheduler::LiveEntries(
+    const std::vector<std::uint64_t>& ids) const {
+    std::vector<Entry*> live;
+    for (std::uint64_t id : ids)
+        if (Entry* entry = FindEntry(id)) live.push_back(entry);
+    // Ids grow with each start, so sorting by id gives start order.
+    std::sort(live.begin(), live.end(),
+              [](const Entry* a, const Entry* b) { return a->id < b->id; });
+    live.erase(std::unique(live.begin(), live.end()), live.end());
+    return live;
 }
 
 void RoutineScheduler::Finish(Entry& entry) {
@@ -102,12 +122,14 @@ void RoutineScheduler::Finish(Entry& entry) {
     std::uint64_t id = entry.id;
     handle.destroy();
     entry.keepAlive.reset();
-    std::vector<Entry*> waiting;
-    for (auto& other : entries_) {
-        if (!other->dead && !other->running && other->Wait().kind == detail::WaitKind::Routine &&
-            other->Wait().routine == id)
-            waiting.push_back(other.get());
-    }
+    auto waiters = waitingFor_.find(id);
+    if (waiters == waitingFor_.end()) return;
+    std::vector<Entry*> waiting = LiveEntries(waiters->second);
+    waitingFor_.erase(waiters);
+    std::erase_if(waiting, [id](const Entry* other) {
+        return other->running || other->Wait().kind != detail::WaitKind::Routine ||
+               other->Wait().routine != id;
+    });
     for (Entry* other : waiting) Resume(*other);
 }
 
@@ -125,17 +147,26 @@ void RoutineScheduler::Stop(RoutineHandle handle) {
 }
 
 void RoutineScheduler::StopAll(const Behaviour& owner) {
-    for (std::size_t i = 0; i < entries_.size(); ++i) {
-        Entry& entry = *entries_[i];
-        if (entry.owner == &owner && !entry.dead) RequestStop(entry);
+    // Routines the stopped ones start on their way out (from their locals' destructors) stop
+    // too: they come later in start order.
+    std::uint64_t done = 0;
+    for (;;) {
+        auto found = byOwner_.find(&owner);
+        if (found == byOwner_.end()) return;
+        std::vector<Entry*> batch = LiveEntries(found->second);
+        std::erase_if(batch, [done](const Entry* entry) { return entry->id <= done; });
+        if (batch.empty()) return;
+        done = batch.back()->id;
+        for (Entry* entry : batch)
+            if (entry->owner == &owner && !entry->dead) RequestStop(*entry);
     }
 }
 
 void RoutineScheduler::StopNamed(const Behaviour& owner, std::string_view name) {
-    for (std::size_t i = 0; i < entries_.size(); ++i) {
-        Entry& entry = *entries_[i];
-        if (entry.owner == &owner && !entry.dead && entry.name == name) RequestStop(entry);
-    }
+    auto found = byOwner_.find(&owner);
+    if (found == byOwner_.end()) return;
+    for (Entry* entry : LiveEntries(found->second))
+        if (entry->owner == &owner && !entry->dead && entry->name == name) RequestStop(*entry);
 }
 
 bool RoutineScheduler::IsRunning(RoutineHandle handle) const {
@@ -148,9 +179,12 @@ std::size_t RoutineScheduler::Count() const {
 }
 
 std::size_t RoutineScheduler::CountOf(const Behaviour& owner) const {
-    return static_cast<std::size_t>(
-        std::count_if(entries_.begin(), entries_.end(),
-                      [&](const auto& entry) { return !entry->dead && entry->owner == &owner; }));
+    auto found = byOwner_.find(&owner);
+    if (found == byOwner_.end()) return 0;
+    std::size_t count = 0;
+    for (Entry* entry : LiveEntries(found->second))
+        if (entry->owner == &owner) ++count;
+    return count;
 }
 
 Behaviour* RoutineScheduler::OwnerOf(std::uint64_t id) const {
@@ -241,9 +275,26 @@ void RoutineScheduler::ResumeEndOfFrame() {
 
 void RoutineScheduler::Sweep() {
     if (depth_ != 0) return;
-    for (auto& entry : entries_)
-        if (entry->dead) byId_.erase(entry->id);
+    std::vector<const Behaviour*> owners;
+    for (auto& entry : entries_) {
+        if (!entry->dead) continue;
+        byId_.erase(entry->id);
+        waitingFor_.erase(entry->id);
+        if (entry->owner != nullptr) owners.push_back(entry->owner);
+    }
     std::erase_if(entries_, [](const auto& entry) { return entry->dead; });
+    // Each owner's list once, however many of its routines ended.
+    std::sort(owners.begin(), owners.end());
+    owners.erase(std::unique(owners.begin(), owners.end()), owners.end());
+    for (const Behaviour* owner : owners) {
+        auto owned = byOwner_.find(owner);
+        if (owned == byOwner_.end()) continue;
+        std::erase_if(owned->second, [this](std::uint64_t id) { return !byId_.contains(id); });
+        if (owned->second.empty()) byOwner_.erase(owned);
+    }
+    // Waits on routines that ended before the wait began (handles gone stale) end in the frame
+    // pass; drop their notes here.
+    std::erase_if(waitingFor_, [this](const auto& note) { return !byId_.contains(note.first); });
 }
 
 void RoutineScheduler::Clear() {
@@ -256,6 +307,8 @@ void RoutineScheduler::Clear() {
     if (depth_ == 0) {
         entries_.clear();
         byId_.clear();
+        byOwner_.clear();
+        waitingFor_.clear();
     }
 }
 

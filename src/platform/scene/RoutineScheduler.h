@@ -68,11 +68,20 @@ class RoutineScheduler {
     bool DueInFramePass(const Entry& entry) const;
     bool DueAtEndOfFrame(const Entry& entry) const;
 
+    /// Notes whom a routine that just suspended waits for, so finishing that one is cheap.
+    void NoteWaiting(Entry& entry);
+    /// The live entries among `ids`, in start order.
+    std::vector<Entry*> LiveEntries(const std::vector<std::uint64_t>& ids) const;
     void Sweep();
 
     const Time& time_;
     std::vector<std::unique_ptr<Entry>> entries_;
     std::unordered_map<std::uint64_t, Entry*> byId_;
+    // Indexes kept beside entries_ (start order): routine ids by owner, and the ids of routines
+    // that began waiting for a routine, by the id waited for. Both may hold stale ids; readers
+    // check the entry.
+    std::unordered_map<const Behaviour*, std::vector<std::uint64_t>> byOwner_;
+    std::unordered_map<std::uint64_t, std::vector<std::uint64_t>> waitingFor_;
     std::uint64_t nextId_ = 1;
     std::uint64_t passSerial_ = 0;
     int depth_ = 0;

@@ -139,6 +139,7 @@ bool Scene::IsKeptAcrossLoads(const SceneObject& object) const {
 }
 
 void Scene::Unload() {
+    DestroyPass pass(*this);
     for (auto& root : ObjectList(roots_))
         if (!root->keptAcrossLoads_) DestroyObjectNow(*root);
 }
@@ -239,6 +240,8 @@ void Scene::Destroy(Object& target, double delaySeconds) {
 }
 
 void Scene::ProcessDeferredDestroys(bool endOfFrame) {
+    if (deferred_.empty()) return;
+    DestroyPass pass(*this);
     const double now = engine_.GetTime().frameTime();
     for (int round = 0; round < kMaxRounds; ++round) {
         std::vector<std::shared_ptr<Object>> due;
@@ -299,13 +302,18 @@ void Scene::DestroyObjectNow(SceneObject& object) {
                      [&] { component->OnComponentDestroyed(); });
         }
     }
+    Scene* scene = object.scene_;
     for (auto& node : tree) {
         for (auto& component : node->components_) component->MarkDestroyed();
         node->MarkDestroyed();
+        if (scene != nullptr && node->scene_ == scene) ++scene->uncompacted_;
     }
-    Scene* scene = object.scene_;
-    object.transform_->Unlink();
-    if (scene != nullptr) scene->Compact();
+    if (scene != nullptr) {
+        scene->UnlinkDestroyed(object);
+        scene->CompactSoon();
+    } else {
+        object.transform_->Unlink();
+    }
 }
 
 void Scene::DestroyComponentNow(Component& component) {
@@ -325,17 +333,69 @@ void Scene::DestroyComponentNow(Component& component) {
     list.erase(std::remove(list.begin(), list.end(), keep), list.end());
     component.owner_ = nullptr;
     component.ownerRef_.reset();
-    if (owner->scene_ != nullptr) owner->scene_->Compact();
+    if (owner->scene_ != nullptr) owner->scene_->CompactSoon();
 }
 
 void Scene::Compact() {
     std::erase_if(objects_, [](const auto& object) { return object->IsDestroyed(); });
     std::erase_if(behaviours_, [](const auto& behaviour) { return behaviour->IsDestroyed(); });
+    uncompacted_ = 0;
+    compactDue_ = false;
+}
+
+void Scene::CompactSoon() {
+    if (passDepth_ > 0) {
+        compactDue_ = true;
+    } else {
+        Compact();
+    }
+}
+
+std::vector<std::shared_ptr<SceneObject>>& Scene::RootList() {
+    if (pendingRoots_ > 0) Transform::DropUnlinked(roots_, pendingRoots_);
+    return roots_;
+}
+
+void Scene::UnlinkDestroyed(SceneObject& object) {
+    Transform& transform = *object.transform_;
+    if (passDepth_ == 0 || transform.unlinkPending_) {
+        transform.Unlink();
+        return;
+    }
+    auto self = std::static_pointer_cast<SceneObject>(object.shared_from_this());
+    if (Transform* parent = transform.parent_) {
+        auto owner =
+            std::static_pointer_cast<SceneObject>(parent->GetSceneObject().shared_from_this());
+        transform.UnlinkLater(parent->pendingChildren_);
+        unlinked_.emplace_back(std::move(self), std::move(owner));
+    } else {
+        transform.UnlinkLater(pendingRoots_);
+        unlinked_.emplace_back(std::move(self), nullptr);
+    }
+}
+
+void Scene::DropUnlinked() {
+    auto unlinked = std::move(unlinked_);
+    unlinked_.clear();
+    for (auto& [object, owner] : unlinked) {
+        if (owner != nullptr) {
+            owner->transform_->Children();
+        } else {
+            RootList();
+        }
+    }
+}
+
+Scene::DestroyPass::~DestroyPass() {
+    if (--scene_.passDepth_ > 0) return;
+    scene_.DropUnlinked();
+    if (scene_.compactDue_) scene_.Compact();
 }
 
 void Scene::DestroyAll() {
+    DestroyPass pass(*this);
     // OnDestroy may create objects (an explosion on the way out); take those too.
-    for (int round = 0; round < kMaxRounds && !roots_.empty(); ++round)
+    for (int round = 0; round < kMaxRounds && !RootList().empty(); ++round)
         for (auto& root : ObjectList(roots_)) DestroyObjectNow(*root);
     deferred_.clear();
     pendingStarts_.clear();

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace zindle {
@@ -69,7 +70,7 @@ class Scene {
     std::vector<Handle<SceneObject>> Roots() const;
     /// Every live object, in creation order.
     std::vector<Handle<SceneObject>> Objects() const;
-    std::size_t ObjectCount() const { return objects_.size(); }
+    std::size_t ObjectCount() const { return objects_.size() - uncompacted_; }
 
     /// Keeps the object's root (and so the object) alive across Unload and Load. Logs a warning
     /// when given a non-root object (its root is kept).
@@ -125,6 +126,27 @@ class Scene {
     static void DestroyComponentNow(Component& component);
     /// Drops destroyed objects and behaviours from the lists.
     void Compact();
+    /// Compact now, or at the end of the destroy pass under way.
+    void CompactSoon();
+    /// The roots with the entries of objects destroyed in the pass under way gone.
+    std::vector<std::shared_ptr<SceneObject>>& RootList();
+    /// Takes a destroyed object out of its sibling list: at once outside a destroy pass,
+    /// otherwise when the list is next read or the pass ends.
+    void UnlinkDestroyed(SceneObject& object);
+    /// Removes every entry UnlinkDestroyed left behind.
+    void DropUnlinked();
+    /// Destroys many objects in one go (deferred destroys, unloading, shutdown): the lists are
+    /// compacted once, when the outermost pass ends, instead of after every object.
+    class DestroyPass {
+      public:
+        explicit DestroyPass(Scene& scene) : scene_(scene) { ++scene_.passDepth_; }
+        ~DestroyPass();
+        DestroyPass(const DestroyPass&) = delete;
+        DestroyPass& operator=(const DestroyPass&) = delete;
+
+      private:
+        Scene& scene_;
+    };
 
     struct DeferredDestroy {
         std::weak_ptr<Object> target;
@@ -138,6 +160,13 @@ class Scene {
     std::vector<std::shared_ptr<Behaviour>> behaviours_;
     std::vector<std::weak_ptr<Behaviour>> pendingStarts_;
     std::vector<DeferredDestroy> deferred_;
+    int passDepth_ = 0;
+    bool compactDue_ = false;
+    std::size_t uncompacted_ = 0;   // destroyed objects still in objects_
+    std::size_t pendingRoots_ = 0;  // destroyed roots still in roots_
+    // Objects destroyed in the pass that still sit in a sibling list, with the owner of that
+    // list (null: the roots), kept alive until the list is swept.
+    std::vector<std::pair<std::shared_ptr<SceneObject>, std::shared_ptr<SceneObject>>> unlinked_;
 };
 
 /// Destroy / DestroyImmediate on the current engine's scene (detached objects need no engine

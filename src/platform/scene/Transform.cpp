@@ -100,12 +100,38 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
 }
 
 std::vector<std::shared_ptr<SceneObject>>* Transform::SiblingList() const {
-    if (parent_ != nullptr) return &parent_->children_;
+    if (parent_ != nullptr) return &parent_->Children();
     Scene* scene = GetSceneObject().GetScene();
-    return scene != nullptr ? &scene->roots_ : nullptr;
+    return scene != nullptr ? &scene->RootList() : nullptr;
+}
+
+std::vector<std::shared_ptr<SceneObject>>& Transform::Children() const {
+    if (pendingChildren_ > 0) DropUnlinked(children_, pendingChildren_);
+    return children_;
+}
+
+std::size_t Transform::ChildCount() const {
+    return Children().size();
+}
+
+void Transform::UnlinkLater(std::size_t& siblingsPending) {
+    if (unlinkPending_) return;
+    unlinkPending_ = true;
+    ++siblingsPending;
+    parent_ = nullptr;
+}
+
+void Transform::DropUnlinked(std::vector<std::shared_ptr<SceneObject>>& list,
+                             std::size_t& pending) {
+    std::erase_if(list, [](const std::shared_ptr<SceneObject>& entry) {
+        Transform& transform = *entry->transform_;
+        return std::exchange(transform.unlinkPending_, false);
+    });
+    pending = 0;
 }
 
 void Transform::Unlink() {
+    if (unlinkPending_) return;  // left its list already
     auto* list = SiblingList();
     if (list != nullptr) {
         const SceneObject* self = &GetSceneObject();
@@ -131,10 +157,11 @@ void Transform::SetWorldPlacement(glm::vec3 position, glm::quat rotation, glm::v
 }
 
 Transform& Transform::GetChild(std::size_t index) const {
-    if (index >= children_.size())
+    const auto& children = Children();
+    if (index >= children.size())
         throw std::out_of_range("GetChild: index " + std::to_string(index) + " of " +
-                                std::to_string(children_.size()) + " children");
-    return children_[index]->GetTransform();
+                                std::to_string(children.size()) + " children");
+    return children[index]->GetTransform();
 }
 
 std::size_t Transform::GetSiblingIndex() const {

@@ -38,7 +38,7 @@ class Transform : public Component {
     void SetParent(const Handle<Transform>& parent, bool worldPositionStays = true) {
         SetParent(parent.Get(), worldPositionStays);
     }
-    std::size_t ChildCount() const { return children_.size(); }
+    std::size_t ChildCount() const;
     /// The i-th child in order; throws std::out_of_range when i >= ChildCount().
     Transform& GetChild(std::size_t index) const;
     /// Index among the siblings (roots: among the scene's roots; detached roots: 0).
@@ -124,10 +124,20 @@ class Transform : public Component {
     /// The list this transform's object sits in: the parent's children or the scene's roots;
     /// null for a detached root.
     std::vector<std::shared_ptr<SceneObject>>* SiblingList() const;
+    /// Unlink for an object destroyed in a destroy pass: it leaves its parent at once, but its
+    /// entry leaves the list (`siblingsPending`, the list's count of such entries) only when
+    /// the list is next read or the pass ends, so destroying many siblings costs one sweep.
+    void UnlinkLater(std::size_t& siblingsPending);
+    /// Removes the entries UnlinkLater marked from `list`; `pending` drops to zero.
+    static void DropUnlinked(std::vector<std::shared_ptr<SceneObject>>& list, std::size_t& pending);
+    /// The children list with the entries UnlinkLater marked gone.
+    std::vector<std::shared_ptr<SceneObject>>& Children() const;
 
     Transform* parent_ = nullptr;
     /// Children own their objects: a detached tree lives as long as its root does.
-    std::vector<std::shared_ptr<SceneObject>> children_;
+    mutable std::vector<std::shared_ptr<SceneObject>> children_;
+    mutable std::size_t pendingChildren_ = 0;
+    bool unlinkPending_ = false;
     glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 localScale_{1.0f};
 };

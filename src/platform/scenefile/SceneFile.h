@@ -1,4 +1,7 @@
 #pragma once
+// Module scenefile: JSON scenes and templates; registers the template kind. Uses resource,
+// reflect, scene and base.
+//
 // Scenes and templates as JSON trees of objects with their components and fields.
 //
 // Format (docs/scene-format.md has the full description and an example):

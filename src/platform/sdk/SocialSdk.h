@@ -1,4 +1,6 @@
 #pragma once
+// Module sdk: the platform SDK layers as engine services. Uses scene and base.
+//
 // The social SDK layer: initialisation and the app-activation event. The desktop build has no
 // social network to talk to; initialisation completes on the next frame and activations are
 // counted, so the game's calls behave as they would on a phone.

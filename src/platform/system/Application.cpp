@@ -11,6 +11,7 @@
 #include <stdexcept>
 
 #include "platform/base/Log.h"
+#include "platform/scene/Engine.h"
 
 namespace zindle {
 
@@ -48,6 +49,21 @@ std::string HomeFolder() {
 }
 
 }  // namespace
+
+Application& Application::Install(Engine& engine, std::unique_ptr<Application> application) {
+    engine.SetService(application ? std::move(application) : std::make_unique<Application>());
+    return engine.Service<Application>();
+}
+
+Application& Application::Of(const Engine& engine) {
+    if (!engine.HasService<Application>())
+        throw std::logic_error("the engine has no Application; the host installs one");
+    return engine.Service<Application>();
+}
+
+bool Application::HasOn(const Engine& engine) {
+    return engine.HasService<Application>();
+}
 
 Application::Application()
     : platform_(BuildPlatform()),

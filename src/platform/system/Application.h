@@ -1,13 +1,19 @@
 #pragma once
+// Module system: the host's facts and services on the engine (application, deployment and
+// stored settings, screen, input). Uses scene and base.
+//
 // Facts about the running application and its device: platform, folders, frame rate, screen,
 // network reachability. Every fact has a setter, so the engine (from its command line) and tests
 // can place the program on any platform and in any folders.
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
 namespace zindle {
+
+class Engine;
 
 /// The platform the program runs on. The macOS editor has the code 0.
 enum class RuntimePlatform {
@@ -30,12 +36,18 @@ struct SleepTimeout {
     static constexpr int SystemSetting = -2;
 };
 
-/// The application facts. A plain object: the engine owns one; nothing here is class-wide.
-/// Main thread only.
+/// The application facts. A plain object: the host (the player, a test) hands one to the engine,
+/// which owns it as a service; nothing here is class-wide. Main thread only.
 class Application {
   public:
     /// Platform of the build's own system; device name, model and folders read from the machine.
     Application();
+
+    /// Hands `application` (a default one when null) to `engine`, replacing any it had; returns it.
+    static Application& Install(Engine& engine, std::unique_ptr<Application> application = nullptr);
+    /// The application of `engine`; throws std::logic_error when the host handed none over.
+    static Application& Of(const Engine& engine);
+    static bool HasOn(const Engine& engine);
 
     RuntimePlatform platform() const { return platform_; }
     void setPlatform(RuntimePlatform platform) { platform_ = platform; }

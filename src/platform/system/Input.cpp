@@ -15,8 +15,14 @@ Input& Input::Install(Engine& engine) {
     return input;
 }
 
+Input& Input::Of(const Engine& engine) {
+    if (!engine.HasService<Input>())
+        throw std::logic_error("the engine has no Input; install it first");
+    return engine.Service<Input>();
+}
+
 Input& Input::Current() {
-    return Install(Engine::Current());
+    return Of(Engine::Current());
 }
 
 std::size_t Input::Index(int button) {

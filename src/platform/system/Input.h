@@ -40,8 +40,9 @@ class Input {
     /// Installs the input of `engine` (an engine service with an input-phase hook that latches
     /// the frame's state), or returns the one already installed.
     static Input& Install(Engine& engine);
-    /// The input of the current engine, installed on first use. Throws std::logic_error when no
-    /// engine runs.
+    /// The input installed in `engine`; throws std::logic_error when none is.
+    static Input& Of(const Engine& engine);
+    /// Of(the current engine). Throws std::logic_error when no engine runs.
     static Input& Current();
 
     // Feeding.

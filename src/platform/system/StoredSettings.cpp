@@ -8,8 +8,10 @@
 #include <cstring>
 #include <limits>
 #include <nlohmann/json.hpp>
+#include <stdexcept>
 
 #include "platform/base/Log.h"
+#include "platform/scene/Engine.h"
 
 namespace zindle {
 
@@ -107,6 +109,22 @@ std::string ReplaceFileAtomically(const std::filesystem::path& file, const std::
 }
 
 }  // namespace
+
+StoredSettings& StoredSettings::Install(Engine& engine, std::unique_ptr<StoredSettings> settings) {
+    if (!settings) throw std::invalid_argument("StoredSettings::Install: no settings given");
+    engine.SetService(std::move(settings));
+    return engine.Service<StoredSettings>();
+}
+
+StoredSettings& StoredSettings::Of(const Engine& engine) {
+    if (!engine.HasService<StoredSettings>())
+        throw std::logic_error("the engine has no StoredSettings; set them first");
+    return engine.Service<StoredSettings>();
+}
+
+bool StoredSettings::HasOn(const Engine& engine) {
+    return engine.HasService<StoredSettings>();
+}
 
 StoredSettings::StoredSettings(std::filesystem::path file) : file_(std::move(file)) {
     Load();

@@ -3,12 +3,15 @@
 
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
 #include <variant>
 
 namespace zindle {
+
+class Engine;
 
 /// Named integers and texts kept in one JSON file (an object of numbers and strings).
 ///
@@ -24,6 +27,12 @@ class StoredSettings {
   public:
     /// Reads the file at `file` if it exists. Its folder is created on the first write.
     explicit StoredSettings(std::filesystem::path file);
+
+    /// Hands `settings` to `engine` (an engine service), replacing any it had; returns them.
+    static StoredSettings& Install(Engine& engine, std::unique_ptr<StoredSettings> settings);
+    /// The settings of `engine`; throws std::logic_error when the host handed none over.
+    static StoredSettings& Of(const Engine& engine);
+    static bool HasOn(const Engine& engine);
 
     StoredSettings(const StoredSettings&) = delete;
     StoredSettings& operator=(const StoredSettings&) = delete;

@@ -13,29 +13,27 @@
 
 namespace zindle {
 
-TweenSystem* TweenSystem::current_ = nullptr;
-
 TweenSystem::TweenSystem(Engine& engine)
     : engine_(engine), registry_(std::make_shared<TweenRegistry>()) {
-    if (current_ != nullptr) throw std::logic_error("a tween system is already running");
     const Time& time = engine.GetTime();
     hook_ =
         engine.AddFrameSystem([this, &time] { Tick(time.deltaTime(), time.unscaledDeltaTime()); });
-    current_ = this;
 }
 
 TweenSystem::~TweenSystem() {
+    // An engine-owned system goes while its engine shuts down, when hooks no longer run.
     if (Engine::HasCurrent() && &Engine::Current() == &engine_) engine_.RemoveHook(hook_);
-    current_ = nullptr;
 }
 
-TweenSystem& TweenSystem::Current() {
-    if (current_ == nullptr) throw std::logic_error("no tween system is running");
-    return *current_;
+TweenSystem& TweenSystem::Install(Engine& engine) {
+    if (!engine.HasService<TweenSystem>()) engine.SetService(std::make_unique<TweenSystem>(engine));
+    return engine.Service<TweenSystem>();
 }
 
-bool TweenSystem::HasCurrent() {
-    return current_ != nullptr;
+TweenSystem& TweenSystem::Of(const Engine& engine) {
+    if (!engine.HasService<TweenSystem>())
+        throw std::logic_error("the engine has no tween system; install it first");
+    return engine.Service<TweenSystem>();
 }
 
 TweenHandle TweenSystem::Adopt(std::unique_ptr<Tween> tween) {

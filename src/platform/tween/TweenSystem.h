@@ -1,4 +1,6 @@
 #pragma once
+// Module tween: tweens and sequences of transforms, colours and values. Uses scene and base.
+//
 // The tween system: creates tweens and sequences and advances them once per frame.
 
 #include "platform/tween/IColorTarget.h"
@@ -35,16 +37,17 @@ class TweenRegistry;
 /// the tween is dropped without writing or calling back. Main thread only.
 class TweenSystem {
   public:
-    /// Plugs into `engine`'s frame. At most one system per process; constructing a second
-    /// while one is alive throws std::logic_error. Destroy it before the engine.
+    /// Plugs into `engine`'s frame. Destroy it before the engine; Install gives the engine one
+    /// of its own instead.
     explicit TweenSystem(Engine& engine);
     ~TweenSystem();
     TweenSystem(const TweenSystem&) = delete;
     TweenSystem& operator=(const TweenSystem&) = delete;
 
-    /// The live system; throws std::logic_error when there is none.
-    static TweenSystem& Current();
-    static bool HasCurrent();
+    /// Gives `engine` a tween system of its own (an engine service), or returns the one it has.
+    static TweenSystem& Install(Engine& engine);
+    /// The tween system installed in `engine`; throws std::logic_error when none is.
+    static TweenSystem& Of(const Engine& engine);
 
     // Tweens of a transform (its target). Durations in seconds, finite and >= 0, else
     // std::invalid_argument.
@@ -92,7 +95,6 @@ class TweenSystem {
   private:
     TweenHandle Adopt(std::unique_ptr<Tween> tween);
 
-    static TweenSystem* current_;
     Engine& engine_;
     std::shared_ptr<TweenRegistry> registry_;
     std::uint64_t hook_;

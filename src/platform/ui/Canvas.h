@@ -1,4 +1,7 @@
 #pragma once
+// Module ui: canvases, graphics, layout, events and widgets. Uses graphics, tween, reflect,
+// system, scene and base.
+//
 // The root of a UI tree: how its rectangle maps onto the screen and in which order it draws.
 
 #include "platform/graphics/Camera.h"

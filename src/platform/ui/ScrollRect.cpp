@@ -2,6 +2,7 @@
 
 #include "platform/scene/CloneMap.h"
 #include "platform/scene/Engine.h"
+#include "platform/scene/Scene.h"
 #include "platform/ui/PointerEventData.h"
 #include "platform/ui/RectTransformUtility.h"
 
@@ -184,7 +185,8 @@ void ScrollRect::OnEndDrag(PointerEventData& eventData) {
 void ScrollRect::LateUpdate() {
     RectTransform* target = content.Get();
     if (target == nullptr) return;
-    float dt = static_cast<float>(Engine::Current().GetTime().unscaledDeltaTime());
+    float dt =
+        static_cast<float>(GetSceneObject().GetScene()->GetEngine().GetTime().unscaledDeltaTime());
     glm::vec2 offset = CalculateOffset(glm::vec2(0.0f));
     if (!dragging_ && dt > 0.0f && (offset != glm::vec2(0.0f) || velocity_ != glm::vec2(0.0f))) {
         glm::vec2 position = target->anchoredPosition();

@@ -16,7 +16,7 @@
 #include "platform/scene/Engine.h"
 #include "platform/scene/RectTransform.h"
 #include "platform/scene/Scene.h"
-#include "platform/system/Application.h"
+#include "platform/system/Screen.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Text.h"
@@ -65,7 +65,7 @@ void CollectRenderers(SceneObject& object, std::vector<ObjectRenderer*>& found) 
 UiDrawListProvider::UiDrawListProvider(Engine& engine) : engine_(engine) {}
 
 void UiDrawListProvider::AppendTo(DrawList& list) {
-    screenHeight_ = static_cast<float>(engine_.GetApplication().screenHeight());
+    screenHeight_ = Screen::SizeOf(engine_).y;
     Scene& scene = engine_.GetScene();
     Canvas::ForceUpdateCanvases(scene);
     const std::vector<DrawnGraphic> graphics = CollectDrawOrder(scene);

@@ -4,9 +4,9 @@
 
 #include "platform/graphics/RenderSystem.h"
 #include "platform/scene/Engine.h"
-#include "platform/system/Application.h"
 #include "platform/system/Input.h"
 #include "platform/system/InputEvents.h"
+#include "platform/system/Screen.h"
 #include "platform/ui/EventSystem.h"
 
 namespace zindle::ui {
@@ -28,7 +28,7 @@ void FeedWindowInput(const InputEvents& events, Input& input, float screenHeight
 void InstallWindowInput(Engine& engine) {
     if (!engine.HasService<RenderSystem>())
         throw std::logic_error("InstallWindowInput: install the RenderSystem first");
-    const float screenHeight = static_cast<float>(engine.GetApplication().screenHeight());
+    const float screenHeight = Screen::SizeOf(engine).y;
     engine.AddHook(FramePhase::Input, [&engine, screenHeight] {
         FeedWindowInput(engine.Service<RenderSystem>().Input(), engine.Service<Input>(),
                         screenHeight);

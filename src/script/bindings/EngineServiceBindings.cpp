@@ -29,11 +29,11 @@ const zindle::Time& Clock() {
 }
 
 zindle::Application& App() {
-    return Engine::Current().GetApplication();
+    return zindle::Application::Of(Engine::Current());
 }
 
 zindle::StoredSettings& Settings() {
-    return Engine::Current().GetStoredSettings();
+    return zindle::StoredSettings::Of(Engine::Current());
 }
 
 zindle::RandomGenerator& Draws() {

@@ -4,6 +4,7 @@
 
 #include "platform/lua/ScriptHost.h"
 #include "platform/scene/Transform.h"
+#include "platform/scene/Engine.h"
 #include "platform/tween/Ease.h"
 #include "platform/tween/Tween.h"
 #include "platform/tween/TweenSystem.h"
@@ -17,7 +18,7 @@ namespace {
 using zindle::TweenHandle;
 
 zindle::TweenSystem& Tweens() {
-    return zindle::TweenSystem::Current();
+    return zindle::TweenSystem::Of(zindle::Engine::Current());
 }
 
 void RegisterEnums(ScriptHost& host) {

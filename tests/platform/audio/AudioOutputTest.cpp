@@ -35,7 +35,7 @@ class AudioOutputTest : public ::testing::Test {
         setenv("SDL_AUDIODRIVER", "disk", 1);
         setenv("SDL_DISKAUDIOFILE", output.c_str(), 1);
         setenv("SDL_DISKAUDIODELAY", "1", 1);
-        engine.SetStoredSettings(
+        zindle::StoredSettings::Install(engine, 
             std::make_unique<zindle::StoredSettings>(folder.Path() / "s.json"));
         engine.SetService(std::make_unique<zindle::AudioSystem>(false));
         unsetenv("SDL_AUDIODRIVER");
@@ -96,10 +96,10 @@ TEST_F(AudioOutputTest, PlayingMusicIsHeardAndPausedMusicIsSilent) {
 
 TEST_F(AudioOutputTest, AnEffectSwitchedOffIsNotMixed) {
     auto sound = zindle::SceneObject::Create("GameManager")->AddComponent<SoundManager>();
-    engine.GetStoredSettings().SetInt(SoundManager::SoundEffectKey, 0);
+    zindle::StoredSettings::Of(engine).SetInt(SoundManager::SoundEffectKey, 0);
     sound->Play(clip, {0, 0, 0});
     EXPECT_FALSE(NextBufferHasSound());
-    engine.GetStoredSettings().SetInt(SoundManager::SoundEffectKey, 1);
+    zindle::StoredSettings::Of(engine).SetInt(SoundManager::SoundEffectKey, 1);
     sound->Play(clip, {0, 0, 0});
     EXPECT_TRUE(NextBufferHasSound());
 }

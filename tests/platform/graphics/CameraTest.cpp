@@ -29,7 +29,7 @@ class CameraTest : public ::testing::Test {
 };
 
 TEST_F(CameraTest, OrthographicCameraMapsItsViewOntoTheScreen) {
-    engine.GetApplication().setScreenSize(720, 1280);
+    zindle::Application::Install(engine).setScreenSize(720, 1280);
     Camera& camera = MakeCamera({10, 20, -10});
     camera.setOrthographicSize(6.4f);  // 640 pixels per half height: 100 pixels per unit
 

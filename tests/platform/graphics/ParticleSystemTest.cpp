@@ -18,7 +18,10 @@ namespace {
 
 class ParticleSystemTest : public ::testing::Test {
   protected:
-    ParticleSystemTest() { engine.SetRandom(std::make_unique<RandomGenerator>(7)); }
+    ParticleSystemTest() {
+        Application::Install(engine);
+        engine.SetRandom(std::make_unique<RandomGenerator>(7));
+    }
 
     /// A stopped emitter at `position` that plays when told.
     Handle<ParticleSystem> Emitter(const std::string& name, glm::vec3 position = {},
@@ -128,7 +131,7 @@ TEST_F(ParticleSystemTest, PlayOnAwakeStartsACopyAndEachCopyStartsEmpty) {
 }
 
 TEST_F(ParticleSystemTest, DrawingPlacesQuadsOnScreenBySpace) {
-    engine.GetApplication().setScreenSize(1080, 1920);
+    zindle::Application::Of(engine).setScreenSize(1080, 1920);
     auto overlay = Emitter("Overlay", {100, 200, 0});
     overlay->screenSpace = true;
     overlay->startSize = 20;

@@ -131,7 +131,7 @@ TEST(RenderSystemInstallTest, BatchModeDrawsOffscreenAtTheScreenSize) {
     auto application = std::make_unique<Application>();
     application->setBatchMode(true);
     application->setScreenSize(90, 160);
-    engine.SetApplication(std::move(application));
+    zindle::Application::Install(engine, std::move(application));
     RenderSystem& system = RenderSystem::InstallForApplication(engine, "Tovrin");
     EXPECT_FALSE(system.GetRenderer().hasWindow());
     EXPECT_EQ(system.GetRenderer().width(), 90);

@@ -40,10 +40,6 @@ class AssetBundleManifestTest : public ::testing::Test {
         content.Add("bundles/Sound_Asset/click.wav", tovrin::test::PcmWav(8000, 1, 10));
         content.Pack();
     }
-    ~AssetBundleManifestTest() override {
-        for (auto& bundle : AssetBundle::GetAllLoadedAssetBundles()) bundle->Unload(true);
-        Resources::UnloadUnusedAssets();
-    }
 
     tovrin::test::TempDir dir;
     tovrin::test::PackedContent content;

@@ -43,10 +43,6 @@ class AssetBundleTest : public ::testing::Test {
         content.Add("scripts/Main.lua", "function Main() end\n");
         content.Pack();
     }
-    ~AssetBundleTest() override {
-        for (auto& bundle : AssetBundle::GetAllLoadedAssetBundles()) bundle->Unload(true);
-        Resources::UnloadUnusedAssets();
-    }
 
     std::shared_ptr<AssetBundle> Open(const std::string& path) {
         auto bundle = AssetBundle::LoadFromFile(content.StreamingAssets() / path);

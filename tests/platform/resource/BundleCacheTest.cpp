@@ -20,16 +20,10 @@ namespace {
 class BundleCacheTest : public ::testing::Test {
   protected:
     BundleCacheTest() : content(dir) {
-        BundleCache::ClearCache();
         content.Add("bundles/Words/hello.txt", "first version");
         content.Pack();
         address = content.Address("words.zindle3d");
         file = content.StreamingAssets() / "words.zindle3d";
-    }
-    ~BundleCacheTest() override {
-        for (auto& bundle : AssetBundle::GetAllLoadedAssetBundles()) bundle->Unload(true);
-        BundleCache::ClearCache();
-        Resources::UnloadUnusedAssets();
     }
 
     // Runs one frame and hands back the fetch's bundle (null when it failed).

@@ -29,11 +29,7 @@ class ResourcesTest : public ::testing::Test {
         content.Add("resources/bad.wav", "RIFF, but nothing more");
         content.Add("bundles/Common/dot.png", tovrin::test::SolidPng(1, 1, {9, 9, 9, 9}));
         content.Pack();
-        engine.GetApplication().setDataPath(content.Out().string());
-    }
-    ~ResourcesTest() override {
-        for (auto& bundle : AssetBundle::GetAllLoadedAssetBundles()) bundle->Unload(true);
-        Resources::UnloadUnusedAssets();
+        zindle::Application::Install(engine).setDataPath(content.Out().string());
     }
 
     tovrin::test::TempDir dir;

@@ -122,6 +122,50 @@ TEST_F(SceneTest, DestroyingOthersDuringAPassIsSafe) {
     EXPECT_EQ(scene().ObjectCount(), 0u);
 }
 
+/// Looks at the scene from its OnDestroy.
+class Witness : public Behaviour {
+  public:
+    std::function<void()> onDestroy;
+
+  protected:
+    void OnDestroy() override {
+        if (onDestroy) onDestroy();
+    }
+};
+
+// Many destroys in one pass are carried out together; each OnDestroy still sees the ones before
+// it gone, from the parent's children, the roots and the object count alike.
+TEST_F(SceneTest, DestroysInOnePassEachSeeTheEarlierOnesGone) {
+    auto parent = SceneObject::Create("Parent");
+    std::vector<Handle<SceneObject>> children;
+    for (const char* name : {"A", "B", "C", "D"})
+        children.push_back(SceneObject::Create(name, parent.Get()));
+    auto rootA = SceneObject::Create("RootA");
+    auto rootB = SceneObject::Create("RootB");
+    auto live = children[3];
+    std::vector<std::string> seen;
+    auto look = [&] {
+        std::string names;
+        for (std::size_t i = 0; i < parent->GetTransform().ChildCount(); ++i)
+            names += parent->GetTransform().GetChild(i).GetSceneObject().GetName();
+        seen.push_back(names + " " + std::to_string(live->GetTransform().GetSiblingIndex()) + " " +
+                       std::to_string(scene().Roots().size()) + " " +
+                       std::to_string(rootB->GetTransform().GetSiblingIndex()) + " " +
+                       std::to_string(scene().ObjectCount()));
+    };
+    for (auto* object : {&children[0], &children[1], &rootA})
+        (*object)->AddComponent<Witness>()->onDestroy = look;
+    engine.Frame(0);
+    for (auto* object : {&children[0], &children[1], &rootA}) scene().Destroy(**object);
+    engine.Frame(0.01);
+    // Parent, its four children and two roots: seven objects to begin with.
+    EXPECT_THAT(seen, ElementsAre("ABCD 3 3 2 7", "BCD 2 3 2 6", "CD 1 3 2 5"));
+    EXPECT_EQ(parent->GetTransform().ChildCount(), 2u);
+    EXPECT_EQ(live->GetTransform().GetSiblingIndex(), 1u);
+    EXPECT_EQ(rootB->GetTransform().GetSiblingIndex(), 1u);
+    EXPECT_EQ(scene().ObjectCount(), 4u);
+}
+
 TEST_F(SceneTest, DelayedDestroyWaitsForScaledSeconds) {
     auto object = SceneObject::Create("Timed");
     scene().Destroy(*object, 0.5);

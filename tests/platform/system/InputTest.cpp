@@ -16,7 +16,8 @@ class InputTest : public ::testing::Test {
 };
 
 TEST_F(InputTest, PressesAndReleasesShowInTheFrameAfterThemOnly) {
-    EXPECT_EQ(&Input::Current(), &input) << "installing twice must give the same input";
+    EXPECT_EQ(&Input::Install(engine), &input) << "installing twice must give the same input";
+    EXPECT_EQ(&Input::Current(), &input);
     input.BeginTouch({100, 200});
     EXPECT_FALSE(input.GetMouseButton(0)) << "the frame view changes only at the next frame";
     engine.Step();

@@ -49,14 +49,14 @@ TEST_F(CanvasTest, OverlayCanvasCoversTheScreenInDesignUnits) {
     EXPECT_EQ(CanvasRect().GetRect().size(), glm::vec2(1080, 1920));
     ExpectScreenCorners(nullptr, {1080, 1920});
 
-    engine.GetApplication().setScreenSize(720, 1280);
+    zindle::Application::Install(engine).setScreenSize(720, 1280);
     canvas->setReferenceResolution({1080, 1920});
     Canvas::ForceUpdateCanvases(engine.GetScene());
     EXPECT_NEAR(canvas->effectiveScaleFactor(), 720.0f / 1080.0f, 1e-5f);
     EXPECT_NEAR(CanvasRect().GetRect().width, 1080, 1e-2f) << "laid out at the design size";
     ExpectScreenCorners(nullptr, {720, 1280});
 
-    engine.GetApplication().setScreenSize(1080, 1080);
+    zindle::Application::Of(engine).setScreenSize(1080, 1080);
     canvas->setMatchWidthOrHeight(1);
     Canvas::ForceUpdateCanvases(engine.GetScene());
     EXPECT_NEAR(CanvasRect().GetRect().height, 1920, 1e-2f) << "following the height";

@@ -36,7 +36,7 @@ class UiDrawListProviderTest : public ::testing::Test {
     UiDrawListProviderTest() {
         auto application = std::make_unique<Application>();
         application->setScreenSize(kWidth, kHeight);
-        engine.SetApplication(std::move(application));
+        zindle::Application::Install(engine, std::move(application));
         system = &RenderSystem::Install(engine, Renderer::CreateOffscreen(kWidth, kHeight));
         InstallUiDrawing(engine);
         canvasObject = SceneObject::Create("Canvas", nullptr, true);

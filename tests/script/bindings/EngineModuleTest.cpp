@@ -113,7 +113,7 @@ TEST_F(EngineModuleTest, TimeApplicationAndScreenFollowTheEngine) {
     EXPECT_NEAR(Eval("return ZindleEngine.Time.deltaTime").AsNumber(), 0.5 / 60, 1e-9);
     EXPECT_NEAR(Eval("return ZindleEngine.Time.unscaledDeltaTime").AsNumber(), 1.0 / 60, 1e-9);
 
-    auto& app = engine().GetApplication();
+    auto& app = zindle::Application::Of(engine());
     EXPECT_TRUE(Eval("local A = ZindleEngine.Application return A.platform == "
                      "ZindleEngine.RuntimePlatform.LinuxPlayer and not A.isEditor and "
                      "not A.isMobilePlatform")
@@ -149,12 +149,12 @@ TEST_F(EngineModuleTest, StoredSettingsOutliveTheProcess) {
     EXPECT_TRUE(Eval("return readBack[1] == 1 and readBack[2] == 'abc-123' and "
                      "readBack[3] == false and readBack[4] == 7 and readBack[5] == 'none'")
                     .AsBool());
-    zindle::StoredSettings fromDisk(engine().GetStoredSettings().File());
+    zindle::StoredSettings fromDisk(zindle::StoredSettings::Of(engine()).File());
     EXPECT_EQ(fromDisk.GetInt("Tovrin_BackSound"), 1);
     EXPECT_EQ(fromDisk.GetString("udid"), "abc-123");
     EXPECT_FALSE(fromDisk.HasKey("gone"));
     Eval("ZindleEngine.StoredSettings.DeleteAll()");
-    EXPECT_FALSE(engine().GetStoredSettings().HasKey("udid"));
+    EXPECT_FALSE(zindle::StoredSettings::Of(engine()).HasKey("udid"));
 }
 
 TEST_F(EngineModuleTest, RandomRangesChooseTheirFormByArgumentKinds) {

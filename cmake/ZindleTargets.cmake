@@ -1,0 +1,37 @@
+# Builds the engine modules listed in EngineModules.cmake. A module's headers are reached through
+# a folder of its own, build/modules/<module>/platform/<module> (a link to src/platform/<module>),
+# which only the module and its users have on their include path.
+include(${CMAKE_CURRENT_LIST_DIR}/EngineModules.cmake)
+
+foreach(module IN LISTS ZINDLE_MODULES)
+  set(root ${CMAKE_BINARY_DIR}/modules/${module})
+  file(MAKE_DIRECTORY ${root}/platform)
+  if(NOT EXISTS ${root}/platform/${module})
+    file(CREATE_LINK ${CMAKE_SOURCE_DIR}/src/platform/${module} ${root}/platform/${module} SYMBOLIC)
+  endif()
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/platform/${module}/*.cpp)
+  tovrin_library(zindle_${module} ${sources})
+  target_include_directories(zindle_${module} PUBLIC ${root})
+  foreach(used IN LISTS ZINDLE_USES_${module})
+    target_link_libraries(zindle_${module} PUBLIC zindle_${used})
+  endforeach()
+endforeach()
+
+# What each module needs from outside; only the engine layer includes these headers.
+target_link_libraries(zindle_base PUBLIC nlohmann_json::nlohmann_json Threads::Threads
+                                  PRIVATE OpenSSL::Crypto)
+target_link_libraries(zindle_physics PRIVATE PkgConfig::BOX2D)
+target_link_libraries(zindle_resource PRIVATE PkgConfig::LIBZIP)
+target_link_libraries(zindle_net PRIVATE CURL::libcurl)
+target_link_libraries(zindle_graphics PRIVATE PkgConfig::SDL2)
+target_link_libraries(zindle_audio PRIVATE PkgConfig::SDL2 PkgConfig::VORBIS)
+# The native Lua module archives come before the runtime they call into. Lua headers stay private.
+target_link_libraries(zindle_lua PRIVATE ${LUA_MOD_cjson} ${LUA_MOD_lpeg} ${LUA_MOD_socket}
+                                         PkgConfig::LUA)
+
+# The whole engine layer, for the system, the player, the tools and the tests.
+add_library(zindle INTERFACE)
+foreach(module IN LISTS ZINDLE_MODULES)
+  target_link_libraries(zindle INTERFACE zindle_${module})
+endforeach()
+target_include_directories(zindle_lua PRIVATE ${LUA_INCLUDE_DIRS})
