@@ -5,6 +5,8 @@
 
 #include "platform/base/Log.h"
 #include "platform/scene/CloneMap.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/Scene.h"
 #include "platform/tween/TweenSystem.h"
 
 namespace tovrin {
@@ -54,9 +56,10 @@ void CFixGridRect::OnEndDrag(zindle::ui::PointerEventData& /*eventData*/) {
     const float normalized = scorllRect->horizontalNormalizedPosition();
     if (normalized < 0.0f || normalized > 1.0f) return;
     // Snapping to items of no width has no meaning; the error was logged at start.
-    if (!HasWidth() || !zindle::TweenSystem::HasCurrent()) return;
+    zindle::Engine& engine = GetSceneObject().GetScene()->GetEngine();
+    if (!HasWidth() || !engine.HasService<zindle::TweenSystem>()) return;
     formalPosX = SnapTarget(currentPosX, itemWidth);
-    zindle::TweenSystem::Current()
+    zindle::TweenSystem::Of(engine)
         .MoveLocalX(*contentRectTf, formalPosX, kSnapSeconds)
         .SetEase(zindle::Ease::OutQuad);
 }

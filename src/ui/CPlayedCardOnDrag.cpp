@@ -79,7 +79,7 @@ bool CPlayedCardOnDrag::MakeCopyCard(zindle::SceneObject& canvasObject) {
     if (!widget) {
         zindle::Log::Error(std::string("CPlayedCardOnDrag: \"") + kCopyTemplate +
                            "\" has no CUIPlayedCharCardWidget; the card is not dragged");
-        zindle::Engine::Current().GetScene().DestroyImmediate(*copy);
+        zindle::Scene::DestroyNow(*copy);
         return false;
     }
     copy->GetTransform().SetLocalScale({1.0f, 1.0f, 1.0f});
@@ -118,7 +118,7 @@ void CPlayedCardOnDrag::OnDrag(zindle::ui::PointerEventData& eventData) {
 
 void CPlayedCardOnDrag::OnEndDrag(zindle::ui::PointerEventData& eventData) {
     if (isSelf) {
-        if (m_DraggingCard) zindle::Engine::Current().GetScene().Destroy(*m_DraggingCard);
+        if (m_DraggingCard) m_DraggingCard->GetScene()->Destroy(*m_DraggingCard);
         m_DraggingCard = {};
         if (copyMade_) Run(m_OnEndDragCallBack);
         copyMade_ = false;

@@ -21,9 +21,7 @@ CUIShowCardsPanel::CUIShowCardsPanel() {
 
 void CUIShowCardsPanel::Start() {
     while (CardsList.size() > roleInfo.size()) {
-        if (CardsList.front())
-            zindle::Engine::Current().GetScene().DestroyImmediate(
-                CardsList.front()->GetSceneObject());
+        if (CardsList.front()) zindle::Scene::DestroyNow(CardsList.front()->GetSceneObject());
         CardsList.erase(CardsList.begin());
     }
     StartRoutine(SetUpCards());
@@ -48,7 +46,7 @@ void CUIShowCardsPanel::SetUpCard(std::size_t index, const CLocalCharInfo& entry
         if (card) widget = card->GetComponent<CUIPlayedCharCardWidget>();
         if (!widget) {
             zindle::Log::Error("有误");
-            if (card) zindle::Engine::Current().GetScene().DestroyImmediate(*card);
+            if (card) zindle::Scene::DestroyNow(*card);
             return;
         }
         card->SetName(entry.Name);

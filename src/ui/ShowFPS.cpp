@@ -3,27 +3,29 @@
 #include <cstdio>
 
 #include "platform/scene/Engine.h"
+#include "platform/scene/Scene.h"
 #include "platform/system/Screen.h"
 
 namespace tovrin {
 
 namespace {
 
-float RealTime() {
-    return static_cast<float>(zindle::Engine::Current().GetTime().unscaledTime());
+float RealTime(const zindle::Component& component) {
+    return static_cast<float>(
+        component.GetSceneObject().GetScene()->GetEngine().GetTime().unscaledTime());
 }
 
 }  // namespace
 
 void ShowFPS::Start() {
-    _lastInterval = RealTime();
+    _lastInterval = RealTime(*this);
     _frames = 0;
     fontStyle = zindle::GUIStyle{40, zindle::Color::White(), false};
 }
 
 void ShowFPS::Update() {
     ++_frames;
-    const float now = RealTime();
+    const float now = RealTime(*this);
     if (now > _lastInterval + UpdateInterval) {
         _fps = static_cast<float>(_frames) / (now - _lastInterval);
         _frames = 0;

@@ -24,16 +24,17 @@ constexpr float kRiseHeight = 400.0f;
 }  // namespace
 
 void TipsManager::ShowTips(const std::string& txt) {
-    if (!zindle::TweenSystem::HasCurrent()) {
-        zindle::Log::Error("TipsManager: no tween system runs; the tip \"" + txt +
-                           "\" is not shown");
-        return;
-    }
     auto objects = DefultObjectManager::getInstance();
     zindle::Handle<zindle::SceneObject> root =
         objects ? objects->GetTipsRoot() : zindle::Handle<zindle::SceneObject>{};
     if (!root) {
         zindle::Log::Error("TipsManager: there is no tips root to show \"" + txt + "\"");
+        return;
+    }
+    zindle::Engine& engine = root->GetScene()->GetEngine();
+    if (!engine.HasService<zindle::TweenSystem>()) {
+        zindle::Log::Error("TipsManager: no tween system runs; the tip \"" + txt +
+                           "\" is not shown");
         return;
     }
     root->SetActive(true);
@@ -70,7 +71,7 @@ void TipsManager::ShowTips(const std::string& txt) {
     }
     transform.SetLocalScale({1.0f, 0.0f, 1.0f});
 
-    auto& tweens = zindle::TweenSystem::Current();
+    auto& tweens = zindle::TweenSystem::Of(engine);
     tweens.KillTargetsOf(*tip, true);
     const zindle::Ease ease = zindle::Ease::OutQuad;
     auto sequence = tweens.NewSequence();
@@ -82,7 +83,7 @@ void TipsManager::ShowTips(const std::string& txt) {
         sequence.Append(tweens.ColorTo(*background, clear, kFadeSeconds).SetEase(ease));
     zindle::Handle<zindle::SceneObject> doomed = tip;
     auto textFade = tweens.ColorTo(*text, clear, kFadeSeconds).SetEase(ease).OnComplete([doomed] {
-        if (doomed) zindle::Engine::Current().GetScene().Destroy(*doomed);
+        if (doomed) doomed->GetScene()->Destroy(*doomed);
     });
     if (tip->GetComponent<zindle::ui::Image>()) {
         sequence.Join(textFade);

@@ -55,7 +55,7 @@ class CFixGridRectTest : public test::UiFixture {
         Release();
     }
 
-    zindle::TweenSystem tweens{engine};
+    zindle::TweenSystem& tweens = zindle::TweenSystem::Install(engine);
     zindle::Handle<zindle::SceneObject> view;
     zindle::Handle<zindle::ui::ScrollRect> scroll;
     zindle::Handle<zindle::SceneObject> content;

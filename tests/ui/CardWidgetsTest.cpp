@@ -41,7 +41,10 @@ class CardWidgetsTest : public test::UiFixture {
   protected:
     void SetUp() override {
         app::RegisterComponentTypes();
-        engine.GetApplication().setDataPath(data.Str());
+        auto& application = zindle::Application::HasOn(engine)
+                                ? zindle::Application::Of(engine)
+                                : zindle::Application::Install(engine);
+        application.setDataPath(data.Str());
         data.Write("Resources/Texture/RO_lv0.png", test::SolidPng(4, 4, {200, 40, 40, 255}));
         data.Write("Resources/Templates/RoleCard.prefab.json", CardPrefab("RoleCard"));
 
@@ -122,7 +125,7 @@ class CardWidgetsTest : public test::UiFixture {
     }
 
     test::TempDir data;
-    zindle::TweenSystem tweens{engine};
+    zindle::TweenSystem& tweens = zindle::TweenSystem::Install(engine);
     Handle<SceneObject> view;
     Handle<zindle::ui::ScrollRect> scroll;
     Handle<SceneObject> content;

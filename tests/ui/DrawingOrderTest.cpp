@@ -36,7 +36,7 @@ class DrawingOrderTest : public ::testing::Test {
     DrawingOrderTest() {
         auto application = std::make_unique<zindle::Application>();
         application->setScreenSize(kWidth, kHeight);
-        engine.SetApplication(std::move(application));
+        zindle::Application::Install(engine, std::move(application));
         system = &zindle::RenderSystem::Install(engine,
                                                 zindle::Renderer::CreateOffscreen(kWidth, kHeight));
         zindle::ui::InstallUiDrawing(engine);
