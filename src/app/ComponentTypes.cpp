@@ -32,6 +32,7 @@
 #include "ui/LoadingComponent.h"
 #include "ui/PanelManager.h"
 #include "ui/TipsManager.h"
+#include "ui/WidgetComponentTypes.h"
 
 namespace tovrin::app {
 
@@ -85,6 +86,7 @@ void RegisterScriptTypes(zindle::ComponentRegistry& registry) {
 
 void RegisterUiTypes(zindle::ComponentRegistry& registry) {
     registry.Register<LoadingComponent>("LoadingComponent");
+    RegisterWidgetComponentTypes(registry);
 }
 
 void RegisterServiceTypes(zindle::ComponentRegistry& registry) {

@@ -1,6 +1,7 @@
 #include "platform/ui/UiComponentTypes.h"
 
 #include "platform/graphics/Camera.h"
+#include "platform/graphics/ObjectRenderer.h"
 #include "platform/graphics/ParticleSystem.h"
 #include "platform/reflect/ComponentRegistry.h"
 #include "platform/ui/Button.h"
@@ -42,6 +43,16 @@ void RegisterCamera(ComponentRegistry& registry) {
             [](Camera& camera, glm::vec4 r) {
                 camera.setRect({r.x, r.y, r.z, r.w});
             });
+}
+
+void RegisterRenderers(ComponentRegistry& registry) {
+    registry.Register<SpriteRenderer>("ZindleEngine.SpriteRenderer")
+        .Property("sortingOrder", &SpriteRenderer::sortingOrder, &SpriteRenderer::setSortingOrder)
+        .Property("sharedMaterial", &SpriteRenderer::sharedMaterial,
+                  &SpriteRenderer::setSharedMaterial)
+        .Field("sprite", &SpriteRenderer::sprite)
+        .Field("color", &SpriteRenderer::color)
+        .Field("size", &SpriteRenderer::size);
 }
 
 void RegisterParticleSystem(ComponentRegistry& registry) {
@@ -193,6 +204,7 @@ void RegisterLayout(ComponentRegistry& registry) {
 
 void RegisterUiComponentTypes(ComponentRegistry& registry) {
     RegisterCamera(registry);
+    RegisterRenderers(registry);
     RegisterParticleSystem(registry);
     RegisterCanvas(registry);
     RegisterGraphics(registry);
