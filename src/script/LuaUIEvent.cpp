@@ -1,5 +1,6 @@
 #include "script/LuaUIEvent.h"
 
+#include "gameplay/MainControl.h"
 #include "platform/ui/Button.h"
 
 namespace tovrin {
@@ -18,6 +19,8 @@ void LuaUIEvent::AddClick(zindle::lua::ScriptFunction luafunc) {
 void LuaUIEvent::OnButtonClick() {
     if (!onClickFuc) return;
     onClickFuc.Call(GetSceneObjectHandle());
+    // Interval event 5: a click happened. A script error above leaves before it.
+    if (auto stage = MainControl::Instance()) stage->ExcIntervalCallback(5);
 }
 
 void LuaUIEvent::RemoveClick() {

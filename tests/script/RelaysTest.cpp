@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "assets/ResourceManager.h"
+#include "gameplay/MainControl.h"
 #include "script/LuaBehaviour.h"
 #include "support/GameFixture.h"
 
@@ -95,6 +96,36 @@ TEST_F(RelaysTest, AButtonRelayKeepsItsFirstFunctionUntilRemoved) {
     )");
     Tap(kButton);
     EXPECT_EQ(Journal(), "third");
+}
+
+TEST_F(RelaysTest, AButtonClickTellsTheLiveStageAfterTheScript) {
+    Lua(R"(
+        journal = {}
+        local relay = Util.Child(panel, 'Btn'):AddComponent('LuaUIEvent')
+        relay:AddClick(function() journal[#journal + 1] = 'click' end)
+        function OnInterval(n) journal[#journal + 1] = 'event' .. n end
+    )");
+    ASSERT_FALSE(MainControl::Instance());
+    Tap(kButton);
+    EXPECT_EQ(Journal(), "click");
+
+    auto stage = zindle::SceneObject::Create("Stage")->AddComponent<MainControl>();
+    stage->SetIntervalCallback(scripts().FindFunction("OnInterval"));
+    engine().RunFrames(1);
+    ASSERT_EQ(MainControl::Instance(), stage);
+    Lua("journal = {}");
+    Tap(kButton);
+    EXPECT_EQ(Journal(), "click event5");
+
+    // A failing click function leaves before the stage hears of it.
+    Lua(R"(
+        journal = {}
+        local relay = Util.Child(panel, 'Btn'):GetComponent('LuaUIEvent')
+        relay:RemoveClick()
+        relay:AddClick(function() journal[#journal + 1] = 'boom' error('broken click') end)
+    )");
+    Tap(kButton);
+    EXPECT_EQ(Journal(), "boom");
 }
 
 TEST_F(RelaysTest, PanelClicksByNameAndTheirMistakes) {

@@ -16,6 +16,7 @@
 #include "platform/system/StoredSettings.h"
 #include "script/bindings/BindingFixture.h"
 #include "services/MyGameAnalyticsMgr.h"
+#include "support/AnalyticsKeys.h"
 #include "support/LoopbackHttpServer.h"
 
 namespace tovrin {
@@ -24,8 +25,8 @@ namespace {
 using Json = nlohmann::ordered_json;
 using M = MyGameAnalyticsMgr;
 
-constexpr const char* kKey = "0123456789abcdef0123456789abcdef";
-constexpr const char* kIv = "fedcba9876543210";
+using test::kIv;
+using test::kKey;
 
 class MyGameAnalyticsMgrTest : public test::BindingFixture {
   protected:

@@ -13,6 +13,7 @@
 #include "platform/resource/AssetBundleManifest.h"
 #include "platform/resource/BundleArchive.h"
 #include "support/AssetFixtures.h"
+#include "support/PackedFiles.h"
 #include "support/TempDir.h"
 
 namespace fs = std::filesystem;
@@ -48,18 +49,8 @@ std::map<std::string, std::string> Fixture() {
     };
 }
 
-std::vector<std::string> EntriesOf(const fs::path& bundle) {
-    std::string error;
-    auto archive = zindle::BundleArchive::OpenFile(bundle, &error);
-    return archive ? archive->EntryNames() : std::vector<std::string>{error};
-}
-
-std::map<std::string, std::string> Snapshot(const fs::path& root) {
-    std::map<std::string, std::string> files;
-    for (const std::string& file : FileTree::List(root).files)
-        files[file] = FileTree::Read(root / file, file);
-    return files;
-}
+using test::EntriesOf;
+using test::Snapshot;
 
 class AssetBundlePackerTest : public ::testing::Test {
   protected:

@@ -11,6 +11,7 @@
 #include "pack/FileTree.h"
 #include "pack/PackError.h"
 #include "platform/resource/BundleArchive.h"
+#include "support/PackedFiles.h"
 #include "support/RunCommand.h"
 #include "support/TempDir.h"
 
@@ -30,20 +31,8 @@ const std::map<std::string, std::string> kSources = {
     {"config/deployment.json", "{\"versionUrl\": \"http://127.0.0.1\"}\n"},
 };
 
-// Every file below `root` with its bytes, keyed by relative path.
-std::map<std::string, std::string> Snapshot(const fs::path& root) {
-    std::map<std::string, std::string> files;
-    for (const std::string& file : FileTree::List(root).files) {
-        files[file] = FileTree::Read(root / file, file);
-    }
-    return files;
-}
-
-std::vector<std::string> EntriesOf(const fs::path& bundle) {
-    std::string error;
-    auto archive = zindle::BundleArchive::OpenFile(bundle, &error);
-    return archive ? archive->EntryNames() : std::vector<std::string>{error};
-}
+using test::EntriesOf;
+using test::Snapshot;
 
 class PackerTest : public ::testing::Test {
   protected:

@@ -16,16 +16,17 @@
 #include "platform/system/StoredSettings.h"
 #include "script/bindings/BindingFixture.h"
 #include "services/MyGameAnalyticsMgr.h"
+#include "support/AnalyticsKeys.h"
 #include "support/LoopbackHttpServer.h"
 
 namespace tovrin {
 namespace {
 
-using Json = nlohmann::json;
+using PlainJson = nlohmann::json;
 using M = MyGameAnalyticsMgr;
 
-constexpr const char* kKey = "0123456789abcdef0123456789abcdef";
-constexpr const char* kIv = "fedcba9876543210";
+using test::kIv;
+using test::kKey;
 
 class StatsServerTest : public test::BindingFixture {
   protected:
@@ -84,7 +85,7 @@ TEST_F(StatsServerTest, RecordsAndScoresFromTheGameLandInTheDatabaseAndTheLeader
     Eval("mgr:SetRank('900', '16')");  // lower than the stored score: kept as it was
     Eval("reply = nil mgr:GetRank(10, function(body) reply = body end)");
     Settle();
-    const auto reply = Json::parse(scripts.GetGlobal("reply").AsString());
+    const auto reply = PlainJson::parse(scripts.GetGlobal("reply").AsString());
     EXPECT_EQ(reply["code"], "200");
     ASSERT_EQ(reply["data"]["top"].size(), 2u);
     EXPECT_EQ(reply["data"]["top"][0]["uid"], "other-player");

@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "pack/Counted.h"
 #include "pack/FileTree.h"
 #include "pack/PackError.h"
 #include "platform/base/Hash128.h"
@@ -18,10 +19,6 @@ namespace fs = std::filesystem;
 
 namespace tovrin::pack {
 namespace {
-
-std::string Counted(std::size_t count, const std::string& noun) {
-    return std::to_string(count) + " " + noun + (count == 1 ? "" : "s");
-}
 
 std::string Joined(const std::vector<std::string>& parts, const std::string& separator) {
     std::string joined;

@@ -4,6 +4,7 @@
 #include <set>
 #include <stdexcept>
 
+#include "pack/Counted.h"
 #include "pack/FileTree.h"
 #include "pack/PackError.h"
 #include "platform/lua/ScriptBundles.h"
@@ -15,10 +16,6 @@ namespace tovrin::pack {
 namespace {
 
 constexpr std::string_view kScriptExtension = ".lua";
-
-std::string Counted(std::size_t count, const std::string& noun) {
-    return std::to_string(count) + " " + noun + (count == 1 ? "" : "s");
-}
 
 std::string JoinedKeys() {
     std::string joined;

@@ -1,5 +1,7 @@
 #include "platform/audio/AudioClip.h"
 
+#include "platform/base/ErrorOut.h"
+
 #include <SDL.h>
 #include <vorbis/vorbisfile.h>
 
@@ -25,10 +27,6 @@ std::optional<SampleFormat> FormatOf(SDL_AudioFormat format) {
         default:
             return std::nullopt;
     }
-}
-
-void SetError(std::string* error, std::string text) {
-    if (error) *error = std::move(text);
 }
 
 // Reading an Ogg stream out of memory.

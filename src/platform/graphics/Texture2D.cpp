@@ -1,5 +1,7 @@
 #include "platform/graphics/Texture2D.h"
 
+#include "platform/base/ErrorOut.h"
+
 #include <SDL.h>
 #include <SDL_image.h>
 
@@ -13,10 +15,6 @@ struct SurfaceFree {
     void operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
 };
 using Surface = std::unique_ptr<SDL_Surface, SurfaceFree>;
-
-void SetError(std::string* error, std::string text) {
-    if (error) *error = std::move(text);
-}
 
 // A write-only stream that appends to a string: SDL's memory streams need their size up front,
 // and the size of a PNG is known only once it is written.

@@ -1,6 +1,7 @@
 #include "platform/physics/BoxCollider2D.h"
 
 #include "platform/base/Log.h"
+#include "platform/physics/FiniteVector.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/physics/internal/PhysicsBody2D.h"
 #include "platform/scene/Engine.h"
@@ -25,10 +26,6 @@ bool Accept(const BoxCollider2D& self, const char* what, bool ok) {
                      "; the field keeps its value");
     }
     return ok;
-}
-
-bool IsFinite(glm::vec2 value) {
-    return std::isfinite(value.x) && std::isfinite(value.y);
 }
 
 std::string Shown(glm::vec2 value) {

@@ -1,6 +1,7 @@
 #include "platform/physics/Rigidbody2D.h"
 
 #include "platform/base/Log.h"
+#include "platform/physics/FiniteVector.h"
 #include "platform/physics/internal/PhysicsBody2D.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Scene.h"
@@ -15,10 +16,6 @@ namespace zindle {
 namespace {
 
 constexpr float kDegreesPerRadian = 57.2957795130823f;
-
-bool IsFinite(glm::vec2 value) {
-    return std::isfinite(value.x) && std::isfinite(value.y);
-}
 
 /// Settings reach Box2D only as finite numbers; anything else is refused with a warning.
 bool Accept(const Rigidbody2D& self, const char* what, bool ok) {

@@ -1,5 +1,7 @@
 #include "platform/resource/AssetBundleManifest.h"
 
+#include "platform/base/ErrorOut.h"
+
 #include <set>
 
 #include <nlohmann/json.hpp>
@@ -8,10 +10,6 @@ namespace zindle {
 namespace {
 
 using Json = nlohmann::ordered_json;
-
-void SetError(std::string* error, std::string text) {
-    if (error) *error = std::move(text);
-}
 
 bool ReadNames(const Json& record, const char* key, std::vector<std::string>& names) {
     if (!record.contains(key)) return true;

@@ -1,5 +1,7 @@
 #include "platform/resource/BundleArchive.h"
 
+#include "platform/base/ErrorOut.h"
+
 #include <zip.h>
 
 #include <algorithm>
@@ -15,10 +17,6 @@ constexpr int kOpenFlags = ZIP_RDONLY | ZIP_CHECKCONS;
 // A damaged directory can claim any size; reserving at most this much keeps a lying header from
 // turning into a huge allocation before the read itself fails.
 constexpr zip_uint64_t kMaxReserve = 16u << 20;
-
-void SetError(std::string* error, std::string text) {
-    if (error) *error = std::move(text);
-}
 
 std::string ErrorText(int code) {
     zip_error_t details;

@@ -1,5 +1,7 @@
 #include "platform/system/DeploymentSettings.h"
 
+#include "platform/system/QuotedPath.h"
+
 #include <charconv>
 #include <fstream>
 #include <sstream>
@@ -8,12 +10,8 @@ namespace zindle {
 
 namespace {
 
-std::string Quoted(const std::filesystem::path& path) {
-    return "\"" + path.string() + "\"";
-}
-
 [[noreturn]] void Fail(const std::filesystem::path& file, const std::string& problem) {
-    throw DeploymentSettingsError("Deployment settings file " + Quoted(file) + " " + problem);
+    throw DeploymentSettingsError("Deployment settings file " + QuotedPath(file) + " " + problem);
 }
 
 }  // namespace
@@ -85,10 +83,10 @@ bool DeploymentSettings::Has(std::string_view key) const {
 
 std::string DeploymentSettings::Describe() const {
     if (file_.empty()) return "Deployment settings: none";
-    if (!fileFound_) return "Deployment settings: none (" + Quoted(file_) + " not found)";
+    if (!fileFound_) return "Deployment settings: none (" + QuotedPath(file_) + " not found)";
     std::string keys;
     for (auto& [key, value] : values_.items()) keys += (keys.empty() ? "" : ", ") + key;
-    return "Deployment settings from " + Quoted(file_) + ": " +
+    return "Deployment settings from " + QuotedPath(file_) + ": " +
            (keys.empty() ? std::string("no keys") : keys);
 }
 

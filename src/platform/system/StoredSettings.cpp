@@ -12,16 +12,13 @@
 
 #include "platform/base/Log.h"
 #include "platform/scene/Engine.h"
+#include "platform/system/QuotedPath.h"
 
 namespace zindle {
 
 namespace {
 
 using nlohmann::json;
-
-std::string Quoted(const std::filesystem::path& path) {
-    return "\"" + path.string() + "\"";
-}
 
 /// The text with every invalid UTF-8 sequence replaced, as the JSON writer would; the file and
 /// memory must agree, so values are cleaned before they are stored.
@@ -86,7 +83,7 @@ std::string ReplaceFileAtomically(const std::filesystem::path& file, const std::
     if (folder.empty()) folder = ".";
     std::error_code error;
     std::filesystem::create_directories(folder, error);
-    if (error) return "cannot create folder " + Quoted(folder) + ": " + error.message();
+    if (error) return "cannot create folder " + QuotedPath(folder) + ": " + error.message();
 
     std::string pattern = (folder / (file.filename().string() + ".XXXXXX")).string();
     int fd = ::mkstemp(pattern.data());
@@ -136,7 +133,7 @@ void StoredSettings::Load() {
 
     std::string text, problem;
     if (!ReadWholeFile(file_, text, problem)) {
-        Log::Error("Stored settings file " + Quoted(file_) + " cannot be read: " + problem +
+        Log::Error("Stored settings file " + QuotedPath(file_) + " cannot be read: " + problem +
                    "; starting with no settings");
         return;
     }
@@ -151,9 +148,9 @@ void StoredSettings::Load() {
         std::filesystem::path aside = file_;
         aside += ".corrupt";
         std::filesystem::rename(file_, aside, error);
-        Log::Error("Stored settings file " + Quoted(file_) + " is corrupt: " + problem +
+        Log::Error("Stored settings file " + QuotedPath(file_) + " is corrupt: " + problem +
                    (error ? "; it cannot be moved aside (" + error.message() + ")"
-                          : "; it was moved to " + Quoted(aside)) +
+                          : "; it was moved to " + QuotedPath(aside)) +
                    "; starting with no settings");
         return;
     }
@@ -253,7 +250,7 @@ bool StoredSettings::WriteLocked() {
     std::string problem = ReplaceFileAtomically(file_, document.dump(2) + "\n");
     unsaved_ = !problem.empty();
     if (unsaved_)
-        Log::Error("Stored settings could not be written to " + Quoted(file_) + ": " + problem);
+        Log::Error("Stored settings could not be written to " + QuotedPath(file_) + ": " + problem);
     return !unsaved_;
 }
 

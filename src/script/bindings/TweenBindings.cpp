@@ -3,8 +3,8 @@
 // OnComplete is held by its tween and dropped with it.
 
 #include "platform/lua/ScriptHost.h"
-#include "platform/scene/Transform.h"
 #include "platform/scene/Engine.h"
+#include "platform/scene/Transform.h"
 #include "platform/tween/Ease.h"
 #include "platform/tween/Tween.h"
 #include "platform/tween/TweenSystem.h"
@@ -21,7 +21,7 @@ zindle::TweenSystem& Tweens() {
     return zindle::TweenSystem::Of(zindle::Engine::Current());
 }
 
-void RegisterEnums(ScriptHost& host) {
+void RegisterTweenEnums(ScriptHost& host) {
     using zindle::Ease;
     std::vector<std::pair<std::string, std::int64_t>> eases;
     for (Ease ease : {Ease::Linear, Ease::InQuad, Ease::OutQuad, Ease::OutSine, Ease::OutBack}) {
@@ -98,7 +98,7 @@ void RegisterEntryPoints(ScriptHost& host) {
 }  // namespace
 
 void RegisterTweens(ScriptHost& host) {
-    RegisterEnums(host);
+    RegisterTweenEnums(host);
     RegisterTweener(host);
     RegisterEntryPoints(host);
 }

@@ -22,7 +22,7 @@ std::pair<std::string, std::int64_t> Entry(const char* name, E value) {
     return {name, static_cast<std::int64_t>(value)};
 }
 
-void RegisterEnums(ScriptHost& host) {
+void RegisterGraphicEnums(ScriptHost& host) {
     auto module = host.Module(zindle::lua::kEngineUIModule);
     module.Enum("ImageType",
                 {Entry("Simple", Image::Type::Simple), Entry("Sliced", Image::Type::Sliced),
@@ -44,7 +44,7 @@ void RegisterEnums(ScriptHost& host) {
 }  // namespace
 
 void RegisterUiGraphics(ScriptHost& host) {
-    RegisterEnums(host);
+    RegisterGraphicEnums(host);
     auto module = host.Module(zindle::lua::kEngineUIModule);
     module.Class<Graphic>("Graphic")
         .Base<zindle::Behaviour>()

@@ -18,7 +18,7 @@ namespace {
 using tovrin::test::ScreenPixels;
 using tovrin::test::TempDir;
 
-constexpr Rgba8 kBlack{0, 0, 0, 255};
+constexpr Rgba8 kOpaqueBlack{0, 0, 0, 255};
 
 class ScoreLabel : public Behaviour {
   protected:

@@ -49,7 +49,7 @@ class Linker : public Behaviour {
   public:
     Handle<SceneObject> target;
     Handle<Transform> anchor;
-    Handle<class Marker> marker;
+    Handle<class PeerMarker> marker;
     Handle<Component> any;
     std::vector<Handle<SceneObject>> targets;
     std::shared_ptr<Picture> picture;
@@ -57,7 +57,7 @@ class Linker : public Behaviour {
 };
 
 /// Logs its engine moments, with what its fields hold by then.
-class Marker : public Behaviour {
+class PeerMarker : public Behaviour {
   public:
     std::string label;
     Handle<SceneObject> peer;
@@ -125,9 +125,9 @@ class SceneFileTest : public ::testing::Test {
             .Field("targets", &Linker::targets)
             .Field("picture", &Linker::picture)
             .Field("prefab", &Linker::prefab);
-        registry.Register<Marker>("Tests.Marker")
-            .Field("label", &Marker::label)
-            .Field("peer", &Marker::peer);
+        registry.Register<PeerMarker>("Tests.Marker")
+            .Field("label", &PeerMarker::label)
+            .Field("peer", &PeerMarker::peer);
         registry.Register<Plain>("Tests.Plain");
         options.registry = &registry;
         options.assets = &assets;
@@ -258,7 +258,7 @@ TEST_F(SceneFileTest, ReferencesFindTheFirstObjectOnEachPathAndTheNamedComponent
 
     EXPECT_EQ(linker.target.Get(), &firstPanel);
     EXPECT_EQ(linker.anchor.Get(), &canvas);
-    EXPECT_EQ(linker.marker, box.GetComponent<Marker>());
+    EXPECT_EQ(linker.marker, box.GetComponent<PeerMarker>());
     EXPECT_EQ(linker.any, box.GetComponent<Plain>());
     ASSERT_EQ(linker.targets.size(), 3u);
     EXPECT_EQ(linker.targets[0].Get(), &box);
@@ -503,7 +503,7 @@ TEST_F(SceneFileTest, SavingRefusesWhatItCannotName) {
          "components": [{"type": "Tests.Marker"}]}]})",
                                                           "save.json"),
                                          "save.json", options)[0];
-    auto marker = root->GetComponent<Marker>();
+    auto marker = root->GetComponent<PeerMarker>();
     SceneObject& hiddenTwin = root->GetTransform().GetChild(1).GetSceneObject();
     auto outside = SceneObject::CreateDetached("Outside");
 
@@ -544,7 +544,7 @@ TEST_F(SceneFileTest, SaveToFileWritesADocumentThatLoadsAgain) {
     auto file = dir.Path() / "T.prefab.json";
     SceneFile::SaveToFile(file, {root.get()}, options);
     auto again = SceneFile::LoadTemplate(file, options);
-    auto marker = again->GetComponent<Marker>();
+    auto marker = again->GetComponent<PeerMarker>();
     ASSERT_TRUE(marker);
     EXPECT_EQ(marker->label, "x");
     EXPECT_EQ(marker->peer.Get(), &again->GetTransform().GetChild(0).GetSceneObject());
