@@ -6,14 +6,13 @@
 
 #include <string>
 
+#include "support/PlayerPaths.h"
 #include "support/RunCommand.h"
 #include "support/TempDir.h"
 
 namespace tovrin::test {
 namespace {
 
-const std::string kPlayer = std::string(TOVRIN_BINARY_DIR) + "/bin/tovrin";
-const std::string kGame = std::string(TOVRIN_BINARY_DIR) + "/game";
 const std::string kCardDrag = std::string(TOVRIN_SOURCE_DIR) + "/content/input/card-drag.txt";
 
 TEST(SampleWidgetsTest, AScriptedDragPutsARoleCardOnATargetAndTheScriptsSeeIt) {

@@ -12,6 +12,7 @@
 #include "platform/scene/Scene.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "support/LandingRecorder.h"
 #include "support/StageFixture.h"
 
 namespace tovrin {
@@ -19,18 +20,7 @@ namespace {
 
 using zindle::SceneObject;
 
-/// Notes where its object is when it is destroyed.
-class LandingRecorder : public zindle::Behaviour {
-  public:
-    explicit LandingRecorder(std::vector<glm::vec3>* landings) : landings_(landings) {}
-    std::shared_ptr<zindle::Component> MakeCopy() const override { return CopyOf(*this); }
-
-  protected:
-    void OnDestroy() override { landings_->push_back(GetTransform().GetPosition()); }
-
-  private:
-    std::vector<glm::vec3>* landings_;
-};
+using test::LandingRecorder;
 
 class EnemyTest : public test::StageFixture {
   protected:
