@@ -9,7 +9,9 @@
 namespace tovrin {
 
 void ParticleAutoDestruction::Start() {
+    // Only the systems running at start are waited for: one switched off then may never stop.
     systems = GetSceneObject().GetComponentsInChildren<zindle::ParticleSystem>();
+    std::erase_if(systems, [](const auto& system) { return !system->IsActiveAndEnabled(); });
 }
 
 void ParticleAutoDestruction::Update() {
