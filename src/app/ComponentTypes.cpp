@@ -11,6 +11,7 @@
 #include "delivery/GameManager.h"
 #include "delivery/ThreadManager.h"
 #include "gameplay/GameplayComponentTypes.h"
+#include "gameplay/TargetComponentTypes.h"
 #include "platform/audio/AudioAssetKinds.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
@@ -31,6 +32,7 @@
 #include "ui/LoadingComponent.h"
 #include "ui/PanelManager.h"
 #include "ui/TipsManager.h"
+#include "ui/WidgetComponentTypes.h"
 
 namespace tovrin::app {
 
@@ -84,6 +86,7 @@ void RegisterScriptTypes(zindle::ComponentRegistry& registry) {
 
 void RegisterUiTypes(zindle::ComponentRegistry& registry) {
     registry.Register<LoadingComponent>("LoadingComponent");
+    RegisterWidgetComponentTypes(registry);
 }
 
 void RegisterServiceTypes(zindle::ComponentRegistry& registry) {
@@ -103,6 +106,7 @@ void RegisterComponentTypes() {
         RegisterUiTypes(registry);
         RegisterServiceTypes(registry);
         RegisterGameplayComponentTypes(registry);
+        RegisterTargetComponentTypes(registry);
     });
 }
 

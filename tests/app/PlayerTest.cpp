@@ -11,14 +11,12 @@
 
 #include "platform/graphics/Texture2D.h"
 #include "platform/system/StoredSettings.h"
+#include "support/PlayerPaths.h"
 #include "support/RunCommand.h"
 #include "support/TempDir.h"
 
 namespace tovrin::test {
 namespace {
-
-const std::string kPlayer = std::string(TOVRIN_BINARY_DIR) + "/bin/tovrin";
-const std::string kGame = std::string(TOVRIN_BINARY_DIR) + "/game";
 
 // `environment` prefixes the command (env's syntax), for the window's video driver.
 CommandResult Play(const std::string& appData, const TempDir& data, const std::string& extra,

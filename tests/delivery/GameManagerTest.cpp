@@ -17,25 +17,20 @@
 #include "platform/base/Log.h"
 #include "platform/lua/ScriptHost.h"
 #include "platform/scene/Scene.h"
+#include "platform/system/Application.h"
 #include "platform/system/StoredSettings.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
-#include "platform/system/Application.h"
 #include "script/LuaManager.h"
 #include "support/ContentFixture.h"
+#include "support/MessageLog.h"
 
 namespace tovrin {
 namespace {
 
 namespace fs = std::filesystem;
 
-// Records every "UpdateMessage" body and every progress text the loading screen shows.
-struct MessageLog : IView {
-    std::vector<std::string> bodies;
-    void OnMessage(const IMessage& message) override {
-        bodies.push_back(message.Body().value_or(""));
-    }
-};
+using test::MessageLog;
 
 class GameManagerTest : public ::testing::Test {
   protected:

@@ -22,24 +22,14 @@
 #include "platform/system/Application.h"
 #include "support/ContentFixture.h"
 #include "support/LoopbackHttpServer.h"
+#include "support/MessageLog.h"
 
 namespace tovrin {
 namespace {
 
 namespace fs = std::filesystem;
 
-struct MessageLog : IView {
-    std::mutex mutex;
-    std::vector<std::string> bodies;
-    void OnMessage(const IMessage& message) override {
-        std::lock_guard lock(mutex);
-        bodies.push_back(message.Body().value_or(""));
-    }
-    bool Has(const std::string& body) {
-        std::lock_guard lock(mutex);
-        return std::find(bodies.begin(), bodies.end(), body) != bodies.end();
-    }
-};
+using test::MessageLog;
 
 class DeliveryTest : public ::testing::Test {
   protected:

@@ -1,6 +1,8 @@
 -- The game's entry point: the boot calls Game.OnInitOK() once the bundle manifest is loaded.
 
 require "Logic/Stage"
+require "Logic/Targets"
+require "Logic/Widgets"
 
 Game = {}
 
@@ -15,6 +17,7 @@ end
 function Game.OnInitOK()
     local boot = BootManager()
     Util.Log("Game: version " .. boot:GetGameVersionName() .. " (code " .. boot:GetGameVersion() .. ")")
+    Widgets.OnInitOK()
     coroutine.start(function()
         -- The loading screen stays up for a moment, as it would while the first screen loads.
         coroutine.wait(0.5)
@@ -24,7 +27,8 @@ function Game.OnInitOK()
         -- Without a window nobody closes the game: end the run once the stage has played and
         -- the screens have had time for a scripted visit.
         if Application.isBatchMode then
-            coroutine.wait(math.max(Stage.HeadlessSeconds, Game.HeadlessSeconds))
+            coroutine.wait(math.max(Stage.HeadlessSeconds, Game.HeadlessSeconds,
+                Widgets.HeadlessSeconds))
             Util.Log("Game: headless run finished")
             Application.Quit()
         end

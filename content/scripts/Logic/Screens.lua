@@ -68,6 +68,7 @@ function Screens.Open()
         local behaviour = Behaviour(panel)
         behaviour:AddClick(Util.Child(panel, "BtnInfo"), OpenInfo)
         behaviour:AddClick(Util.Child(panel, "BtnPlay"), Play)
+        Widgets.OnMainPanel(panel)
         panels:ShowOpenEffect(panel, 1)
         Util.Log("Screens: MainPanel open; only the main screen shows: " ..
             tostring(panels:IsBeMainPanel()))

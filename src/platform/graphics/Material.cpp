@@ -25,8 +25,13 @@ MaterialDescription MaterialDescription::Parse(std::string_view text, std::strin
                 field_detail::ReadNumbers(value, &description.color.r, 4, 3, "colour");
             } else if (key == "texture") {
                 if (!value.is_null()) description.texture = field_detail::ReadAssetForm(value);
+            } else if (key == "renderQueue") {
+                if (!value.is_number_integer())
+                    Fail(fileName, "\"renderQueue\" must be an integer");
+                description.renderQueue = value.get<int>();
             } else {
-                Fail(fileName, "unknown member \"" + key + "\" (known: shader, color, texture)");
+                Fail(fileName,
+                     "unknown member \"" + key + "\" (known: shader, color, texture, renderQueue)");
             }
         } catch (const FieldError& error) {
             Fail(fileName, "\"" + key + "\": " + error.what());
@@ -40,7 +45,8 @@ Material::Material(std::string name, MaterialDescription description,
     : shader_(std::move(description.shader)),
       color_(description.color),
       texture_(std::move(texture)),
-      textureRef_(std::move(description.texture)) {
+      textureRef_(std::move(description.texture)),
+      renderQueue_(description.renderQueue) {
     SetName(std::move(name));
 }
 

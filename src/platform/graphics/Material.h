@@ -2,9 +2,9 @@
 // A material: which shader draws with it, a tint colour and a main texture. Stored as a small
 // JSON file ("*.mat.json"):
 //   { "shader": "UI/Default", "color": [1, 0.5, 0, 1],
-//     "texture": {"asset": "dot", "bundle": "ui/common"} }
-// Every member is optional ("Default", white, no texture); "texture" is in the asset form of
-// scene files ({"asset", "bundle"} or {"resource"}) or null. Other members are errors.
+//     "texture": {"asset": "dot", "bundle": "ui/common"}, "renderQueue": 3100 }
+// Every member is optional ("Default", white, no texture, queue 3000); "texture" is in the asset
+// form of scene files ({"asset", "bundle"} or {"resource"}) or null. Other members are errors.
 
 #include <memory>
 #include <stdexcept>
@@ -29,6 +29,7 @@ struct MaterialDescription {
     std::string shader = "Default";
     Color color = Color::White();
     AssetRef texture;  ///< empty when the material has none
+    int renderQueue = 3000;
 
     /// Parses a material file. Throws MaterialFileError naming `fileName`.
     static MaterialDescription Parse(std::string_view text, std::string_view fileName);
@@ -36,6 +37,9 @@ struct MaterialDescription {
 
 class Material : public Object {
   public:
+    /// The queue of transparent things, the UI's among them.
+    static constexpr int kDefaultRenderQueue = 3000;
+
     explicit Material(std::string name, MaterialDescription description = {},
                       std::shared_ptr<Texture2D> texture = nullptr);
 
@@ -46,6 +50,10 @@ class Material : public Object {
     /// The main texture, or null. The material holds it.
     const std::shared_ptr<Texture2D>& mainTexture() const { return texture_; }
     void setMainTexture(std::shared_ptr<Texture2D> texture) { texture_ = std::move(texture); }
+    /// Things seen by one camera with the same sorting order draw in increasing queue: a
+    /// material above 3000 draws over the UI of its camera, one below it under the UI.
+    int renderQueue() const { return renderQueue_; }
+    void setRenderQueue(int queue) { renderQueue_ = queue; }
     /// The name of the texture as the file gave it (empty when none).
     const AssetRef& textureRef() const { return textureRef_; }
 
@@ -54,6 +62,7 @@ class Material : public Object {
     Color color_;
     std::shared_ptr<Texture2D> texture_;
     AssetRef textureRef_;
+    int renderQueue_ = kDefaultRenderQueue;
 };
 
 }  // namespace zindle

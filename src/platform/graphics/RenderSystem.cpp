@@ -10,7 +10,6 @@
 namespace zindle {
 namespace {
 
-constexpr Color kLabelColor = Color::White();
 constexpr Color kLabelShadow{0.0f, 0.0f, 0.0f, 0.8f};
 constexpr float kShadowOffset = 2.0f;
 
@@ -67,15 +66,17 @@ void RenderSystem::AppendGuiLabels(DrawList& list, const std::vector<GuiLabel>& 
     for (const GuiLabel& label : labels) {
         DrawText text;
         text.text = label.text;
-        text.fontSize = kGuiLabelFontSize;
+        text.fontSize = label.style.fontSize > 0 ? label.style.fontSize : kGuiLabelFontSize;
         text.alignment = TextAlignment::UpperLeft;
         text.wrap = true;
-        text.rect = Rect{label.rect.x + kShadowOffset, label.rect.y + kShadowOffset,
-                         label.rect.width, label.rect.height};
-        text.color = kLabelShadow;
-        list.AddText(text);
+        if (label.style.shadow) {
+            text.rect = Rect{label.rect.x + kShadowOffset, label.rect.y + kShadowOffset,
+                             label.rect.width, label.rect.height};
+            text.color = kLabelShadow;
+            list.AddText(text);
+        }
         text.rect = label.rect;
-        text.color = kLabelColor;
+        text.color = label.style.textColor;
         list.AddText(std::move(text));
     }
 }

@@ -60,8 +60,8 @@ class RenderSystem {
     /// The window's pointer and quit events of this frame; all false when offscreen.
     const InputEvents& Input() const { return input_; }
 
-    /// Appends `labels` to `list` as white texts with a dark shadow, upper-left in their
-    /// rectangles, wrapped at their width.
+    /// Appends `labels` to `list` in their styles (by default white texts of kGuiLabelFontSize
+    /// with a dark shadow), upper-left in their rectangles, wrapped at their width.
     static void AppendGuiLabels(DrawList& list, const std::vector<GuiLabel>& labels);
 
   private:

@@ -261,9 +261,23 @@ void Renderer::PollEvents(InputEvents& events) {
                     events.pointerReleased = true;
                 }
                 break;
+            case SDL_WINDOWEVENT:
+                if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
+                    event.window.event == SDL_WINDOWEVENT_MINIMIZED) {
+                    if (events.pointerHeld) events.pointerCanceled = true;
+                    events.pointerHeld = false;
+                }
+                break;
             default:
                 break;
         }
+    }
+    // A release outside the window reaches us only while the window captures the mouse; ask
+    // the system for the button when the pointer is away.
+    if (events.pointerHeld && SDL_GetMouseFocus() != window_ &&
+        (SDL_GetGlobalMouseState(nullptr, nullptr) & SDL_BUTTON_LMASK) == 0) {
+        events.pointerHeld = false;
+        events.pointerReleased = true;
     }
 }
 

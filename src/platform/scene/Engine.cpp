@@ -27,6 +27,8 @@ const char* PhaseName(FramePhase phase) {
             return "frame system";
         case FramePhase::Render:
             return "render hook";
+        case FramePhase::Paused:
+            return "pause hook";
     }
     return "hook";
 }
@@ -158,6 +160,7 @@ void Engine::SetPaused(bool paused) {
     if (paused == paused_) return;
     paused_ = paused;
     ForEachBehaviour([&](Behaviour& behaviour) { behaviour.SendApplicationPause(paused); });
+    if (paused) RunHooks(FramePhase::Paused);
 }
 
 Engine::HookId Engine::AddHook(FramePhase phase, std::function<void()> hook) {

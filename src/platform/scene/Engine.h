@@ -27,6 +27,7 @@ enum class FramePhase {
     Input,            // once per frame, after the physics steps: input and UI events
     Systems,          // once per frame, after Update and routines: tweens and the like
     Render,           // once per frame, after LateUpdate and the immediate-mode pass
+    Paused,           // when SetPaused(true) pauses the application, after the behaviours heard it
 };
 
 /// One engine per process or test. Constructing a second while one is alive throws
@@ -82,7 +83,7 @@ class Engine {
     bool QuitRequested() const { return quitRequested_; }
 
     /// Application pause notification: sends OnApplicationPause(paused) to every active and
-    /// enabled behaviour when the state changes.
+    /// enabled behaviour when the state changes; on pausing, then runs the Paused hooks.
     void SetPaused(bool paused);
     bool IsPaused() const { return paused_; }
 

@@ -15,14 +15,18 @@ void ImmediateGui::EndPass() {
     inPass_ = false;
 }
 
-void ImmediateGui::AddLabel(const Rect& rect, std::string_view text) {
-    labels_.push_back({rect, std::string(text)});
+void ImmediateGui::AddLabel(const Rect& rect, std::string_view text, const GUIStyle& style) {
+    labels_.push_back({rect, std::string(text), style});
 }
 
 void GUI::Label(const Rect& rect, std::string_view text) {
+    Label(rect, text, GUIStyle{});
+}
+
+void GUI::Label(const Rect& rect, std::string_view text, const GUIStyle& style) {
     if (!Engine::HasCurrent() || !Engine::Current().Gui().InPass())
         throw std::logic_error("GUI::Label can only be called from OnGUI");
-    Engine::Current().Gui().AddLabel(rect, text);
+    Engine::Current().Gui().AddLabel(rect, text, style);
 }
 
 }  // namespace zindle

@@ -12,6 +12,7 @@ Input& Input::Install(Engine& engine) {
     engine.SetService(std::make_unique<Input>());
     Input& input = engine.Service<Input>();
     engine.AddHook(FramePhase::Input, [&input] { input.BeginFrame(); });
+    engine.AddHook(FramePhase::Paused, [&input] { input.CancelAllPointers(); });
     return input;
 }
 
@@ -47,6 +48,17 @@ void Input::ReleaseButton(int button) {
     if (!state.held) return;
     state.held = false;
     state.up = true;
+    // A press and a plain release after a cancel in one frame end as a plain release.
+    state.canceled = false;
+}
+
+void Input::CancelAllPointers() {
+    for (auto& button : fed_.buttons) {
+        if (!button.held) continue;
+        button.held = false;
+        button.up = true;
+        button.canceled = true;
+    }
 }
 
 void Input::BeginTouch(glm::vec2 position) {
@@ -59,7 +71,7 @@ void Input::BeginFrame() {
     frame_ = fed_;
     frame_.previousPosition = previous;
     // The fed side keeps what is held; the edges belong to the frame just latched.
-    for (auto& button : fed_.buttons) button.down = button.up = false;
+    for (auto& button : fed_.buttons) button.down = button.up = button.canceled = false;
 }
 
 bool Input::GetMouseButton(int button) const {
@@ -72,6 +84,10 @@ bool Input::GetMouseButtonDown(int button) const {
 
 bool Input::GetMouseButtonUp(int button) const {
     return frame_.buttons[Index(button)].up;
+}
+
+bool Input::GetMouseButtonCanceled(int button) const {
+    return frame_.buttons[Index(button)].canceled;
 }
 
 int Input::touchCount() const {
@@ -88,7 +104,7 @@ Touch Input::GetTouch(int index) const {
     if (primary.down && primary.held) {
         touch.phase = TouchPhase::Began;
     } else if (primary.up && !primary.held) {
-        touch.phase = TouchPhase::Ended;
+        touch.phase = primary.canceled ? TouchPhase::Canceled : TouchPhase::Ended;
     } else {
         touch.phase =
             pointerDelta() != glm::vec2(0.0f) ? TouchPhase::Moved : TouchPhase::Stationary;

@@ -31,14 +31,16 @@ struct Touch {
 /// show in the one frame.
 ///
 /// Touches mirror the primary button (0): while it is held, or in the frame it was released,
-/// touchCount() is 1 and GetTouch(0) describes it, so mouse and finger drive the game alike.
+/// touchCount() is 1 and GetTouch(0) describes it, so mouse and finger drive the game alike; a
+/// canceled release shows as TouchPhase::Canceled.
 /// Screen coordinates have their origin at the bottom left (a window flips its y). Main thread.
 class Input {
   public:
     static constexpr int kButtonCount = 3;
 
     /// Installs the input of `engine` (an engine service with an input-phase hook that latches
-    /// the frame's state), or returns the one already installed.
+    /// the frame's state, and a pause hook that cancels the pointers), or returns the one
+    /// already installed.
     static Input& Install(Engine& engine);
     /// The input installed in `engine`; throws std::logic_error when none is.
     static Input& Of(const Engine& engine);
@@ -59,6 +61,11 @@ class Input {
     /// With a touch screen the pointer exists only while a finger is down (no hovering); a
     /// mouse (the default) is always present.
     void SetTouchScreen(bool touchScreen) { touchScreen_ = touchScreen; }
+    /// Lets go of every held button as a cancel: the next frame shows it released (an up) and
+    /// canceled, so a press never outlives a lost window focus, an application pause or an
+    /// advert taking the screen. The engine calls it when the application pauses; a window
+    /// calls it on focus loss. Nothing happens for buttons that are free.
+    void CancelAllPointers();
 
     // Reading (the latched frame state).
     glm::vec2 mousePosition() const { return frame_.position; }
@@ -68,6 +75,8 @@ class Input {
     /// Whether the button went down (up) since the previous frame.
     bool GetMouseButtonDown(int button) const;
     bool GetMouseButtonUp(int button) const;
+    /// Whether this frame's release of the button was a cancel (CancelAllPointers).
+    bool GetMouseButtonCanceled(int button) const;
     int touchCount() const;
     /// Throws std::out_of_range unless index < touchCount().
     Touch GetTouch(int index) const;
@@ -86,6 +95,7 @@ class Input {
         bool held = false;
         bool down = false;
         bool up = false;
+        bool canceled = false;
     };
     struct State {
         glm::vec2 position{0.0f};

@@ -21,6 +21,9 @@ struct InputEvents {
     bool pointerPressed = false;
     /// It went up during the frame.
     bool pointerReleased = false;
+    /// The window lost the focus (or was minimised) while the pointer was down: the press is
+    /// canceled, and `pointerHeld` is false from then on.
+    bool pointerCanceled = false;
     /// The window was asked to close; the render system then also calls Engine::RequestQuit.
     bool quitRequested = false;
 
@@ -28,6 +31,7 @@ struct InputEvents {
     void BeginFrame() {
         pointerPressed = false;
         pointerReleased = false;
+        pointerCanceled = false;
         quitRequested = false;
     }
 };

@@ -127,13 +127,21 @@ void EventSystem::Process() {
     bool down = input_.GetMouseButtonDown(0);
     bool up = input_.GetMouseButtonUp(0);
     bool held = input_.GetMouseButton(0);
+    bool canceled = input_.GetMouseButtonCanceled(0);
+    auto release = [&] {
+        if (canceled) {
+            ProcessCancel();
+        } else {
+            ProcessRelease(current);
+        }
+    };
     if (down && up && held) {
         // Released, then pressed again since the previous frame.
-        ProcessRelease(current);
+        release();
         ProcessPress(current);
     } else {
         if (down) ProcessPress(current);
-        if (up) ProcessRelease(current);
+        if (up) release();
     }
 
     if (input_.isTouchScreen() && !held) {
@@ -152,6 +160,9 @@ void EventSystem::DeselectIfSelectionChanged(const Handle<SceneObject>& current)
 
 void EventSystem::ProcessPress(const Handle<SceneObject>& current) {
     PointerEventData& data = *pointer_;
+    // A press whose release never showed (released and pressed again within a frame after a
+    // cancel) still ends before the new one begins.
+    if (data.pointerPress || data.pointerDrag) ProcessCancel();
     data.eligibleForClick = true;
     data.delta = glm::vec2(0.0f);
     data.dragging = false;
@@ -192,6 +203,19 @@ void EventSystem::ProcessRelease(const Handle<SceneObject>& current) {
     } else if (dragged) {
         ExecuteEvents::ExecuteHierarchy(current.Get(), data, EventKind::Drop);
     }
+    data.eligibleForClick = false;
+    if (data.pointerPress) data.lastPress = data.pointerPress;
+    data.pointerPress = {};
+    data.rawPointerPress = {};
+    if (dragged) ExecuteEvents::Execute(data.pointerDrag, data, EventKind::EndDrag);
+    data.dragging = false;
+    data.pointerDrag = {};
+}
+
+void EventSystem::ProcessCancel() {
+    PointerEventData& data = *pointer_;
+    ExecuteEvents::Execute(data.pointerPress, data, EventKind::PointerUp);
+    bool dragged = data.pointerDrag && data.dragging;
     data.eligibleForClick = false;
     if (data.pointerPress) data.lastPress = data.pointerPress;
     data.pointerPress = {};

@@ -28,6 +28,8 @@ namespace zindle::ui {
 ///   3. a release: pointer up to the pressed object; a click to it if the nearest click
 ///      handler under the pointer is that same object and no drag began; else, after a drag, a
 ///      drop to the nearest drop handler under the pointer; then end drag to the drag target;
+///   3a. a canceled release (Input::CancelAllPointers): pointer up to the pressed object and
+///      end drag to the drag target, with no click and no drop;
 ///   4. enter and exit: moving onto a new object sends exit to the objects left and enter to
 ///      the objects entered, up to their common ancestor (a touch screen exits all on
 ///      release);
@@ -78,6 +80,7 @@ class EventSystem {
   private:
     void ProcessPress(const Handle<SceneObject>& current);
     void ProcessRelease(const Handle<SceneObject>& current);
+    void ProcessCancel();
     void ProcessDrag();
     void HandlePointerExitAndEnter(const Handle<SceneObject>& newEnterTarget);
     void DeselectIfSelectionChanged(const Handle<SceneObject>& current);

@@ -1,6 +1,7 @@
 #include "platform/ui/UiComponentTypes.h"
 
 #include "platform/graphics/Camera.h"
+#include "platform/graphics/ObjectRenderer.h"
 #include "platform/graphics/ParticleSystem.h"
 #include "platform/reflect/ComponentRegistry.h"
 #include "platform/ui/Button.h"
@@ -8,6 +9,7 @@
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/ColoredTape.h"
 #include "platform/ui/ContentSizeFitter.h"
+#include "platform/ui/CurvedImage.h"
 #include "platform/ui/GridLayoutGroup.h"
 #include "platform/ui/HorizontalLayoutGroup.h"
 #include "platform/ui/Image.h"
@@ -41,6 +43,16 @@ void RegisterCamera(ComponentRegistry& registry) {
             [](Camera& camera, glm::vec4 r) {
                 camera.setRect({r.x, r.y, r.z, r.w});
             });
+}
+
+void RegisterRenderers(ComponentRegistry& registry) {
+    registry.Register<SpriteRenderer>("ZindleEngine.SpriteRenderer")
+        .Property("sortingOrder", &SpriteRenderer::sortingOrder, &SpriteRenderer::setSortingOrder)
+        .Property("sharedMaterial", &SpriteRenderer::sharedMaterial,
+                  &SpriteRenderer::setSharedMaterial)
+        .Field("sprite", &SpriteRenderer::sprite)
+        .Field("color", &SpriteRenderer::color)
+        .Field("size", &SpriteRenderer::size);
 }
 
 void RegisterParticleSystem(ComponentRegistry& registry) {
@@ -101,6 +113,15 @@ void RegisterGraphics(ComponentRegistry& registry) {
         .Property("fillOrigin", &Image::fillOrigin, &Image::setFillOrigin)
         .Property("fillClockwise", &Image::fillClockwise, &Image::setFillClockwise)
         .Property("preserveAspect", &Image::preserveAspect, &Image::setPreserveAspect);
+    auto curved = registry.Register<CurvedImage>("ZindleEngine.UI.CurvedImage");
+    GraphicFields(curved)
+        .Property("sprite", &CurvedImage::sprite, &CurvedImage::setSprite)
+        .Property("lowerPoints", &CurvedImage::lowerPoints, &CurvedImage::setLowerPoints)
+        .Property("upperPoints", &CurvedImage::upperPoints, &CurvedImage::setUpperPoints)
+        .Property("horizontalSegments", &CurvedImage::horizontalSegments,
+                  &CurvedImage::setHorizontalSegments)
+        .Property("verticalSegments", &CurvedImage::verticalSegments,
+                  &CurvedImage::setVerticalSegments);
     auto text = registry.Register<Text>("ZindleEngine.UI.Text");
     GraphicFields(text)
         .Property("text", &Text::text, &Text::setText)
@@ -183,6 +204,7 @@ void RegisterLayout(ComponentRegistry& registry) {
 
 void RegisterUiComponentTypes(ComponentRegistry& registry) {
     RegisterCamera(registry);
+    RegisterRenderers(registry);
     RegisterParticleSystem(registry);
     RegisterCanvas(registry);
     RegisterGraphics(registry);

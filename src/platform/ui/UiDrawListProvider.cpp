@@ -5,11 +5,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <compare>
 #include <stdexcept>
 #include <vector>
 
 #include "platform/graphics/Camera.h"
 #include "platform/graphics/DrawList.h"
+#include "platform/graphics/ObjectRenderer.h"
 #include "platform/graphics/RenderSystem.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/RectTransform.h"
@@ -31,6 +33,33 @@ Rgba8 WithAlpha(Rgba8 color, float alpha) {
     return color;
 }
 
+/// Where one thing drawn falls in the frame: cameras by depth with overlay canvases last, then
+/// sorting order, then render queue, then renderers before canvases; ties keep their order.
+struct SortKey {
+    int overlay = 0;
+    float cameraDepth = 0.0f;
+    int sortingOrder = 0;
+    int renderQueue = Material::kDefaultRenderQueue;
+    int canvas = 0;
+    auto operator<=>(const SortKey&) const = default;
+};
+
+struct Drawn {
+    SortKey key;
+    const DrawnGraphic* graphic = nullptr;
+    const ObjectRenderer* renderer = nullptr;
+    const Camera* camera = nullptr;
+};
+
+void CollectRenderers(SceneObject& object, std::vector<ObjectRenderer*>& found) {
+    if (object.IsDestroyed() || !object.activeSelf()) return;
+    for (auto& renderer : object.GetComponents<ObjectRenderer>())
+        if (renderer->IsActiveAndEnabled()) found.push_back(renderer.Get());
+    const Transform& transform = object.GetTransform();
+    for (std::size_t i = 0; i < transform.ChildCount(); ++i)
+        CollectRenderers(transform.GetChild(i).GetSceneObject(), found);
+}
+
 }  // namespace
 
 UiDrawListProvider::UiDrawListProvider(Engine& engine) : engine_(engine) {}
@@ -39,13 +68,43 @@ void UiDrawListProvider::AppendTo(DrawList& list) {
     screenHeight_ = Screen::SizeOf(engine_).y;
     Scene& scene = engine_.GetScene();
     Canvas::ForceUpdateCanvases(scene);
-    for (const DrawnGraphic& drawn : CollectDrawOrder(scene)) {
+    const std::vector<DrawnGraphic> graphics = CollectDrawOrder(scene);
+    std::vector<Drawn> order;
+    order.reserve(graphics.size());
+    for (const DrawnGraphic& drawn : graphics) {
         // Fully transparent groups (hidden panels) cost nothing.
         if (drawn.alpha <= 0.0f || !drawn.graphic) continue;
-        if (dynamic_cast<Text*>(drawn.graphic.Get()) != nullptr) {
-            AppendText(list, drawn);
+        SortKey key{drawn.camera ? 0 : 1, drawn.camera ? drawn.camera->depth() : 0.0f,
+                    drawn.canvas ? drawn.canvas->sortingOrder() : 0,
+                    drawn.graphic->material() ? drawn.graphic->material()->renderQueue()
+                                              : Material::kDefaultRenderQueue,
+                    1};
+        order.push_back({key, &drawn, nullptr, nullptr});
+    }
+    std::vector<ObjectRenderer*> renderers;
+    for (auto& root : scene.Roots())
+        if (root) CollectRenderers(*root, renderers);
+    if (!renderers.empty()) {
+        for (Camera* camera : Camera::allCameras()) {
+            for (ObjectRenderer* renderer : renderers) {
+                const int layer = renderer->GetSceneObject().GetLayer();
+                if (layer < 0 || layer > 31 || (camera->cullingMask() & (1 << layer)) == 0)
+                    continue;
+                SortKey key{0, camera->depth(), renderer->sortingOrder(), renderer->renderQueue(),
+                            0};
+                order.push_back({key, nullptr, renderer, camera});
+            }
+        }
+    }
+    std::stable_sort(order.begin(), order.end(),
+                     [](const Drawn& a, const Drawn& b) { return a.key < b.key; });
+    for (const Drawn& item : order) {
+        if (item.renderer != nullptr) {
+            item.renderer->AppendTo(list, *item.camera, screenHeight_);
+        } else if (dynamic_cast<Text*>(item.graphic->graphic.Get()) != nullptr) {
+            AppendText(list, *item.graphic);
         } else {
-            AppendMesh(list, drawn);
+            AppendMesh(list, *item.graphic);
         }
     }
 }

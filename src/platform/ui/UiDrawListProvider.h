@@ -20,7 +20,9 @@ struct DrawnGraphic;
 /// first (Canvas::ForceUpdateCanvases), then each graphic's mesh goes from its rectangle's local
 /// space to world space and on to screen pixels (overlay canvases: world units are pixels from
 /// the bottom left; camera canvases: through the camera). Vertex colours take the canvas-group
-/// alpha. Text graphics become text items over their rectangle instead of their quad. Main
+/// alpha. Text graphics become text items over their rectangle instead of their quad. The
+/// scene's ObjectRenderers draw in the same pass, sorted with the camera canvases as
+/// ObjectRenderer describes (a graphic's material queue counts like a renderer's). Main
 /// thread only; the engine must outlive the provider.
 class UiDrawListProvider : public IDrawListProvider {
   public:

@@ -17,6 +17,7 @@ void FeedWindowInput(const InputEvents& events, Input& input, float screenHeight
     // A tap shorter than a frame shows as both; Input keeps both for the frame.
     if (events.pointerPressed) input.PressButton(0);
     if (events.pointerReleased) input.ReleaseButton(0);
+    if (events.pointerCanceled) input.CancelAllPointers();
     // The frame ends in the window's state: down again after a quick release and press.
     if (events.pointerHeld) {
         input.PressButton(0);

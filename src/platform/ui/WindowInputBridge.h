@@ -10,10 +10,10 @@ struct InputEvents;
 namespace zindle::ui {
 
 /// Adds an Input-phase hook that copies the RenderSystem's InputEvents of the frame (pointer
-/// position, flipped to y upward; presses and releases of the primary button) into the engine's
-/// Input, then installs the Input and the EventSystem after it, so the state fed this frame is
-/// latched and handled this frame. Call it after RenderSystem::Install*; when the Input was
-/// already installed the events show one frame later. Frames with no pointer seen feed nothing.
+/// position, flipped to y upward; presses, releases and cancels of the primary button) into the
+/// engine's Input, then installs the Input and the EventSystem after it, so the state fed this
+/// frame is latched and handled this frame. Call it after RenderSystem::Install*; when the Input
+/// was already installed the events show one frame later. Frames with no pointer seen feed nothing.
 /// Throws std::logic_error when no RenderSystem is installed.
 void InstallWindowInput(Engine& engine);
 

@@ -13,6 +13,10 @@ void RegisterGlobalModule(ScriptHost& host) {
     RegisterBullet(host);
     RegisterTankController(host);
     RegisterMainControl(host);
+    RegisterEnemy(host);
+    RegisterEnemyControl(host);
+    RegisterFish(host);
+    RegisterRankShip(host);
     RegisterGameTools(host);
     RegisterLuaMonoComponent(host);
     RegisterMyGameAnalyticsMgr(host);

@@ -19,6 +19,10 @@ void RegisterRewardedVideoMgr(ScriptHost& host);
 void RegisterBullet(ScriptHost& host);
 void RegisterTankController(ScriptHost& host);
 void RegisterMainControl(ScriptHost& host);
+void RegisterEnemy(ScriptHost& host);
+void RegisterEnemyControl(ScriptHost& host);
+void RegisterFish(ScriptHost& host);
+void RegisterRankShip(ScriptHost& host);
 /// GameTools and the ADDRESSFAM enumeration.
 void RegisterGameTools(ScriptHost& host);
 void RegisterMyGameAnalyticsMgr(ScriptHost& host);

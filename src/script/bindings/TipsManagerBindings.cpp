@@ -1,4 +1,4 @@
-// The TipsManager class; its members are bound as the class gains them.
+// The tips manager as scripts reach it.
 
 #include "platform/lua/ScriptHost.h"
 #include "script/bindings/Registrations.h"
@@ -10,7 +10,8 @@ void RegisterTipsManager(ScriptHost& host) {
     host.Module(zindle::lua::kFrameworkModule)
         .Class<TipsManager>("TipsManager")
         .Base<Manager>()
-        .Constructor<>();
+        .Constructor<>()
+        .Method("ShowTips", &TipsManager::ShowTips);
 }
 
 }  // namespace tovrin::bindings

@@ -54,7 +54,9 @@ void RegisterUiGraphics(ScriptHost& host) {
         .Base<Graphic>()
         .Property("fillAmount", &Image::fillAmount, &Image::setFillAmount)
         .Property("type", &Image::type, &Image::setType)
-        .Property("fillMethod", &Image::fillMethod, &Image::setFillMethod);
+        .Property("fillMethod", &Image::fillMethod, &Image::setFillMethod)
+        .ReadOnly("sprite", &Image::sprite)
+        .ReadOnly("overrideSprite", &Image::overrideSprite);
     module.Class<Text>("Text")
         .Base<Graphic>()
         .Property(

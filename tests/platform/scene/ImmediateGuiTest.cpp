@@ -29,8 +29,8 @@ TEST(ImmediateGuiTest, LabelsOfTheLastPassAreKeptForTheRenderer) {
     Engine engine;
     auto label = SceneObject::Create("View")->AddComponent<StatusLabel>();
     engine.Frame(0.01);
-    EXPECT_THAT(engine.GuiLabels(), ElementsAre(GuiLabel{Rect{10, 120, 960, 50}, "first"},
-                                                GuiLabel{Rect{10, 0, 500, 50}, "note"}));
+    EXPECT_THAT(engine.GuiLabels(), ElementsAre(GuiLabel{Rect{10, 120, 960, 50}, "first", {}},
+                                                GuiLabel{Rect{10, 0, 500, 50}, "note", {}}));
     label->message = "second";
     engine.Frame(0.01);
     ASSERT_EQ(engine.GuiLabels().size(), 2u) << "each pass starts a new list";

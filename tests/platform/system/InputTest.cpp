@@ -68,5 +68,41 @@ TEST_F(InputTest, TouchScreenPointerExistsOnlyWhileTouching) {
     EXPECT_THROW(input.PressButton(3), std::out_of_range);
 }
 
+TEST_F(InputTest, ACancelReleasesEveryHeldButtonOnceAndPausingCancels) {
+    input.BeginTouch({10, 10});
+    input.PressButton(2);
+    engine.Step();
+    input.CancelAllPointers();
+    input.CancelAllPointers();  // nothing left to cancel
+    input.EndTouch();           // a late release of a canceled press is no second up
+    engine.Step();
+    EXPECT_FALSE(input.GetMouseButton(0));
+    EXPECT_TRUE(input.GetMouseButtonUp(0) && input.GetMouseButtonCanceled(0));
+    EXPECT_TRUE(input.GetMouseButtonUp(2) && input.GetMouseButtonCanceled(2));
+    EXPECT_FALSE(input.GetMouseButtonUp(1) || input.GetMouseButtonCanceled(1));
+    EXPECT_EQ(input.GetTouch(0).phase, TouchPhase::Canceled);
+    engine.Step();
+    EXPECT_FALSE(input.GetMouseButtonUp(0) || input.GetMouseButtonCanceled(0));
+
+    // A plain release is no cancel.
+    input.BeginTouch({10, 10});
+    engine.Step();
+    input.EndTouch();
+    engine.Step();
+    EXPECT_TRUE(input.GetMouseButtonUp(0));
+    EXPECT_FALSE(input.GetMouseButtonCanceled(0));
+
+    // Pausing cancels; resuming does not press again.
+    input.BeginTouch({10, 10});
+    engine.Step();
+    engine.SetPaused(true);
+    engine.Step();
+    EXPECT_TRUE(input.GetMouseButtonCanceled(0));
+    engine.SetPaused(false);
+    engine.Step();
+    EXPECT_FALSE(input.GetMouseButton(0));
+    EXPECT_EQ(input.touchCount(), 0);
+}
+
 }  // namespace
 }  // namespace zindle

@@ -215,6 +215,44 @@ TEST_F(EventSystemTest, DragBeginsPastTheThresholdAndCancelsTheClick) {
         << "a drag ends with no click";
 }
 
+TEST_F(EventSystemTest, ACanceledPointerEndsWithOneUpAndAnEndOfDragButNoClickOrDrop) {
+    auto card = Box("Card", {0, 0}, {100, 100});
+    card->AddComponent<EventRecorder>(&log);
+    auto target = Box("Target", {200, 0}, {100, 100});
+    target->AddComponent<DropTarget>(&log);
+
+    Press({0, 0});
+    log.clear();
+    input.CancelAllPointers();
+    engine.Step();
+    EXPECT_THAT(log, ElementsAre("Card.Up")) << "no click after a cancel";
+    log.clear();
+    Release();
+    engine.RunFrames(3);
+    EXPECT_THAT(log, IsEmpty());
+
+    Press({0, 0});
+    MoveTo({200, 0});
+    log.clear();
+    engine.SetPaused(true);  // the application pauses mid-drag
+    engine.Step();
+    EXPECT_THAT(log, ElementsAre("Card.Up", "Card.EndDrag")) << "no drop after a cancel";
+    engine.SetPaused(false);
+    log.clear();
+    engine.RunFrames(3);
+    EXPECT_THAT(log, IsEmpty());
+
+    // Canceled, pressed again and released within one frame: the first press still ends
+    // before the second begins.
+    Press({0, 0});
+    log.clear();
+    input.CancelAllPointers();
+    input.BeginTouch(Screen({0, 0}));
+    input.EndTouch();
+    engine.Step();
+    EXPECT_THAT(log, ElementsAre("Card.Up", "Card.Down", "Card.InitDrag", "Card.Up", "Card.Click"));
+}
+
 TEST_F(EventSystemTest, DragEndsWithDropOnTheObjectUnderThePointer) {
     auto source = Box("Source", {-200, 0}, {100, 100});
     source->AddComponent<EventRecorder>(&log);

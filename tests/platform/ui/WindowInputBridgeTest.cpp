@@ -23,6 +23,7 @@ struct Frame {
     bool held = false;
     bool pressed = false;
     bool released = false;
+    bool canceled = false;
 };
 
 void Feed(Input& input, const Frame& frame) {
@@ -32,6 +33,7 @@ void Feed(Input& input, const Frame& frame) {
     events.pointerHeld = frame.held;
     events.pointerPressed = frame.pressed;
     events.pointerReleased = frame.released;
+    events.pointerCanceled = frame.canceled;
     FeedWindowInput(events, input, kScreenHeight);
     input.BeginFrame();
 }
@@ -64,6 +66,17 @@ TEST(WindowInputBridgeTest, PointerGoesOverFlippedWithItsPressesAndReleases) {
     Feed(untouched, {{300, 300}, false, true, true, false});
     EXPECT_EQ(untouched.mousePosition(), glm::vec2(0, 0));
     EXPECT_FALSE(untouched.GetMouseButton(0));
+}
+
+TEST(WindowInputBridgeTest, LosingTheFocusCancelsThePressOnce) {
+    Input input;
+    Feed(input, {{100, 100}, true, true, true, false});
+    Feed(input, {{100, 100}, true, false, false, false, true});
+    EXPECT_TRUE(input.GetMouseButtonUp(0) && input.GetMouseButtonCanceled(0));
+    // The button comes up later, when the window has the focus again: no second up.
+    Feed(input, {{100, 100}, true, false, false, true});
+    EXPECT_FALSE(input.GetMouseButtonUp(0));
+    EXPECT_FALSE(input.GetMouseButton(0));
 }
 
 TEST(WindowInputBridgeTest, InstallNeedsTheRenderSystemAndSetsUpTheEventSystem) {
