@@ -16,6 +16,7 @@
 #include <system_error>
 
 #include "core/LocalTimestamp.h"
+#include "gameplay/RandomUuid.h"
 #include "platform/base/Log.h"
 #include "platform/scene/Engine.h"
 #include "platform/system/StoredSettings.h"
@@ -138,14 +139,9 @@ std::string GameTools::GetUdid() {
     auto& settings = zindle::StoredSettings::Of(zindle::Engine::Current());
     std::string stored = settings.GetString(kUdidKey);
     if (!stored.empty()) return stored;
-    std::random_device device;
-    std::array<std::uint8_t, 16> bytes{};
-    for (auto& byte : bytes) byte = static_cast<std::uint8_t>(device());
-    bytes[6] = static_cast<std::uint8_t>((bytes[6] & 0x0F) | 0x40);  // version 4
-    bytes[8] = static_cast<std::uint8_t>((bytes[8] & 0x3F) | 0x80);  // RFC 4122 variant
     static constexpr char kHex[] = "0123456789abcdef";
     std::string id;
-    for (auto byte : bytes) {
+    for (auto byte : RandomUuidBytes()) {
         id += kHex[byte >> 4];
         id += kHex[byte & 0x0F];
     }

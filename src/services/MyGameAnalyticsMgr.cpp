@@ -1,11 +1,16 @@
 #include "services/MyGameAnalyticsMgr.h"
 
+#include <array>
 #include <cstring>
 #include <stdexcept>
+#include <system_error>
+#include <utility>
 
 #include "core/AppFacade.h"
 #include "core/LocalTimestamp.h"
 #include "delivery/GameManager.h"
+#include "gameplay/GameTools.h"
+#include "gameplay/RandomUuid.h"
 #include "platform/base/Digest.h"
 #include "platform/base/Log.h"
 #include "platform/net/HttpClient.h"
@@ -13,7 +18,6 @@
 #include "platform/sdk/AnalyticsSdk.h"
 #include "platform/system/Application.h"
 #include "platform/system/DeploymentSettings.h"
-#include "services/DeviceIdentity.h"
 
 namespace tovrin {
 
@@ -26,6 +30,27 @@ std::string MyGameAnalyticsMgr::AesKey;
 std::string MyGameAnalyticsMgr::iv;
 
 namespace {
+
+/// A new random GUID in its standard byte order (first three fields little-endian, the last
+/// eight bytes as they are): the version nibble lands in byte 7, so the id read from the first
+/// eight bytes is never negative.
+std::array<std::uint8_t, 16> NewGuidBytes() {
+    auto bytes = RandomUuidBytes();
+    std::swap(bytes[0], bytes[3]);
+    std::swap(bytes[1], bytes[2]);
+    std::swap(bytes[4], bytes[5]);
+    std::swap(bytes[6], bytes[7]);
+    return bytes;
+}
+
+/// The device's last IPv4 address; "" when there is none or the interfaces cannot be listed.
+std::string DeviceIPv4() {
+    try {
+        return GameTools::GetIP(ADDRESSFAM::IPv4).value_or("");
+    } catch (const std::system_error&) {
+        return "";
+    }
+}
 
 std::string Compact(const Json& value) {
     return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
@@ -187,7 +212,7 @@ int MyGameAnalyticsMgr::GetVersion() {
 }
 
 std::int64_t MyGameAnalyticsMgr::GenerateIntID() {
-    const auto bytes = DeviceIdentity::NewGuidBytes();
+    const auto bytes = NewGuidBytes();
     std::uint64_t value = 0;
     for (int i = 7; i >= 0; --i) value = (value << 8) | bytes[static_cast<size_t>(i)];
     return static_cast<std::int64_t>(value);
@@ -244,11 +269,11 @@ std::optional<std::string> MyGameAnalyticsMgr::EncodeMessage(const std::string& 
 }
 
 std::string MyGameAnalyticsMgr::RecordText(int type, const Json& param) const {
-    const std::string udid = DeviceIdentity::Udid();
+    const std::string udid = GameTools::GetUdid();
     const auto& app = zindle::Application::Of(zindle::Engine::Current());
     Json user = {{"uid", udid},
                  {"ua", ""},
-                 {"ip", DeviceIdentity::LastIPv4()},
+                 {"ip", DeviceIPv4()},
                  {"gaid", udid},
                  {"device", "ANDROID|" + app.deviceName() + "|" + app.deviceModel()}};
     Json record = {{"_id", std::to_string(GenerateIntID())},
@@ -277,7 +302,7 @@ std::optional<std::string> MyGameAnalyticsMgr::GetRank(int topnum,
     auto* client = Client();
     if (client == nullptr) return std::nullopt;
     auto encoded = EncodeMessage(
-        Compact(Json{{"game_id", kGameId}, {"uid", DeviceIdentity::Udid()}, {"topn", topnum}}));
+        Compact(Json{{"game_id", kGameId}, {"uid", GameTools::GetUdid()}, {"topn", topnum}}));
     if (!encoded) return std::nullopt;
     std::weak_ptr<MyGameAnalyticsMgr> self = weak_from_this();
     client->Get(getRankUrl + *encoded, [self](const zindle::HttpResponse& response) {
@@ -295,7 +320,7 @@ void MyGameAnalyticsMgr::SetRank(const std::string& cenum, const std::string& le
     auto* client = Client();
     if (client == nullptr) return;
     auto encoded = EncodeMessage(Compact(Json{{"game_id", kGameId},
-                                              {"uid", DeviceIdentity::Udid()},
+                                              {"uid", GameTools::GetUdid()},
                                               {"score", cenum},
                                               {"ce", cenum},
                                               {"level", level}}));

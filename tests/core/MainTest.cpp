@@ -22,6 +22,22 @@ TEST_F(MainTest, PauseAndResumeDriveTheAdvertPlayingFlag) {
     EXPECT_TRUE(log.Contains("zindle-script: OnApplicationPause = False"));
 }
 
+TEST_F(MainTest, APauseWithNoRewardedVideoManagerOnlyLogs) {
+    ASSERT_FALSE(RewardedVideoMgr::getInstance());
+    zindle::SceneObject::Create("Main")->AddComponent<Main>();
+    engine().SetPaused(true);
+    engine().SetPaused(false);
+    EXPECT_TRUE(log.Contains("zindle-script: OnApplicationPause = True"));
+    EXPECT_TRUE(log.Contains("zindle-script: OnApplicationPause = False"));
+    for (const auto& entry : log.Entries())
+        EXPECT_NE(entry.level, zindle::LogLevel::Error) << entry.text;
+    engine().Frame(1.0 / 60);
+
+    // A manager made after the pause starts with no advert playing.
+    auto videos = zindle::SceneObject::Create("Ads")->AddComponent<RewardedVideoMgr>();
+    EXPECT_FALSE(videos->isAdPlaying);
+}
+
 TEST_F(MainTest, SocialSdkIsInitialisedOnceThenActivatedAtEachStart) {
     auto& social = engine().Service<zindle::sdk::SocialSdk>();
     zindle::SceneObject::Create("Main")->AddComponent<Main>();

@@ -9,6 +9,7 @@
 #include <regex>
 
 #include "core/LocalTimestamp.h"
+#include "gameplay/GameTools.h"
 #include "platform/net/HttpClient.h"
 #include "platform/scene/MainThreadDispatcher.h"
 #include "platform/sdk/AnalyticsSdk.h"
@@ -112,6 +113,8 @@ TEST_F(MyGameAnalyticsMgrTest, EventRecordsReachTheServerEncryptedAndDecryptFiel
     EXPECT_EQ(user["uid"], user["gaid"]);
     EXPECT_EQ(user["uid"], zindle::StoredSettings::Of(engine()).GetString("udid"));
     EXPECT_EQ(user["ua"], "");
+    EXPECT_EQ(user["ip"], GameTools::GetIP(ADDRESSFAM::IPv4).value_or(""));
+    EXPECT_NE(user["ip"], "") << "loopback at least";
     EXPECT_EQ(user["device"], "ANDROID|desk|model-9");
 }
 

@@ -9,6 +9,8 @@
 #include "platform/scene/Engine.h"
 #include "platform/scene/SceneObject.h"
 
+#include <gtest/gtest.h>
+
 #include <functional>
 #include <optional>
 #include <string>
@@ -77,5 +79,25 @@ inline void RunSteps(zindle::Engine& engine, int count) {
 inline float PositionY(const zindle::Handle<zindle::SceneObject>& object) {
     return object->GetTransform().GetPosition().y;
 }
+
+/// An engine with its physics world, and the contacts recorded by ContactRecorders into
+/// `events`.
+class PhysicsTest : public ::testing::Test {
+  protected:
+    std::vector<ContactEvent> events;
+    zindle::Engine engine;
+    zindle::PhysicsWorld2D& world = zindle::PhysicsWorld2D::Install(engine);
+
+    zindle::Handle<ContactRecorder> Record(const zindle::Handle<zindle::SceneObject>& object) {
+        return object->AddComponent<ContactRecorder>(&events);
+    }
+    /// How many recorded contacts `receiver` received.
+    int CountFor(const std::string& receiver) const {
+        int count = 0;
+        for (auto& event : events) count += event.receiver == receiver ? 1 : 0;
+        return count;
+    }
+    void NoGravity() { world.SetGravity({0, 0}); }
+};
 
 }  // namespace tovrin::test

@@ -5,6 +5,7 @@
 #include "platform/scene/RectTransform.h"
 #include "platform/scene/Scene.h"
 #include "platform/system/Screen.h"
+#include "platform/ui/CanvasPlacement.h"
 #include "platform/ui/LayoutRebuilder.h"
 
 #include <glm/trigonometric.hpp>
@@ -122,6 +123,10 @@ void Canvas::ForceUpdateCanvases(Scene& scene) {
 
 void Canvas::ForceUpdateCanvases() {
     if (Engine::HasCurrent()) ForceUpdateCanvases(Engine::Current().GetScene());
+}
+
+void Canvas::OnEnable() {
+    if (Engine::HasCurrent()) CanvasPlacement::Install(Engine::Current());
 }
 
 void Canvas::RemapReferences(const CloneMap& map) {

@@ -86,6 +86,10 @@ class Canvas : public Behaviour {
     std::shared_ptr<Component> MakeCopy() const override { return CopyOf(*this); }
     void RemapReferences(const CloneMap& map) override;
 
+  protected:
+    /// Makes sure the engine places canvases every frame (CanvasPlacement).
+    void OnEnable() override;
+
   private:
     RenderMode renderMode_ = RenderMode::ScreenSpaceOverlay;
     Handle<Camera> worldCamera_;

@@ -22,12 +22,7 @@ using tovrin::test::MakeGround;
 using tovrin::test::PositionY;
 using tovrin::test::RunSteps;
 
-class BoxCollider2DTest : public ::testing::Test {
-  protected:
-    std::vector<ContactEvent> events;
-    Engine engine;
-    PhysicsWorld2D& world = PhysicsWorld2D::Install(engine);
-};
+class BoxCollider2DTest : public tovrin::test::PhysicsTest {};
 
 TEST_F(BoxCollider2DTest, BouncinessDecidesTheRebound) {
     // Dropped from 190 units above its resting height, the box meets the ground at about

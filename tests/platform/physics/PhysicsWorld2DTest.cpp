@@ -24,21 +24,7 @@ using tovrin::test::MakeGround;
 using tovrin::test::PositionY;
 using tovrin::test::RunSteps;
 
-class PhysicsWorld2DTest : public ::testing::Test {
-  protected:
-    std::vector<ContactEvent> events;
-    Engine engine;
-    PhysicsWorld2D& world = PhysicsWorld2D::Install(engine);
-
-    Handle<ContactRecorder> Record(const Handle<SceneObject>& object) {
-        return object->AddComponent<ContactRecorder>(&events);
-    }
-    int CountFor(const std::string& receiver) const {
-        int count = 0;
-        for (auto& event : events) count += event.receiver == receiver ? 1 : 0;
-        return count;
-    }
-};
+class PhysicsWorld2DTest : public tovrin::test::PhysicsTest {};
 
 TEST_F(PhysicsWorld2DTest, InstallsOnceWithItsScaleAndDefaultGravity) {
     EXPECT_EQ(world.UnitsPerMetre(), 100.0f);

@@ -22,14 +22,7 @@ using tovrin::test::MakeGround;
 using tovrin::test::PositionY;
 using tovrin::test::RunSteps;
 
-class Rigidbody2DTest : public ::testing::Test {
-  protected:
-    std::vector<ContactEvent> events;
-    Engine engine;
-    PhysicsWorld2D& world = PhysicsWorld2D::Install(engine);
-
-    void NoGravity() { world.SetGravity({0, 0}); }
-};
+class Rigidbody2DTest : public tovrin::test::PhysicsTest {};
 
 TEST_F(Rigidbody2DTest, ImpulsesChangeTheVelocityAtOnceAndForcesOverOneStep) {
     NoGravity();
