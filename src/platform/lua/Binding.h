@@ -48,9 +48,10 @@ struct StringHash {
 };
 
 /// Reads a plain value (boolean, integer, number) straight from an engine object of the
-/// property's class, without CallArgs: the fast path of the commonest property reads. `name` is
+/// property's class, without CallArgs: the fast path of the commonest property reads. The
+/// caller need not hold the object: a getter that runs code pins it itself. `name` is
 /// the property's display name, for the message when the object is not of the class.
-using PlainGetter = std::function<ScriptValue(Object& self, const std::string& name)>;
+using PlainGetter = std::function<ScriptFunction::PlainArg(Object& self, const std::string& name)>;
 
 /// A bound method or property: of a class (instance or static), or a function of a module.
 struct MemberInfo {
@@ -225,7 +226,7 @@ PlainGetter MakePlainGetter(const G& getter) {
         using V = std::remove_cvref_t<decltype(std::declval<T&>().*getter)>;
         if constexpr (kPlainArgument<V>) {
             return [getter](Object& self, const std::string& name) {
-                return ToScriptValue(EngineSelf<T>(self, name).*getter);
+                return ToPlainArg(EngineSelf<T>(self, name).*getter);
             };
         } else {
             return {};
@@ -235,7 +236,9 @@ PlainGetter MakePlainGetter(const G& getter) {
         using R = std::remove_cvref_t<typename S::Result>;
         if constexpr (std::is_same_v<typename S::Args, TypeList<>> && kPlainArgument<R>) {
             return [getter](Object& self, const std::string& name) {
-                return ToScriptValue((EngineSelf<T>(self, name).*getter)());
+                // Unlike a field read, the getter runs code: it keeps its receiver alive.
+                std::shared_ptr<Object> pinned = self.shared_from_this();
+                return ToPlainArg((EngineSelf<T>(self, name).*getter)());
             };
         } else {
             return {};

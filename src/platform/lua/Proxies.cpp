@@ -66,25 +66,29 @@ void PushInstanceMeta(lua_State* L, const ClassInfo* cls) {
     lua_remove(L, -2);
 }
 
-// `self` is the receiver's proxy object (nullptr for a static member); `pinned` holds an engine
-// receiver already.
+// `self` is the receiver's proxy object (nullptr for a static member); `engine` is its live
+// engine object, when it has one.
 void CallGetter(lua_State* L, const MemberInfo& member, const ObjectRef* self,
-                std::shared_ptr<Object> pinned = nullptr) {
-    if (member.plainGetter && !member.isStatic && pinned) {
-        ScriptValue value;
+                Object* engine = nullptr) {
+    if (member.plainGetter && !member.isStatic && engine != nullptr) {
+        ScriptFunction::PlainArg value{};
         InvokeGuarded(L, member.displayName,
-                      [&] { value = member.plainGetter(*pinned, member.displayName); });
-        if (!PushPlainValue(L, value)) PushValue(L, value);
+                      [&] { value = member.plainGetter(*engine, member.displayName); });
+        switch (value.kind) {
+            case ScriptFunction::PlainArg::Kind::Boolean:
+                lua_pushboolean(L, value.boolean);
+                break;
+            case ScriptFunction::PlainArg::Kind::Integer:
+                lua_pushinteger(L, value.integer);
+                break;
+            case ScriptFunction::PlainArg::Kind::Number:
+                lua_pushnumber(L, value.number);
+                break;
+        }
         return;
     }
     CallArgs args(member.displayName);
-    if (!member.isStatic && self != nullptr) {
-        if (pinned) {
-            args.SetSelf(*self, std::move(pinned));
-        } else {
-            args.SetSelf(*self);
-        }
-    }
+    if (!member.isStatic && self != nullptr) args.SetSelf(*self);
     InvokeNative(L, member.getter, args);
     if (args.Results().empty()) {
         lua_pushnil(L);
@@ -173,9 +177,9 @@ void RefreshKeyCache(lua_State* L, const ClassInfo& cls) {
 int InstanceIndex(lua_State* L) {
     ObjectRef* self = ToProxy(L, 1);
     if (lua_type(L, 2) != LUA_TSTRING) return 0;
-    // Pinned for a getter at once: the test of being alive takes the reference anyway.
-    std::shared_ptr<Object> pinned = self->isEngine ? self->engine.Lock() : nullptr;
-    if (self->isEngine ? pinned == nullptr : !self->IsAlive()) {
+    // Peeked, not pinned: a getter that runs code pins the receiver itself.
+    Object* engine = self->isEngine ? self->engine.Peek() : nullptr;
+    if (self->isEngine ? engine == nullptr : !self->IsAlive()) {
         RaiseNilIndex(L, std::string(KeyName(L, 2)));
     }
     const ClassInfo* cls = self->cls;
@@ -188,7 +192,7 @@ int InstanceIndex(lua_State* L) {
         if (type == LUA_TLIGHTUSERDATA) {
             const auto* member = static_cast<const MemberInfo*>(lua_touserdata(L, -1));
             lua_pop(L, 1);
-            CallGetter(L, *member, self, std::move(pinned));
+            CallGetter(L, *member, self, engine);
             return 1;
         }
         lua_pop(L, 1);
@@ -210,7 +214,7 @@ int InstanceIndex(lua_State* L) {
             lua_pushlightuserdata(L, const_cast<MemberInfo*>(member));
             lua_rawset(L, lua_upvalueindex(2));
         }
-        CallGetter(L, *member, self, std::move(pinned));
+        CallGetter(L, *member, self, engine);
     }
     return 1;
 }

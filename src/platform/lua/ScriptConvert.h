@@ -521,17 +521,36 @@ std::optional<std::vector<ScriptValue>> ScriptFunction::CallForResults(const A&.
 
 template <class R, class... A>
 R ScriptFunction::CallFor(const A&... args) const {
-    ScriptValue first;
-    bool returned;
     if constexpr (sizeof...(A) > 0 && (detail::kPlainArgument<A> && ...)) {
         const std::array<PlainArg, sizeof...(A)> values{detail::ToPlainArg(args)...};
-        returned = CallPlain(values.data(), values.size(), &first);
+        PlainArg plain{};
+        ScriptValue other;
+        switch (CallPlainFor(values.data(), values.size(), plain, other)) {
+            case FirstResult::None:
+                return R{};
+            case FirstResult::Nil:
+                return ScriptConvert<R>::From(ScriptValue());
+            case FirstResult::Plain:
+                // Made here, so the compiler sees the kind of the value it converts.
+                switch (plain.kind) {
+                    case PlainArg::Kind::Boolean:
+                        return ScriptConvert<R>::From(ScriptValue(plain.boolean));
+                    case PlainArg::Kind::Integer:
+                        return ScriptConvert<R>::From(ScriptValue(plain.integer));
+                    case PlainArg::Kind::Number:
+                        break;
+                }
+                return ScriptConvert<R>::From(ScriptValue(plain.number));
+            case FirstResult::Other:
+                break;
+        }
+        return ScriptConvert<R>::From(other);
     } else {
+        ScriptValue first;
         const std::array<ScriptValue, sizeof...(A)> values{ToScriptValue(args)...};
-        returned = CallOn(values.data(), values.size(), &first, nullptr);
+        if (!CallOn(values.data(), values.size(), &first, nullptr)) return R{};
+        return ScriptConvert<R>::From(first);
     }
-    if (!returned) return R{};
-    return ScriptConvert<R>::From(first);
 }
 
 }  // namespace zindle::lua

@@ -193,32 +193,100 @@ bool CallFunction(const ScriptReference& function, const ScriptValue* args, std:
     return CallDirect(host, function, static_cast<int>(count), push, first, all);
 }
 
+void PushPlainArgs(lua_State* L, const ScriptFunction::PlainArg* args, std::size_t count) {
+    using Kind = ScriptFunction::PlainArg::Kind;
+    for (std::size_t i = 0; i < count; ++i) {
+        switch (args[i].kind) {
+            case Kind::Boolean:
+                lua_pushboolean(L, args[i].boolean);
+                break;
+            case Kind::Integer:
+                lua_pushinteger(L, args[i].integer);
+                break;
+            case Kind::Number:
+                lua_pushnumber(L, args[i].number);
+                break;
+        }
+    }
+}
+
+std::vector<ScriptValue> ToValues(const ScriptFunction::PlainArg* args, std::size_t count) {
+    std::vector<ScriptValue> values;
+    for (std::size_t i = 0; i < count; ++i) values.push_back(ToValue(args[i]));
+    return values;
+}
+
 }  // namespace
 
 bool ScriptFunction::CallPlain(const PlainArg* args, std::size_t count, ScriptValue* first) const {
     HostState& host = CallHostOf(RefAccess::Cell(*this));
     host.Reclaim();
     if (!lua_checkstack(host.L, static_cast<int>(count) + 2)) {
-        std::vector<ScriptValue> values;
-        for (std::size_t i = 0; i < count; ++i) values.push_back(ToValue(args[i]));
+        std::vector<ScriptValue> values = ToValues(args, count);
         return CallProtected(host, *this, values.data(), count, first, nullptr);
     }
-    auto push = [&](lua_State* L) {
-        for (std::size_t i = 0; i < count; ++i) {
-            switch (args[i].kind) {
-                case PlainArg::Kind::Boolean:
-                    lua_pushboolean(L, args[i].boolean);
-                    break;
-                case PlainArg::Kind::Integer:
-                    lua_pushinteger(L, args[i].integer);
-                    break;
-                case PlainArg::Kind::Number:
-                    lua_pushnumber(L, args[i].number);
-                    break;
-            }
-        }
-    };
+    auto push = [&](lua_State* L) { PushPlainArgs(L, args, count); };
     return CallDirect(host, *this, static_cast<int>(count), push, first, nullptr);
+}
+
+ScriptFunction::FirstResult ScriptFunction::CallPlainFor(const PlainArg* args, std::size_t count,
+                                                         PlainArg& plain,
+                                                         ScriptValue& other) const {
+    HostState& host = CallHostOf(RefAccess::Cell(*this));
+    host.Reclaim();
+    lua_State* L = host.L;
+    if (!lua_checkstack(L, static_cast<int>(count) + 2)) {
+        std::vector<ScriptValue> values = ToValues(args, count);
+        if (!CallProtected(host, *this, values.data(), count, &other, nullptr)) {
+            return FirstResult::None;
+        }
+        return other.IsNil() ? FirstResult::Nil : FirstResult::Other;
+    }
+    // As CallDirect, reading a plain first result without making a ScriptValue.
+    int base = lua_gettop(L);
+    lua_pushcfunction(L, MessageHandler);
+    lua_rawgeti(L, LUA_REGISTRYINDEX, RefAccess::Cell(*this)->ref);
+    PushPlainArgs(L, args, count);
+    ++host.callDepth;
+    int status = lua_pcall(L, static_cast<int>(count), LUA_MULTRET, base + 1);
+    --host.callDepth;
+    if (status != LUA_OK) ThrowCallFailure(L, base);
+    int firstIndex = base + 2;
+    FirstResult found = FirstResult::Plain;
+    switch (lua_gettop(L) - base - 1 > 0 ? lua_type(L, firstIndex) : LUA_TNONE) {
+        case LUA_TNONE:
+            found = FirstResult::None;
+            break;
+        case LUA_TNIL:
+            found = FirstResult::Nil;
+            break;
+        case LUA_TBOOLEAN:
+            plain.kind = PlainArg::Kind::Boolean;
+            plain.boolean = lua_toboolean(L, firstIndex) != 0;
+            break;
+        case LUA_TNUMBER:
+            if (lua_isinteger(L, firstIndex)) {
+                plain.kind = PlainArg::Kind::Integer;
+                plain.integer = lua_tointeger(L, firstIndex);
+            } else {
+                plain.kind = PlainArg::Kind::Number;
+                plain.number = lua_tonumber(L, firstIndex);
+            }
+            break;
+        default:
+            // Tables and functions become references, which touches the runtime's memory.
+            found = FirstResult::Other;
+            try {
+                lua_settop(L, firstIndex);
+                if (!lua_checkstack(L, 3)) throw ScriptError("stack overflow (too many results)");
+                RunProtectedWith(host, 1, [&](lua_State* inner) { other = ReadValue(inner, 1); });
+            } catch (...) {
+                lua_settop(L, base);
+                throw;
+            }
+    }
+    lua_settop(L, base);
+    return found;
 }
 
 bool ScriptReference::IsPresent() const {

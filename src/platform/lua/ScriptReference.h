@@ -86,6 +86,12 @@ class ScriptFunction : public ScriptReference {
   private:
     /// The calls above with only plain arguments.
     bool CallPlain(const PlainArg* args, std::size_t count, ScriptValue* first) const;
+    /// What CallPlainFor found first among the results.
+    enum class FirstResult : unsigned char { None, Nil, Plain, Other };
+    /// CallPlain for the first result: a boolean or number lands in `plain`, any other value
+    /// but nil in `other`.
+    FirstResult CallPlainFor(const PlainArg* args, std::size_t count, PlainArg& plain,
+                             ScriptValue& other) const;
     /// The calls above on `count` arguments. With `first`, the first returned value is stored
     /// there; with `all`, every returned value. Returns whether the function returned any value.
     bool CallOn(const ScriptValue* args, std::size_t count, ScriptValue* first,

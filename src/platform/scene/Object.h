@@ -54,9 +54,9 @@ class Handle {
   public:
     Handle() = default;
     Handle(std::nullptr_t) {}
-    Handle(const std::shared_ptr<T>& object) : ptr_(object) {}
+    Handle(const std::shared_ptr<T>& object) : ptr_(object), raw_(object.get()) {}
     template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
-    Handle(const Handle<U>& other) : ptr_(other.Lock()) {}
+    Handle(const Handle<U>& other) : Handle(std::shared_ptr<T>(other.Lock())) {}
     /// From a raw pointer to an object that is already owned by a shared_ptr.
     static Handle FromRaw(T* object) {
         if (object == nullptr) return {};
@@ -75,6 +75,13 @@ class Handle {
         auto locked = ptr_.lock();
         if (!locked || static_cast<const Object*>(locked.get())->IsDestroyed()) return nullptr;
         return locked;
+    }
+    /// As Get without taking a strong reference: for a read that ends before anything else runs,
+    /// so nothing can free the object meanwhile.
+    T* Peek() const {
+        if (raw_ == nullptr || ptr_.expired() || static_cast<const Object*>(raw_)->IsDestroyed())
+            return nullptr;
+        return raw_;
     }
     explicit operator bool() const { return Get() != nullptr; }
     T* operator->() const { return &Require(); }
@@ -101,6 +108,8 @@ class Handle {
 
   private:
     std::weak_ptr<T> ptr_;
+    /// The object ptr_ points to; valid to use only while ptr_ has not expired.
+    T* raw_ = nullptr;
 };
 
 }  // namespace zindle
