@@ -3,6 +3,7 @@
 #include "core/LocalTimestamp.h"
 #include "platform/base/Log.h"
 #include "platform/scene/Engine.h"
+#include "platform/system/Input.h"
 #include "services/AdEventListener.h"
 
 namespace tovrin {
@@ -80,6 +81,10 @@ void RewardedVideoMgr::ShowRewardedVideo(zindle::lua::ScriptFunction callback) {
             }
         }
         rewardedCallback = std::move(callback);
+        // The video takes the screen: a finger held now would never see its release, and the
+        // operated cannon would keep firing under the advert.
+        auto& engine = zindle::Engine::Current();
+        if (engine.HasService<zindle::Input>()) zindle::Input::Of(engine).CancelAllPointers();
         StateUpdate(true);
         return;
     }

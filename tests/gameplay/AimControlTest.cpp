@@ -1,6 +1,6 @@
 // The aim control fed through the UI event system on the virtual clock: the marker formula on
 // several screens, the cannon switched through the stage, the interval events at their times,
-// a touch that a pause cuts short, and a stage that is missing.
+// a touch that a pause or a rewarded video cuts short, and a stage that is missing.
 
 #include "gameplay/AimControl.h"
 
@@ -8,11 +8,13 @@
 
 #include "platform/scene/RectTransform.h"
 #include "platform/scene/Scene.h"
+#include "platform/sdk/FakeAdSdk.h"
 #include "platform/system/Application.h"
 #include "platform/system/Input.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Image.h"
+#include "services/RewardedVideoMgr.h"
 #include "support/StageFixture.h"
 
 namespace tovrin {
@@ -128,6 +130,23 @@ TEST_F(AimControlTest, AHeldTouchEndsWhenTheApplicationPauses) {
     EXPECT_FALSE(cannon->isLaunch) << "the cannon stops firing";
     engine().SetPaused(false);
     input.EndTouch();  // the finger lifts after the resume: no second up
+    Steps(5);
+    EXPECT_FALSE(cannon->isLaunch);
+}
+
+TEST_F(AimControlTest, AHeldTouchEndsWhenARewardedVideoStarts) {
+    engine().SetService<zindle::sdk::AdSdk>(std::make_unique<zindle::sdk::FakeAdSdk>("unit"));
+    auto manager = SceneObject::Create("RewardedVideoMgr")->AddComponent<RewardedVideoMgr>();
+    manager->AdLoaded("unit");
+    input.BeginTouch({540, 960});
+    Steps(1);
+    ASSERT_TRUE(cannon->isLaunch);
+    manager->ShowRewardedVideo({});
+    ASSERT_TRUE(manager->isAdPlaying);
+    Steps(1);
+    EXPECT_FALSE(AimControl::IsAiming);
+    EXPECT_FALSE(cannon->isLaunch) << "the cannon stops firing under the video";
+    input.EndTouch();  // lifted while the video plays: no second up
     Steps(5);
     EXPECT_FALSE(cannon->isLaunch);
 }

@@ -28,7 +28,7 @@ function Game.OnInitOK()
         -- the screens have had time for a scripted visit.
         if Application.isBatchMode then
             coroutine.wait(math.max(Stage.HeadlessSeconds, Game.HeadlessSeconds,
-                Widgets.HeadlessSeconds))
+                Widgets.HeadlessSeconds, Targets.HeadlessSeconds))
             Util.Log("Game: headless run finished")
             Application.Quit()
         end

@@ -8,6 +8,8 @@ Stage = {
 }
 
 local Log = Quellan.Util.Log
+-- Game time of the last aim event (2): the demo touches leave the cannon to a player who aims.
+local lastAim = -1
 
 local function Cannon(root, name)
     return root.transform:Find("LaunchContainer/" .. name):GetComponent("TankController")
@@ -57,6 +59,7 @@ local function TouchNowAndThen(main, sparks)
     local i = 0
     while true do
         coroutine.wait(1.5)
+        while ZindleEngine.Time.time - lastAim < 0.5 do coroutine.wait(0.1) end
         i = i % #targets + 1
         local target = main.transform:TransformPoint(targets[i])
         Log(string.format("Stage: touch at (%.0f, %.0f)", targets[i].x, targets[i].y))
@@ -70,7 +73,10 @@ end
 
 local function Play(root)
     local main = root:GetComponent("MainControl")
-    main:SetIntervalCallback(function(code) Log("Stage: interval event " .. code) end)
+    main:SetIntervalCallback(function(code)
+        if code == 2 then lastAim = ZindleEngine.Time.time end
+        Log("Stage: interval event " .. code)
+    end)
     main:SetFishsCallback(function(on) Log("Stage: fish wave " .. tostring(on)) end)
     main:SetMapColor("#1f3373", "#3380b3", "#1a4d4d", "#0d1a33")
 

@@ -1,0 +1,68 @@
+// The sample stage's targets played headless by the real player with the scripted aim: "Play"
+// closes the main panel, a finger aims the player's cannon across the blocks and lifts again.
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <regex>
+#include <string>
+
+#include "support/PlayerPaths.h"
+#include "support/RunCommand.h"
+#include "support/TempDir.h"
+
+namespace tovrin::test {
+namespace {
+
+const std::string kAim = std::string(TOVRIN_SOURCE_DIR) + "/content/input/aim.txt";
+
+std::size_t Find(const std::string& text, const std::string& what, std::size_t from = 0) {
+    return text.find(what, from);
+}
+
+TEST(SampleTargetsTest, TheAimedCannonDestroysBlocksWhileCoinsLandAndFishEscapeOrBurst) {
+    TempDir data;
+    auto result = RunCommand(Quoted(kPlayer) + " --app-data " + Quoted(kGame) + " --data-dir " +
+                             Quoted(data.Str()) + " --headless --input " + Quoted(kAim));
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    const std::string& out = result.out;
+    EXPECT_TRUE(result.err.empty()) << result.err;
+
+    // The player's own shots take blocks out while the finger is down.
+    const std::size_t down = Find(out, "Input: frame 180: down");
+    const std::size_t up = Find(out, "Input: frame 680: up");
+    ASSERT_NE(down, std::string::npos) << out;
+    ASSERT_NE(up, std::string::npos) << out;
+    const std::size_t kill = Find(out, "destroyed by the player's shot", down);
+    EXPECT_LT(kill, up) << out;
+    EXPECT_NE(Find(out, "Stage: interval event 2", down), std::string::npos) << "aiming";
+    for (const char* line : {"Targets: coins at the counter: ", " escaped", " caught (300 hit",
+                             "Game: headless run finished"}) {
+        EXPECT_NE(Find(out, line), std::string::npos) << line << " in:\n" << out;
+    }
+
+    // A block starts in a column only once the one before it there is gone or has sunk clear:
+    // blocks start a second apart and need more than three seconds to sink clear.
+    const std::regex start(R"(Targets: block (\d+) starts in column (\d+))");
+    std::map<int, int> lastInColumn;
+    int starts = 0;
+    for (auto it = std::sregex_iterator(out.begin(), out.end(), start);
+         it != std::sregex_iterator(); ++it, ++starts) {
+        const int id = std::stoi((*it)[1]);
+        const int column = std::stoi((*it)[2]);
+        if (auto last = lastInColumn.find(column); last != lastInColumn.end()) {
+            const std::string gone =
+                "Targets: block " + std::to_string(last->second) + " destroyed";
+            const std::size_t goneAt = Find(out, gone);
+            const bool destroyedBefore =
+                goneAt != std::string::npos && goneAt < static_cast<std::size_t>(it->position());
+            EXPECT_TRUE(id - last->second >= 4 || destroyedBefore)
+                << "block " << id << " starts on block " << last->second << " in column " << column;
+        }
+        lastInColumn[column] = id;
+    }
+    EXPECT_GE(starts, 15);
+}
+
+}  // namespace
+}  // namespace tovrin::test
