@@ -35,8 +35,8 @@ class AudioOutputTest : public ::testing::Test {
         setenv("SDL_AUDIODRIVER", "disk", 1);
         setenv("SDL_DISKAUDIOFILE", output.c_str(), 1);
         setenv("SDL_DISKAUDIODELAY", "1", 1);
-        zindle::StoredSettings::Install(engine, 
-            std::make_unique<zindle::StoredSettings>(folder.Path() / "s.json"));
+        zindle::StoredSettings::Install(
+            engine, std::make_unique<zindle::StoredSettings>(folder.Path() / "s.json"));
         engine.SetService(std::make_unique<zindle::AudioSystem>(false));
         unsetenv("SDL_AUDIODRIVER");
         unsetenv("SDL_DISKAUDIOFILE");
