@@ -2,7 +2,6 @@
 
 #include <cstdint>
 
-#include "core/LocalTimestamp.h"
 #include "delivery/GameManager.h"
 #include "platform/lua/ScriptHost.h"
 #include "script/bindings/Registrations.h"
@@ -22,14 +21,10 @@ void RegisterGameManager(ScriptHost& host) {
         .Method("GetTovrinVersion", &GameManager::GetTovrinVersion)
         .Method("CheckExtractResource", &GameManager::CheckExtractResource)
         .Method("OnResourceInited", &GameManager::OnResourceInited)
-        // GameManager::ConvertDateTimeInt on Unix seconds: a clock time point cannot hold every
-        // date a script may pass.
         .StaticMethod("ConvertDateTimeInt",
-                      [](const zindle::lua::ScriptTable& time) {
-                          return LocalTimestamp::OfUnixSeconds(UnixSecondsOf(time));
-                      })
+                      [](const zindle::lua::ScriptTable& time) { return ScriptTimestampOf(time); })
         .StaticMethod("ConvertDateTimeInt",
-                      [](std::int64_t seconds) { return LocalTimestamp::OfUnixSeconds(seconds); });
+                      [](std::int64_t seconds) { return ScriptTimestampOf(seconds); });
 }
 
 }  // namespace tovrin::bindings

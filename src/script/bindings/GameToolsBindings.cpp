@@ -1,6 +1,5 @@
 // The game's number and utility helpers, all class-wide.
 
-#include "core/LocalTimestamp.h"
 #include "gameplay/GameTools.h"
 #include "platform/lua/ScriptError.h"
 #include "platform/lua/ScriptHost.h"
@@ -34,14 +33,10 @@ void RegisterGameTools(ScriptHost& host) {
                               throw zindle::lua::ArgumentError(error.what());
                           }
                       })
-        // On Unix seconds, as GameManager's: a clock time point cannot hold every date a script
-        // may pass.
         .StaticMethod("ConvertDateTimeInt",
-                      [](const zindle::lua::ScriptTable& time) {
-                          return LocalTimestamp::OfUnixSeconds(UnixSecondsOf(time));
-                      })
+                      [](const zindle::lua::ScriptTable& time) { return ScriptTimestampOf(time); })
         .StaticMethod("ConvertDateTimeInt",
-                      [](std::int64_t seconds) { return LocalTimestamp::OfUnixSeconds(seconds); })
+                      [](std::int64_t seconds) { return ScriptTimestampOf(seconds); })
         .StaticMethod("GetIP", [](int Addfam) { return G::GetIP(static_cast<ADDRESSFAM>(Addfam)); })
         .StaticMethod("GetUdid", &G::GetUdid);
 }

@@ -5,7 +5,6 @@
 #include <optional>
 #include <vector>
 
-#include "core/LocalTimestamp.h"
 #include "platform/lua/ScriptHost.h"
 #include "script/bindings/Registrations.h"
 #include "script/bindings/ScriptDateTime.h"
@@ -50,14 +49,10 @@ void RegisterRewardedVideoMgr(ScriptHost& host) {
         .StaticMethod("getInstance", &M::getInstance)
         .Method("SetLuaCallback", &M::SetLuaCallback)
         .Method("StateUpdate", &M::StateUpdate)
-        // On Unix seconds, as GameManager's: a clock time point cannot hold every date a script
-        // may pass.
         .StaticMethod("ConvertDateTimeInt",
-                      [](const zindle::lua::ScriptTable& time) {
-                          return LocalTimestamp::OfUnixSeconds(UnixSecondsOf(time));
-                      })
+                      [](const zindle::lua::ScriptTable& time) { return ScriptTimestampOf(time); })
         .StaticMethod("ConvertDateTimeInt",
-                      [](std::int64_t seconds) { return LocalTimestamp::OfUnixSeconds(seconds); })
+                      [](std::int64_t seconds) { return ScriptTimestampOf(seconds); })
         .Method("ShowRewardedVideo", &M::ShowRewardedVideo)
         .Method("RequestRewardedVideo", &M::RequestRewardedVideo)
         .Method("GetAdvertiserId", &M::GetAdvertiserId)

@@ -7,6 +7,7 @@
 #include <limits>
 #include <string>
 
+#include "core/LocalTimestamp.h"
 #include "platform/lua/ScriptError.h"
 #include "platform/lua/ScriptFunction.h"
 
@@ -50,6 +51,14 @@ std::int64_t UnixSecondsOf(const zindle::lua::ScriptTable& fields) {
                            : std::numeric_limits<std::int64_t>::max();
     }
     return static_cast<std::int64_t>(seconds);
+}
+
+std::int32_t ScriptTimestampOf(const zindle::lua::ScriptTable& fields) {
+    return LocalTimestamp::OfUnixSeconds(UnixSecondsOf(fields));
+}
+
+std::int32_t ScriptTimestampOf(std::int64_t unixSeconds) {
+    return LocalTimestamp::OfUnixSeconds(unixSeconds);
 }
 
 }  // namespace tovrin::bindings

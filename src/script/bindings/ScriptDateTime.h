@@ -15,4 +15,9 @@ namespace tovrin::bindings {
 /// the nearest end of the 64-bit range instead.
 std::int64_t UnixSecondsOf(const zindle::lua::ScriptTable& fields);
 
+/// The scripts' `ConvertDateTimeInt` (of GameManager, GameTools and RewardedVideoMgr): the local
+/// timestamp of a date-time table or of Unix seconds, saturating for any date.
+std::int32_t ScriptTimestampOf(const zindle::lua::ScriptTable& fields);
+std::int32_t ScriptTimestampOf(std::int64_t unixSeconds);
+
 }  // namespace tovrin::bindings
