@@ -33,11 +33,27 @@ namespace zindle::lua {
 class BindingRegistry;
 class HostState;
 
+/// What a PlainMethod did.
+struct PlainCall {
+    enum class Outcome : unsigned char { NotTaken, NoValue, Value };
+    Outcome outcome = Outcome::NotTaken;
+    ScriptFunction::PlainArg value{};
+};
+
+/// Runs a method of an engine class straight on plain arguments (booleans, integers, numbers),
+/// without CallArgs: the fast path of the commonest calls. Returns NotTaken, having run nothing,
+/// when the arguments are not exactly what its parameters take; the caller then goes the
+/// general way, which converts them or reports the mismatch. The caller holds the receiver.
+using PlainMethod = std::function<PlainCall(Object& self, const ScriptFunction::PlainArg* args,
+                                            std::size_t count, const std::string& name)>;
+
 /// One way of calling a bound member: its parameters (or any arguments) and the native call.
 struct Overload {
     std::vector<ParamSpec> params;
     bool anyArguments = false;
     NativeFunction invoke;
+    /// Set beside `invoke` for an instance method of an engine class on plain values.
+    PlainMethod plain = {};
 };
 
 struct StringHash {
@@ -93,8 +109,6 @@ struct ClassInfo {
     MemberMap statics;
     std::unique_ptr<MemberInfo> constructor;
     const BindingRegistry* registry = nullptr;
-    /// The registry generation that the proxies' key cache of this class was filled in.
-    mutable std::uint64_t keyCacheGeneration = 0;
 
     /// The bound base class, once it is registered too (bases may be registered later).
     const ClassInfo* Base() const;
@@ -155,6 +169,14 @@ class BindingRegistry : public TypeNamer {
 
 namespace detail {
 
+/// The receiver of a PlainGetter as T; MissingObjectError as CallArgs::Self gives it.
+template <class T>
+T& EngineSelf(Object& self, const std::string& name) {
+    T* object = self.IsDestroyed() ? nullptr : CastEngineObject<T>(&self);
+    if (object == nullptr) throw MissingObjectError("the receiver of " + name + " is absent");
+    return *object;
+}
+
 template <class T, class F>
 Overload MakeMethod(F function) {
     using S = Signature<F>;
@@ -177,6 +199,49 @@ Overload MakeMethod(F function) {
                             return function(self, std::forward<decltype(xs)>(xs)...);
                         });
                 }};
+    }
+}
+
+/// The PlainMethod of a member function of T, or an empty one where T is not an engine class or
+/// a parameter or the result is not of a plain kind.
+template <class T, class F, class R, class... A>
+PlainMethod MakePlainMethodOf(F function, TypeList<A...>) {
+    using Result = std::remove_cvref_t<R>;
+    if constexpr (!std::is_base_of_v<Object, T> || !(std::is_void_v<R> || kPlainArgument<Result>) ||
+                  !(kPlainArgument<std::remove_cvref_t<A>> && ...)) {
+        return {};
+    } else {
+        return [function](Object& self, const ScriptFunction::PlainArg* args, std::size_t count,
+                          const std::string& name) {
+            PlainCall call;
+            return [&]<std::size_t... I>(std::index_sequence<I...>) {
+                if (count != sizeof...(A) ||
+                    !(FitsPlainArg<std::remove_cvref_t<A>>(args[I]) && ...)) {
+                    return call;
+                }
+                T& receiver = EngineSelf<T>(self, name);
+                if constexpr (std::is_void_v<R>) {
+                    (receiver.*function)(FromPlainArg<std::remove_cvref_t<A>>(args[I])...);
+                    call.outcome = PlainCall::Outcome::NoValue;
+                } else {
+                    call.value = ToPlainArg<Result>(
+                        (receiver.*function)(FromPlainArg<std::remove_cvref_t<A>>(args[I])...));
+                    call.outcome = PlainCall::Outcome::Value;
+                }
+                return call;
+            }
+            (std::index_sequence_for<A...>{});
+        };
+    }
+}
+
+template <class T, class F>
+PlainMethod MakePlainMethod(const F& function) {
+    if constexpr (std::is_member_function_pointer_v<F>) {
+        using S = Signature<F>;
+        return MakePlainMethodOf<T, F, typename S::Result>(function, typename S::Args{});
+    } else {
+        return {};
     }
 }
 
@@ -206,14 +271,6 @@ NativeFunction MakeGetter(G getter) {
                 args, [&]() -> decltype(auto) { return getter(self); });
         };
     }
-}
-
-/// The receiver of a PlainGetter as T; MissingObjectError as CallArgs::Self gives it.
-template <class T>
-T& EngineSelf(Object& self, const std::string& name) {
-    T* object = self.IsDestroyed() ? nullptr : CastEngineObject<T>(&self);
-    if (object == nullptr) throw MissingObjectError("the receiver of " + name + " is absent");
-    return *object;
 }
 
 /// The PlainGetter of a getter of T, or an empty one where the getter does not read a plain
@@ -344,7 +401,9 @@ class ClassBuilder {
     /// receiver (T&, const T& or T*). Registering a name again adds an overload.
     template <class F>
     ClassBuilder& Method(const std::string& name, F function) {
-        registry_->AddMethod(*cls_, name, false, detail::MakeMethod<T>(std::move(function)));
+        Overload overload = detail::MakeMethod<T>(function);
+        overload.plain = detail::MakePlainMethod<T>(function);
+        registry_->AddMethod(*cls_, name, false, std::move(overload));
         return *this;
     }
     /// An instance method that reads its arguments itself; takes any number of arguments.

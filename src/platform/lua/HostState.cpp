@@ -1,5 +1,6 @@
 #include "platform/lua/HostState.h"
 
+#include <random>
 #include <stdexcept>
 
 #include "platform/lua/CallArgs.h"
@@ -112,6 +113,12 @@ void HostState::PushReference(lua_State* state, const ScriptReference& reference
     lua_rawgeti(state, LUA_REGISTRYINDEX, RefAccess::Cell(reference)->ref);
 }
 
+std::uint64_t HostState::NewProxyMark() {
+    std::random_device device;
+    // Never zero: a collected proxy's block is cleared to zero.
+    return (static_cast<std::uint64_t>(device()) << 32 | device()) | 1u;
+}
+
 HostState& StateOf(lua_State* L) {
     return **static_cast<HostState**>(lua_getextraspace(L));
 }
@@ -160,6 +167,20 @@ void RaiseNilIndex(lua_State* L, const std::string& name) {
 
 void InvokeNative(lua_State* L, const NativeFunction& function, CallArgs& args) {
     InvokeGuarded(L, args.Name(), [&] { function(args); });
+}
+
+void PushPlainArg(lua_State* L, const ScriptFunction::PlainArg& value) {
+    switch (value.kind) {
+        case ScriptFunction::PlainArg::Kind::Boolean:
+            lua_pushboolean(L, value.boolean);
+            break;
+        case ScriptFunction::PlainArg::Kind::Integer:
+            lua_pushinteger(L, value.integer);
+            break;
+        case ScriptFunction::PlainArg::Kind::Number:
+            lua_pushnumber(L, value.number);
+            break;
+    }
 }
 
 int PushResults(lua_State* L, const CallArgs& args) {

@@ -15,6 +15,7 @@
 
 #include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -24,6 +25,7 @@
 #include <vector>
 
 #include "platform/lua/Binding.h"
+#include "platform/lua/MemberMemo.h"
 #include "platform/lua/ScriptError.h"
 #include "platform/lua/ScriptHost.h"
 #include "platform/scene/Behaviour.h"
@@ -91,7 +93,13 @@ class HostState : public std::enable_shared_from_this<HostState> {
     /// Protected calls under way; the runtime cannot be closed from inside one.
     int callDepth = 0;
 
+    /// Heads every proxy's userdata block: a userdata is a proxy of this host when its block has
+    /// a proxy's size and starts with this mark. Random per host, so a script cannot make one.
+    const std::uint64_t proxyMark = NewProxyMark();
+    MemberMemo memberMemo;
+
   private:
+    static std::uint64_t NewProxyMark();
     void ReclaimQueued();
 
     mutable std::mutex dropMutex_;
@@ -127,6 +135,7 @@ void PushValue(lua_State* L, const ScriptValue& value);
 /// Pushes a value of a plain kind (nil, boolean, integer, number), which needs no more than one
 /// free slot and touches no memory of the runtime; false, pushing nothing, for any other kind.
 bool PushPlainValue(lua_State* L, const ScriptValue& value);
+void PushPlainArg(lua_State* L, const ScriptFunction::PlainArg& value);
 ScriptValue ReadValue(lua_State* L, int index);
 
 /// Native objects: one proxy per object, kept in weak tables.

@@ -12,12 +12,18 @@ namespace zindle::lua {
 
 namespace {
 
-// Registry keys and metatable tags (their addresses are the keys).
-const char kProxyTag = 0;
+// Registry keys (their addresses are the keys).
 const char kEngineProxies = 0;
+const char kMemoKeys = 0;
 const char kPlainProxies = 0;
 const char kInstanceMetas = 0;
 const char kClassTables = 0;
+
+// A proxy's userdata block.
+struct ProxyBlock {
+    std::uint64_t mark;
+    ObjectRef object;
+};
 
 const ClassInfo* UpvalueClass(lua_State* L) {
     return static_cast<const ClassInfo*>(lua_touserdata(L, lua_upvalueindex(1)));
@@ -74,17 +80,7 @@ void CallGetter(lua_State* L, const MemberInfo& member, const ObjectRef* self,
         ScriptFunction::PlainArg value{};
         InvokeGuarded(L, member.displayName,
                       [&] { value = member.plainGetter(*engine, member.displayName); });
-        switch (value.kind) {
-            case ScriptFunction::PlainArg::Kind::Boolean:
-                lua_pushboolean(L, value.boolean);
-                break;
-            case ScriptFunction::PlainArg::Kind::Integer:
-                lua_pushinteger(L, value.integer);
-                break;
-            case ScriptFunction::PlainArg::Kind::Number:
-                lua_pushnumber(L, value.number);
-                break;
-        }
+        PushPlainArg(L, value);
         return;
     }
     CallArgs args(member.displayName);
@@ -109,6 +105,64 @@ void CallSetter(lua_State* L, const MemberInfo& member, const ObjectRef* self, i
     if (!member.isStatic && self != nullptr) args.SetSelf(*self);
     args.Add(std::move(value));
     InvokeNative(L, member.setter, args);
+}
+
+// A plain call takes at most this many arguments; more go the general way.
+constexpr int kMaxPlainArguments = 8;
+
+// Reads the arguments from `first` on as plain values; false when one is of another kind.
+bool ReadPlainArguments(lua_State* L, int first, int count, ScriptFunction::PlainArg* args) {
+    using Kind = ScriptFunction::PlainArg::Kind;
+    for (int i = 0; i < count; ++i) {
+        int index = first + i;
+        if (lua_isinteger(L, index)) {
+            args[i].kind = Kind::Integer;
+            args[i].integer = lua_tointeger(L, index);
+            continue;
+        }
+        switch (lua_type(L, index)) {
+            case LUA_TBOOLEAN:
+                args[i].kind = Kind::Boolean;
+                args[i].boolean = lua_toboolean(L, index) != 0;
+                break;
+            case LUA_TNUMBER:
+                args[i].kind = Kind::Number;
+                args[i].number = lua_tonumber(L, index);
+                break;
+            default:
+                return false;
+        }
+    }
+    return true;
+}
+
+// The fast way of an instance method with one overload that runs on plain values: no CallArgs,
+// no overload choice. Returns the number of results, or -1 when the call must go the general
+// way (which then gives every message and conversion); nothing has run in that case.
+int CallPlainMethod(lua_State* L, const MemberInfo& member, const PlainMethod& method) {
+    ObjectRef* self = ToProxy(L, 1);
+    if (self == nullptr || !self->isEngine) return -1;
+    Object* engine = self->engine.Peek();
+    if (engine == nullptr || !IsInstanceOf(*self, *member.owner)) return -1;
+    int count = lua_gettop(L) - 1;
+    ScriptFunction::PlainArg args[kMaxPlainArguments];
+    if (count > kMaxPlainArguments || !ReadPlainArguments(L, 2, count, args)) return -1;
+    // The receiver must not be freed by the call it receives (a method destroying its object).
+    std::shared_ptr<Object> pinned = engine->shared_from_this();
+    PlainCall call;
+    InvokeGuarded(L, member.displayName, [&] {
+        call = method(*engine, args, static_cast<std::size_t>(count), member.displayName);
+    });
+    switch (call.outcome) {
+        case PlainCall::Outcome::NotTaken:
+            return -1;
+        case PlainCall::Outcome::NoValue:
+            return 0;
+        case PlainCall::Outcome::Value:
+            break;
+    }
+    PushPlainArg(L, call.value);
+    return 1;
 }
 
 // Calls a bound method or constructor with the arguments on the stack (receiver first for
@@ -159,63 +213,71 @@ int CallMember(lua_State* L, const MemberInfo& member) {
 }
 
 int MemberFunction(lua_State* L) {
-    return CallMember(L, *static_cast<const MemberInfo*>(lua_touserdata(L, lua_upvalueindex(1))));
+    const auto& member = *static_cast<const MemberInfo*>(lua_touserdata(L, lua_upvalueindex(1)));
+    if (member.overloads.size() == 1 && member.overloads.front().plain) {
+        int results = CallPlainMethod(L, member, member.overloads.front().plain);
+        if (results >= 0) return results;
+    }
+    return CallMember(L, member);
 }
 
-// Makes the key cache of the running instance __index (its upvalue 2) current: emptied when
-// the bindings changed since it was filled.
-void RefreshKeyCache(lua_State* L, const ClassInfo& cls) {
-    std::uint64_t generation = cls.registry->Generation();
-    if (cls.keyCacheGeneration == generation) return;
-    lua_newtable(L);
-    lua_replace(L, lua_upvalueindex(2));
-    cls.keyCacheGeneration = generation;
+// The instance __index's upvalue: the runtime side of the host's member memo. Slot i of the memo
+// keeps its key at 2i + 1 (so that the key's address cannot be reused while the memo names it)
+// and, for a method, the method's function at 2i + 2.
+lua_Integer MemoKeyIndex(std::size_t slot) {
+    return static_cast<lua_Integer>(2 * slot + 1);
 }
 
-// Upvalues: the class, and a cache of the members its string keys found (methods as their
-// functions, properties as their MemberInfo), so that a key is looked up once.
+// The member the string key at 2 finds on `cls`, or nullptr; remembered in the memo. For a
+// method, its function is pushed too.
+const MemberInfo* FindMember(lua_State* L, const ClassInfo& cls) {
+    std::size_t size = 0;
+    const char* text = lua_tolstring(L, 2, &size);
+    std::string_view name(text, size);
+    const MemberInfo* member = cls.Find(name, false);
+    if (member == nullptr) member = cls.Find(name, true);
+    if (member == nullptr) return nullptr;
+    const void* key = lua_topointer(L, 2);
+    std::size_t slot = MemberMemo::Slot(&cls, key);
+    MemberMemo& memo = StateOf(L).memberMemo;
+    memo.Forget(slot);
+    lua_pushvalue(L, 2);
+    lua_rawseti(L, lua_upvalueindex(1), MemoKeyIndex(slot));
+    if (member->type == MemberInfo::Type::Method) {
+        lua_rawgeti(L, LUA_REGISTRYINDEX, member->functionRef);
+        lua_pushvalue(L, -1);
+    } else {
+        lua_pushnil(L);
+    }
+    lua_rawseti(L, lua_upvalueindex(1), MemoKeyIndex(slot) + 1);
+    memo.Remember(&cls, key, cls.registry->Generation(), member);
+    return member;
+}
+
+// Methods and properties of a proxy. A key the memo knows is a string and needs no check.
 int InstanceIndex(lua_State* L) {
     ObjectRef* self = ToProxy(L, 1);
-    if (lua_type(L, 2) != LUA_TSTRING) return 0;
+    if (self == nullptr) return 0;
+    const ClassInfo& cls = *self->cls;
+    const void* key = lua_topointer(L, 2);
+    const MemberInfo* member = StateOf(L).memberMemo.Find(&cls, key, cls.registry->Generation());
+    if (member == nullptr && lua_type(L, 2) != LUA_TSTRING) return 0;
     // Peeked, not pinned: a getter that runs code pins the receiver itself.
     Object* engine = self->isEngine ? self->engine.Peek() : nullptr;
     if (self->isEngine ? engine == nullptr : !self->IsAlive()) {
         RaiseNilIndex(L, std::string(KeyName(L, 2)));
     }
-    const ClassInfo* cls = self->cls;
-    bool cache = cls == UpvalueClass(L);
-    if (cache) {
-        RefreshKeyCache(L, *cls);
-        lua_pushvalue(L, 2);
-        int type = lua_rawget(L, lua_upvalueindex(2));
-        if (type == LUA_TFUNCTION) return 1;
-        if (type == LUA_TLIGHTUSERDATA) {
-            const auto* member = static_cast<const MemberInfo*>(lua_touserdata(L, -1));
-            lua_pop(L, 1);
-            CallGetter(L, *member, self, engine);
+    if (member != nullptr) {
+        if (member->type == MemberInfo::Type::Method) {
+            lua_rawgeti(L, lua_upvalueindex(1), MemoKeyIndex(MemberMemo::Slot(&cls, key)) + 1);
             return 1;
         }
-        lua_pop(L, 1);
-    }
-    std::string_view name = KeyName(L, 2);
-    const MemberInfo* member = cls->Find(name, false);
-    if (member == nullptr) member = cls->Find(name, true);
-    if (member == nullptr) return 0;
-    if (member->type == MemberInfo::Type::Method) {
-        lua_rawgeti(L, LUA_REGISTRYINDEX, member->functionRef);
-        if (cache) {
-            lua_pushvalue(L, 2);
-            lua_pushvalue(L, -2);
-            lua_rawset(L, lua_upvalueindex(2));
-        }
     } else {
-        if (cache) {
-            lua_pushvalue(L, 2);
-            lua_pushlightuserdata(L, const_cast<MemberInfo*>(member));
-            lua_rawset(L, lua_upvalueindex(2));
-        }
-        CallGetter(L, *member, self, engine);
+        member = FindMember(L, cls);
+        if (member == nullptr) return 0;
+        if (member->type == MemberInfo::Type::Method) return 1;
     }
+    CallGetter(L, *member, self, engine);
     return 1;
 }
 
@@ -255,7 +317,10 @@ int ProxyToString(lua_State* L) {
 }
 
 int ProxyGc(lua_State* L) {
-    if (ObjectRef* self = ToProxy(L, 1)) self->~ObjectRef();
+    if (ObjectRef* self = ToProxy(L, 1)) {
+        self->~ObjectRef();
+        static_cast<ProxyBlock*>(lua_touserdata(L, 1))->mark = 0;
+    }
     return 0;
 }
 
@@ -342,10 +407,13 @@ void SetClosure(lua_State* L, const ClassInfo& cls, const char* field, lua_CFunc
 }  // namespace
 
 ObjectRef* ToProxy(lua_State* L, int index) {
-    if (lua_type(L, index) != LUA_TUSERDATA || !lua_getmetatable(L, index)) return nullptr;
-    bool proxy = lua_rawgetp(L, -1, &kProxyTag) != LUA_TNIL;
-    lua_pop(L, 2);
-    return proxy ? static_cast<ObjectRef*>(lua_touserdata(L, index)) : nullptr;
+    // A light userdata has no length; any other full userdata has another size or no mark.
+    auto* block = static_cast<ProxyBlock*>(lua_touserdata(L, index));
+    if (block == nullptr || lua_rawlen(L, index) != sizeof(ProxyBlock) ||
+        block->mark != StateOf(L).proxyMark) {
+        return nullptr;
+    }
+    return &block->object;
 }
 
 void PushObject(lua_State* L, const ObjectRef& object) {
@@ -378,9 +446,10 @@ void PushObject(lua_State* L, const ObjectRef& object) {
         return;
     }
     lua_pop(L, 1);
-    void* memory = lua_newuserdatauv(L, sizeof(ObjectRef), 0);
-    auto* proxy = new (memory) ObjectRef(object);
+    auto* block = static_cast<ProxyBlock*>(lua_newuserdatauv(L, sizeof(ProxyBlock), 0));
+    ObjectRef* proxy = new (&block->object) ObjectRef(object);
     proxy->cls = cls;
+    block->mark = StateOf(L).proxyMark;
     PushInstanceMeta(L, cls);
     lua_setmetatable(L, -2);
     if (object.isEngine) {
@@ -396,6 +465,8 @@ void PushObject(lua_State* L, const ObjectRef& object) {
 void OpenBindingSupport(lua_State* L) {
     NewWeakTable(L, &kEngineProxies);
     NewWeakTable(L, &kPlainProxies);
+    lua_createtable(L, static_cast<int>(2 * MemberMemo::kSize), 0);
+    lua_rawsetp(L, LUA_REGISTRYINDEX, &kMemoKeys);
     lua_newtable(L);
     lua_rawsetp(L, LUA_REGISTRYINDEX, &kInstanceMetas);
     lua_newtable(L);
@@ -417,9 +488,8 @@ void OpenBindingSupport(lua_State* L) {
 void CreateClassTables(lua_State* L, const ClassInfo& cls, std::string_view module) {
     lua_rawgetp(L, LUA_REGISTRYINDEX, &kInstanceMetas);
     lua_newtable(L);
-    lua_pushlightuserdata(L, const_cast<ClassInfo*>(&cls));
-    lua_newtable(L);
-    lua_pushcclosure(L, InstanceIndex, 2);
+    lua_rawgetp(L, LUA_REGISTRYINDEX, &kMemoKeys);
+    lua_pushcclosure(L, InstanceIndex, 1);
     lua_setfield(L, -2, "__index");
     SetClosure(L, cls, "__newindex", InstanceNewIndex);
     lua_pushcfunction(L, ProxyEquals);
@@ -430,8 +500,6 @@ void CreateClassTables(lua_State* L, const ClassInfo& cls, std::string_view modu
     lua_setfield(L, -2, "__gc");
     lua_pushstring(L, cls.fullName.c_str());
     lua_setfield(L, -2, "__name");
-    lua_pushboolean(L, 1);
-    lua_rawsetp(L, -2, &kProxyTag);
     lua_rawsetp(L, -2, &cls);
     lua_pop(L, 1);
 

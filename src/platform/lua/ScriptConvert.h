@@ -497,6 +497,44 @@ ScriptFunction::PlainArg ToPlainArg(V value) {
     return arg;
 }
 
+/// Whether `arg` fits a parameter of type V exactly as it is: the kinds the overload choice
+/// takes without any conversion but integer to floating point.
+template <class V>
+bool FitsPlainArg(const ScriptFunction::PlainArg& arg) {
+    using Kind = ScriptFunction::PlainArg::Kind;
+    if constexpr (std::is_enum_v<V>) {
+        return FitsPlainArg<std::underlying_type_t<V>>(arg);
+    } else if constexpr (std::is_same_v<V, bool>) {
+        return arg.kind == Kind::Boolean;
+    } else if constexpr (std::is_integral_v<V>) {
+        if (arg.kind != Kind::Integer) return false;
+        using Limits = std::numeric_limits<V>;
+        if constexpr (std::is_signed_v<V>) {
+            return arg.integer >= Limits::min() && arg.integer <= Limits::max();
+        } else {
+            return arg.integer >= 0 && static_cast<std::uint64_t>(arg.integer) <= Limits::max();
+        }
+    } else {
+        return arg.kind != Kind::Boolean;
+    }
+}
+
+/// `arg` as V, converted as ScriptConvert<V>::From converts the same value; it must fit.
+template <class V>
+V FromPlainArg(const ScriptFunction::PlainArg& arg) {
+    using Kind = ScriptFunction::PlainArg::Kind;
+    if constexpr (std::is_enum_v<V>) {
+        return static_cast<V>(FromPlainArg<std::underlying_type_t<V>>(arg));
+    } else if constexpr (std::is_same_v<V, bool>) {
+        return arg.boolean;
+    } else if constexpr (std::is_integral_v<V>) {
+        return static_cast<V>(arg.integer);
+    } else {
+        return static_cast<V>(arg.kind == Kind::Number ? arg.number
+                                                       : static_cast<double>(arg.integer));
+    }
+}
+
 }  // namespace detail
 
 // The arguments live on the native stack for the call: no list is allocated for them.

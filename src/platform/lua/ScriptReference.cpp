@@ -194,20 +194,7 @@ bool CallFunction(const ScriptReference& function, const ScriptValue* args, std:
 }
 
 void PushPlainArgs(lua_State* L, const ScriptFunction::PlainArg* args, std::size_t count) {
-    using Kind = ScriptFunction::PlainArg::Kind;
-    for (std::size_t i = 0; i < count; ++i) {
-        switch (args[i].kind) {
-            case Kind::Boolean:
-                lua_pushboolean(L, args[i].boolean);
-                break;
-            case Kind::Integer:
-                lua_pushinteger(L, args[i].integer);
-                break;
-            case Kind::Number:
-                lua_pushnumber(L, args[i].number);
-                break;
-        }
-    }
+    for (std::size_t i = 0; i < count; ++i) PushPlainArg(L, args[i]);
 }
 
 std::vector<ScriptValue> ToValues(const ScriptFunction::PlainArg* args, std::size_t count) {
