@@ -246,52 +246,48 @@ void Renderer::PollEvents(InputEvents& events) {
                 events.quitRequested = true;
                 break;
             case SDL_MOUSEMOTION:
-                ApplyPointer(events, event.motion.x, event.motion.y);
+                pointer_.Moved(events, ToScreen(event.motion.x, event.motion.y));
                 break;
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP:
                 // Touches arrive here too: SDL reports the first finger as the left button.
                 if (event.button.button != SDL_BUTTON_LEFT) break;
-                ApplyPointer(events, event.button.x, event.button.y);
                 if (event.type == SDL_MOUSEBUTTONDOWN) {
-                    events.pointerHeld = true;
-                    events.pointerPressed = true;
+                    pointer_.Pressed(events, ToScreen(event.button.x, event.button.y));
                 } else {
-                    events.pointerHeld = false;
-                    events.pointerReleased = true;
+                    pointer_.Released(events, ToScreen(event.button.x, event.button.y));
                 }
                 break;
             case SDL_WINDOWEVENT:
                 if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
-                    event.window.event == SDL_WINDOWEVENT_MINIMIZED) {
-                    if (events.pointerHeld) events.pointerCanceled = true;
-                    events.pointerHeld = false;
+                    event.window.event == SDL_WINDOWEVENT_MINIMIZED ||
+                    event.window.event == SDL_WINDOWEVENT_HIDDEN) {
+                    pointer_.Lost(events);
                 }
                 break;
             default:
                 break;
         }
     }
-    // A release outside the window reaches us only while the window captures the mouse; ask
-    // the system for the button when the pointer is away.
-    if (events.pointerHeld && SDL_GetMouseFocus() != window_ &&
-        (SDL_GetGlobalMouseState(nullptr, nullptr) & SDL_BUTTON_LMASK) == 0) {
-        events.pointerHeld = false;
-        events.pointerReleased = true;
-    }
+    SystemPointer system;
+    system.overWindow = SDL_GetMouseFocus() == window_;
+    system.recordedDown = (SDL_GetMouseState(nullptr, nullptr) & SDL_BUTTON_LMASK) != 0;
+    system.buttonDown = system.recordedDown;
+    // Asking the system is a round trip to the display server: only when the answer matters.
+    if (events.pointerHeld ? !system.overWindow : system.recordedDown)
+        system.buttonDown = (SDL_GetGlobalMouseState(nullptr, nullptr) & SDL_BUTTON_LMASK) != 0;
+    pointer_.EndOfEvents(events, system);
 }
 
-void Renderer::ApplyPointer(InputEvents& events, int windowX, int windowY) const {
-    // Window points to screen pixels, undoing the fit Present applies (in window points, so a
-    // high-density display gives the same answer).
+glm::vec2 Renderer::ToScreen(int windowX, int windowY) const {
+    // In window points, so a high-density display gives the same answer.
     int windowWidth = 1, windowHeight = 1;
     SDL_GetWindowSize(window_, &windowWidth, &windowHeight);
     float scale = std::min(static_cast<float>(windowWidth) / width_,
                            static_cast<float>(windowHeight) / height_);
     float left = (windowWidth - width_ * scale) * 0.5f;
     float top = (windowHeight - height_ * scale) * 0.5f;
-    events.pointerPosition = {(windowX - left) / scale, (windowY - top) / scale};
-    events.pointerKnown = true;
+    return {(windowX - left) / scale, (windowY - top) / scale};
 }
 
 RenderStats Renderer::Stats() const {

@@ -13,6 +13,7 @@
 #include "platform/graphics/DrawList.h"
 #include "platform/graphics/Texture2D.h"
 #include "platform/system/InputEvents.h"
+#include "platform/system/WindowPointer.h"
 
 struct SDL_Renderer;
 struct SDL_Surface;
@@ -91,7 +92,8 @@ class Renderer {
     void DrawMeshItem(const DrawList& list, const DrawItem& item);
     void DrawTextItem(const DrawText& text);
     bool ApplyClip(const std::optional<Rect>& clip);
-    void ApplyPointer(InputEvents& events, int windowX, int windowY) const;
+    /// Window points to screen pixels, undoing the fit Present applies.
+    glm::vec2 ToScreen(int windowX, int windowY) const;
     void LogOnce(bool& logged, const std::string& text);
 
     int width_;
@@ -107,6 +109,7 @@ class Renderer {
     std::uint64_t framesDrawn_ = 0;
     std::uint32_t meshDraws_ = 0;
     bool geometryFailureLogged_ = false;
+    WindowPointer pointer_;
 };
 
 }  // namespace zindle

@@ -19,10 +19,11 @@ struct InputEvents {
     /// It went down during the frame. Both this and `pointerReleased` hold after a tap shorter
     /// than a frame.
     bool pointerPressed = false;
-    /// It went up during the frame.
+    /// It went up during the frame. A canceled press has had its end: its late release is not
+    /// reported.
     bool pointerReleased = false;
-    /// The window lost the focus (or was minimised) while the pointer was down: the press is
-    /// canceled, and `pointerHeld` is false from then on.
+    /// The window lost the focus (or was minimised or hidden) while the pointer was down: the press
+    /// is canceled, and `pointerHeld` is false from then on.
     bool pointerCanceled = false;
     /// The window was asked to close; the render system then also calls Engine::RequestQuit.
     bool quitRequested = false;
