@@ -13,7 +13,9 @@
 // the argument kinds fit (an exact kind beats a conversion). Overloaded native members need a
 // static_cast or a lambda to pick the native function. Register everything before scripts run.
 
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -44,8 +46,39 @@ struct PlainCall {
 /// without CallArgs: the fast path of the commonest calls. Returns NotTaken, having run nothing,
 /// when the arguments are not exactly what its parameters take; the caller then goes the
 /// general way, which converts them or reports the mismatch. The caller holds the receiver.
-using PlainMethod = std::function<PlainCall(Object& self, const ScriptFunction::PlainArg* args,
-                                            std::size_t count, const std::string& name)>;
+/// A plain function and the member function pointer it calls: no allocation, no indirection
+/// beyond the one call.
+class PlainMethod {
+  public:
+    using Call = PlainCall (*)(const void* target, Object& self,
+                               const ScriptFunction::PlainArg* args, std::size_t count,
+                               const std::string& name);
+
+    PlainMethod() = default;
+    template <class M>
+    PlainMethod(Call call, const M& target) : call_(call) {
+        static_assert(std::is_trivially_copyable_v<M> && sizeof(M) <= sizeof(target_));
+        std::memcpy(target_, &target, sizeof(M));
+    }
+
+    explicit operator bool() const { return call_ != nullptr; }
+    PlainCall operator()(Object& self, const ScriptFunction::PlainArg* args, std::size_t count,
+                         const std::string& name) const {
+        return call_(target_, self, args, count, name);
+    }
+
+    /// The target as the call function reads it back.
+    template <class M>
+    static M Target(const void* target) {
+        M value;
+        std::memcpy(&value, target, sizeof(M));
+        return value;
+    }
+
+  private:
+    Call call_ = nullptr;
+    alignas(std::max_align_t) unsigned char target_[2 * sizeof(void*)] = {};
+};
 
 /// One way of calling a bound member: its parameters (or any arguments) and the native call.
 struct Overload {
@@ -211,27 +244,29 @@ PlainMethod MakePlainMethodOf(F function, TypeList<A...>) {
                   !(kPlainArgument<std::remove_cvref_t<A>> && ...)) {
         return {};
     } else {
-        return [function](Object& self, const ScriptFunction::PlainArg* args, std::size_t count,
-                          const std::string& name) {
-            PlainCall call;
+        auto call = [](const void* target, Object& self, const ScriptFunction::PlainArg* args,
+                       std::size_t count, const std::string& name) {
+            PlainCall outcome;
             return [&]<std::size_t... I>(std::index_sequence<I...>) {
                 if (count != sizeof...(A) ||
                     !(FitsPlainArg<std::remove_cvref_t<A>>(args[I]) && ...)) {
-                    return call;
+                    return outcome;
                 }
+                F function = PlainMethod::Target<F>(target);
                 T& receiver = EngineSelf<T>(self, name);
                 if constexpr (std::is_void_v<R>) {
                     (receiver.*function)(FromPlainArg<std::remove_cvref_t<A>>(args[I])...);
-                    call.outcome = PlainCall::Outcome::NoValue;
+                    outcome.outcome = PlainCall::Outcome::NoValue;
                 } else {
-                    call.value = ToPlainArg<Result>(
+                    outcome.value = ToPlainArg<Result>(
                         (receiver.*function)(FromPlainArg<std::remove_cvref_t<A>>(args[I])...));
-                    call.outcome = PlainCall::Outcome::Value;
+                    outcome.outcome = PlainCall::Outcome::Value;
                 }
-                return call;
+                return outcome;
             }
             (std::index_sequence_for<A...>{});
         };
+        return PlainMethod(call, function);
     }
 }
 

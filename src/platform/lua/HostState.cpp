@@ -119,10 +119,6 @@ std::uint64_t HostState::NewProxyMark() {
     return (static_cast<std::uint64_t>(device()) << 32 | device()) | 1u;
 }
 
-HostState& StateOf(lua_State* L) {
-    return **static_cast<HostState**>(lua_getextraspace(L));
-}
-
 std::string ErrorText(lua_State* L, int index) {
     if (lua_type(L, index) == LUA_TSTRING || lua_type(L, index) == LUA_TNUMBER) {
         std::size_t size = 0;
@@ -167,20 +163,6 @@ void RaiseNilIndex(lua_State* L, const std::string& name) {
 
 void InvokeNative(lua_State* L, const NativeFunction& function, CallArgs& args) {
     InvokeGuarded(L, args.Name(), [&] { function(args); });
-}
-
-void PushPlainArg(lua_State* L, const ScriptFunction::PlainArg& value) {
-    switch (value.kind) {
-        case ScriptFunction::PlainArg::Kind::Boolean:
-            lua_pushboolean(L, value.boolean);
-            break;
-        case ScriptFunction::PlainArg::Kind::Integer:
-            lua_pushinteger(L, value.integer);
-            break;
-        case ScriptFunction::PlainArg::Kind::Number:
-            lua_pushnumber(L, value.number);
-            break;
-    }
 }
 
 int PushResults(lua_State* L, const CallArgs& args) {

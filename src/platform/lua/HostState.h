@@ -97,6 +97,11 @@ class HostState : public std::enable_shared_from_this<HostState> {
     /// a proxy's size and starts with this mark. Random per host, so a script cannot make one.
     const std::uint64_t proxyMark = NewProxyMark();
     MemberMemo memberMemo;
+    /// The proxy block and the method that an instance lookup handed out last: calling that
+    /// method on that receiver right after needs no second proxy check. Cleared when that proxy
+    /// is collected, so the address cannot stand for another userdata.
+    const void* lookedUpBlock = nullptr;
+    const MemberInfo* lookedUpMethod = nullptr;
 
   private:
     static std::uint64_t NewProxyMark();
@@ -110,7 +115,9 @@ class HostState : public std::enable_shared_from_this<HostState> {
 };
 
 /// The host of a runtime (kept in the runtime's extra space; shared by its coroutines).
-HostState& StateOf(lua_State* L);
+inline HostState& StateOf(lua_State* L) {
+    return **static_cast<HostState**>(lua_getextraspace(L));
+}
 
 /// Runs `body` inside a protected call on the host's main state with a traceback handler.
 /// A runtime error or native exception in it comes out as ScriptError; the stack is restored.
@@ -135,7 +142,19 @@ void PushValue(lua_State* L, const ScriptValue& value);
 /// Pushes a value of a plain kind (nil, boolean, integer, number), which needs no more than one
 /// free slot and touches no memory of the runtime; false, pushing nothing, for any other kind.
 bool PushPlainValue(lua_State* L, const ScriptValue& value);
-void PushPlainArg(lua_State* L, const ScriptFunction::PlainArg& value);
+inline void PushPlainArg(lua_State* L, const ScriptFunction::PlainArg& value) {
+    switch (value.kind) {
+        case ScriptFunction::PlainArg::Kind::Boolean:
+            lua_pushboolean(L, value.boolean);
+            break;
+        case ScriptFunction::PlainArg::Kind::Integer:
+            lua_pushinteger(L, value.integer);
+            break;
+        case ScriptFunction::PlainArg::Kind::Number:
+            lua_pushnumber(L, value.number);
+            break;
+    }
+}
 ScriptValue ReadValue(lua_State* L, int index);
 
 /// Native objects: one proxy per object, kept in weak tables.

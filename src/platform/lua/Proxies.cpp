@@ -25,6 +25,18 @@ struct ProxyBlock {
     ObjectRef object;
 };
 
+// The proxy at `index`, whose userdata block (lua_touserdata) is `memory`; nullptr for any
+// other value. A light userdata has no length; any other full userdata has another size or no
+// mark.
+ObjectRef* ProxyAt(lua_State* L, int index, void* memory) {
+    auto* block = static_cast<ProxyBlock*>(memory);
+    if (block == nullptr || lua_rawlen(L, index) != sizeof(ProxyBlock) ||
+        block->mark != StateOf(L).proxyMark) {
+        return nullptr;
+    }
+    return &block->object;
+}
+
 const ClassInfo* UpvalueClass(lua_State* L) {
     return static_cast<const ClassInfo*>(lua_touserdata(L, lua_upvalueindex(1)));
 }
@@ -140,10 +152,19 @@ bool ReadPlainArguments(lua_State* L, int first, int count, ScriptFunction::Plai
 // no overload choice. Returns the number of results, or -1 when the call must go the general
 // way (which then gives every message and conversion); nothing has run in that case.
 int CallPlainMethod(lua_State* L, const MemberInfo& member, const PlainMethod& method) {
-    ObjectRef* self = ToProxy(L, 1);
-    if (self == nullptr || !self->isEngine) return -1;
+    HostState& state = StateOf(L);
+    void* memory = lua_touserdata(L, 1);
+    ObjectRef* self = nullptr;
+    if (memory != nullptr && memory == state.lookedUpBlock && &member == state.lookedUpMethod) {
+        // The proxy that the lookup of this method checked, alive since: it is on the stack.
+        self = &static_cast<ProxyBlock*>(memory)->object;
+    } else {
+        self = ProxyAt(L, 1, memory);
+        if (self == nullptr || !IsInstanceOf(*self, *member.owner)) return -1;
+    }
+    if (!self->isEngine) return -1;
     Object* engine = self->engine.Peek();
-    if (engine == nullptr || !IsInstanceOf(*self, *member.owner)) return -1;
+    if (engine == nullptr) return -1;
     int count = lua_gettop(L) - 1;
     ScriptFunction::PlainArg args[kMaxPlainArguments];
     if (count > kMaxPlainArguments || !ReadPlainArguments(L, 2, count, args)) return -1;
@@ -256,7 +277,8 @@ const MemberInfo* FindMember(lua_State* L, const ClassInfo& cls) {
 
 // Methods and properties of a proxy. A key the memo knows is a string and needs no check.
 int InstanceIndex(lua_State* L) {
-    ObjectRef* self = ToProxy(L, 1);
+    void* memory = lua_touserdata(L, 1);
+    ObjectRef* self = ProxyAt(L, 1, memory);
     if (self == nullptr) return 0;
     const ClassInfo& cls = *self->cls;
     const void* key = lua_topointer(L, 2);
@@ -270,12 +292,16 @@ int InstanceIndex(lua_State* L) {
     if (member != nullptr) {
         if (member->type == MemberInfo::Type::Method) {
             lua_rawgeti(L, lua_upvalueindex(1), MemoKeyIndex(MemberMemo::Slot(&cls, key)) + 1);
-            return 1;
         }
     } else {
         member = FindMember(L, cls);
         if (member == nullptr) return 0;
-        if (member->type == MemberInfo::Type::Method) return 1;
+    }
+    if (member->type == MemberInfo::Type::Method) {
+        HostState& state = StateOf(L);
+        state.lookedUpBlock = memory;
+        state.lookedUpMethod = member;
+        return 1;
     }
     CallGetter(L, *member, self, engine);
     return 1;
@@ -317,9 +343,12 @@ int ProxyToString(lua_State* L) {
 }
 
 int ProxyGc(lua_State* L) {
-    if (ObjectRef* self = ToProxy(L, 1)) {
+    void* memory = lua_touserdata(L, 1);
+    if (ObjectRef* self = ProxyAt(L, 1, memory)) {
         self->~ObjectRef();
-        static_cast<ProxyBlock*>(lua_touserdata(L, 1))->mark = 0;
+        static_cast<ProxyBlock*>(memory)->mark = 0;
+        HostState& state = StateOf(L);
+        if (state.lookedUpBlock == memory) state.lookedUpBlock = nullptr;
     }
     return 0;
 }
@@ -407,13 +436,7 @@ void SetClosure(lua_State* L, const ClassInfo& cls, const char* field, lua_CFunc
 }  // namespace
 
 ObjectRef* ToProxy(lua_State* L, int index) {
-    // A light userdata has no length; any other full userdata has another size or no mark.
-    auto* block = static_cast<ProxyBlock*>(lua_touserdata(L, index));
-    if (block == nullptr || lua_rawlen(L, index) != sizeof(ProxyBlock) ||
-        block->mark != StateOf(L).proxyMark) {
-        return nullptr;
-    }
-    return &block->object;
+    return ProxyAt(L, index, lua_touserdata(L, index));
 }
 
 void PushObject(lua_State* L, const ObjectRef& object) {
