@@ -128,7 +128,8 @@ namespace {
 // screen are dropped. Colours and texture coordinates run linearly across a triangle, so the
 // pieces draw what the whole would have.
 constexpr double kMaxAreaTimesSide = 268435456.0;  // 2^28
-// Enough halvings to bring any triangle on a screen of 2^15 pixels a side under the limit.
+// Each cut halves the area: enough for triangles millions of pixels across; past that a piece
+// is drawn as it is.
 constexpr int kMaxCuts = 48;
 
 double DoubledArea(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c) {
@@ -282,6 +283,7 @@ void Renderer::DrawMeshItem(const DrawList& list, const DrawItem& item) {
         scratch_.swap(cut_);
         indices = cutIndices_.data();
         indexCount = static_cast<int>(cutIndices_.size());
+        if (indexCount == 0) return;  // wholly off the screen
     }
     int failed = SDL_RenderGeometry(renderer_, texture, scratch_.data(),
                                     static_cast<int>(scratch_.size()), indices, indexCount);
