@@ -50,7 +50,7 @@ void OpenWindow(zindle::Engine& engine) {
                                  "); run with --headless to play without one");
     }
     zindle::ui::InstallUiDrawing(engine);
-    zindle::InstallParticleDrawing(engine);
+    zindle::ui::InstallParticleDrawing(engine);
     // After the render system, so the window's events of a frame reach the UI in that frame.
     zindle::ui::InstallWindowInput(engine);
 }
@@ -62,7 +62,7 @@ void DrawOffscreen(zindle::Engine& engine) {
         engine,
         zindle::Renderer::CreateOffscreen(application.screenWidth(), application.screenHeight()));
     zindle::ui::InstallUiDrawing(engine);
-    zindle::InstallParticleDrawing(engine);
+    zindle::ui::InstallParticleDrawing(engine);
 }
 
 void WriteScreenshot(zindle::Engine& engine, const std::string& path) {

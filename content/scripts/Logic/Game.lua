@@ -28,7 +28,7 @@ function Game.OnInitOK()
         -- the screens have had time for a scripted visit.
         if Application.isBatchMode then
             coroutine.wait(math.max(Stage.HeadlessSeconds, Game.HeadlessSeconds,
-                Widgets.HeadlessSeconds, Targets.HeadlessSeconds))
+                Widgets.HeadlessSeconds, Targets.HeadlessSeconds, Race.HeadlessSeconds))
             Util.Log("Game: headless run finished")
             Application.Quit()
         end
@@ -37,3 +37,4 @@ end
 
 require "Logic/Screens"
 require "Logic/Services"
+require "Logic/Race"

@@ -30,6 +30,7 @@ void ParticleDrawListProvider::AppendTo(DrawList& list) {
         ParticleSystem& system = *handle;
         if (!system.IsActiveAndEnabled() || system.particles().empty()) continue;
         if (!system.screenSpace && camera == nullptr) continue;
+        if (shown_ && !shown_(system)) continue;
         // Screen pixels from the bottom left for a world point, and the pixels per world unit.
         auto toScreen = [&](glm::vec3 world) {
             if (system.screenSpace) return glm::vec2(world.x, world.y);

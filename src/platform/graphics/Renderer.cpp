@@ -119,6 +119,108 @@ void Renderer::Start(const std::string& fontPath) {
     texts_ = std::make_unique<TextCache>(renderer_, fontPath);
 }
 
+namespace {
+
+// SDL's software rasteriser multiplies a textured triangle's doubled area in pixels by texel
+// coordinates in 32-bit integers: once that passes about 2^29 for the texture's larger side it
+// overflows, and the triangle shows texels from elsewhere. Larger triangles are cut in halves
+// across their longest edge until each piece stays under half that; pieces wholly off the
+// screen are dropped. Colours and texture coordinates run linearly across a triangle, so the
+// pieces draw what the whole would have.
+constexpr double kMaxAreaTimesSide = 268435456.0;  // 2^28
+// Each cut halves the area: enough for triangles millions of pixels across; past that a piece
+// is drawn as it is.
+constexpr int kMaxCuts = 48;
+
+double DoubledArea(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c) {
+    const double abx = b.position.x - a.position.x, aby = b.position.y - a.position.y;
+    const double acx = c.position.x - a.position.x, acy = c.position.y - a.position.y;
+    return std::abs(abx * acy - aby * acx);
+}
+
+bool TooLarge(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c, double side) {
+    // Written so that a non-finite area counts as too large.
+    return !(DoubledArea(a, b, c) * side <= kMaxAreaTimesSide);
+}
+
+double LargerSide(const Texture2D& texture) {
+    return static_cast<double>(std::max(texture.width(), texture.height()));
+}
+
+bool NeedsCutting(const std::vector<SDL_Vertex>& vertices, const int* indices, int count,
+                  const Texture2D& texture) {
+    const double side = LargerSide(texture);
+    for (int i = 0; i + 2 < count; i += 3)
+        if (TooLarge(vertices[indices[i]], vertices[indices[i + 1]], vertices[indices[i + 2]],
+                     side))
+            return true;
+    return false;
+}
+
+SDL_Vertex Midpoint(const SDL_Vertex& a, const SDL_Vertex& b) {
+    auto mid = [](Uint8 x, Uint8 y) { return static_cast<Uint8>((x + y + 1) / 2); };
+    SDL_Vertex m;
+    m.position = {(a.position.x + b.position.x) * 0.5f, (a.position.y + b.position.y) * 0.5f};
+    m.color = {mid(a.color.r, b.color.r), mid(a.color.g, b.color.g), mid(a.color.b, b.color.b),
+               mid(a.color.a, b.color.a)};
+    m.tex_coord = {(a.tex_coord.x + b.tex_coord.x) * 0.5f, (a.tex_coord.y + b.tex_coord.y) * 0.5f};
+    return m;
+}
+
+struct Cutter {
+    double side;
+    float width;
+    float height;
+    std::vector<SDL_Vertex>& out;
+    std::vector<int>& indices;
+
+    void Add(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c, int cuts) {
+        const float minX = std::min({a.position.x, b.position.x, c.position.x});
+        const float maxX = std::max({a.position.x, b.position.x, c.position.x});
+        const float minY = std::min({a.position.y, b.position.y, c.position.y});
+        const float maxY = std::max({a.position.y, b.position.y, c.position.y});
+        if (maxX < 0.0f || maxY < 0.0f || minX > width || minY > height) return;
+        if (cuts < kMaxCuts && TooLarge(a, b, c, side)) {
+            auto length = [](const SDL_Vertex& p, const SDL_Vertex& q) {
+                const double dx = q.position.x - p.position.x, dy = q.position.y - p.position.y;
+                return dx * dx + dy * dy;
+            };
+            const double ab = length(a, b), bc = length(b, c), ca = length(c, a);
+            if (ab >= bc && ab >= ca) {
+                const SDL_Vertex m = Midpoint(a, b);
+                Add(a, m, c, cuts + 1);
+                Add(m, b, c, cuts + 1);
+            } else if (bc >= ca) {
+                const SDL_Vertex m = Midpoint(b, c);
+                Add(a, b, m, cuts + 1);
+                Add(a, m, c, cuts + 1);
+            } else {
+                const SDL_Vertex m = Midpoint(c, a);
+                Add(a, b, m, cuts + 1);
+                Add(m, b, c, cuts + 1);
+            }
+            return;
+        }
+        for (const SDL_Vertex* v : {&a, &b, &c}) {
+            indices.push_back(static_cast<int>(out.size()));
+            out.push_back(*v);
+        }
+    }
+};
+
+void CutTriangles(const std::vector<SDL_Vertex>& vertices, const int* indices, int count,
+                  const Texture2D& texture, int width, int height, std::vector<SDL_Vertex>& out,
+                  std::vector<int>& outIndices) {
+    out.clear();
+    outIndices.clear();
+    Cutter cutter{LargerSide(texture), static_cast<float>(width), static_cast<float>(height), out,
+                  outIndices};
+    for (int i = 0; i + 2 < count; i += 3)
+        cutter.Add(vertices[indices[i]], vertices[indices[i + 1]], vertices[indices[i + 2]], 0);
+}
+
+}  // namespace
+
 void Renderer::Draw(const DrawList& list) {
     meshDraws_ = 0;
     SDL_RenderSetClipRect(renderer_, nullptr);
@@ -173,9 +275,18 @@ void Renderer::DrawMeshItem(const DrawList& list, const DrawItem& item) {
         }
     }
     ++meshDraws_;
-    int failed = SDL_RenderGeometry(
-        renderer_, texture, scratch_.data(), static_cast<int>(item.vertexCount),
-        list.Indices().data() + item.firstIndex, static_cast<int>(item.indexCount));
+    const int* indices = list.Indices().data() + item.firstIndex;
+    int indexCount = static_cast<int>(item.indexCount);
+    if (texture && NeedsCutting(scratch_, indices, indexCount, *item.texture)) {
+        CutTriangles(scratch_, indices, indexCount, *item.texture, width_, height_, cut_,
+                     cutIndices_);
+        scratch_.swap(cut_);
+        indices = cutIndices_.data();
+        indexCount = static_cast<int>(cutIndices_.size());
+        if (indexCount == 0) return;  // wholly off the screen
+    }
+    int failed = SDL_RenderGeometry(renderer_, texture, scratch_.data(),
+                                    static_cast<int>(scratch_.size()), indices, indexCount);
     if (failed) LogOnce(geometryFailureLogged_, SdlError("cannot draw a mesh"));
 }
 

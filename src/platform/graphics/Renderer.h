@@ -106,6 +106,9 @@ class Renderer {
     std::unique_ptr<TextureCache> textures_;
     std::unique_ptr<TextCache> texts_;
     std::vector<SDL_Vertex> scratch_;
+    // Large textured triangles cut into pieces the software rasteriser draws right.
+    std::vector<SDL_Vertex> cut_;
+    std::vector<int> cutIndices_;
     std::uint64_t framesDrawn_ = 0;
     std::uint32_t meshDraws_ = 0;
     bool geometryFailureLogged_ = false;

@@ -19,11 +19,12 @@ class Rigidbody2D;
 /// Contacts. When two colliders begin to touch (at least one of them on a dynamic body), every
 /// behaviour of both objects gets, after the physics step, OnContactBegin, or OnTriggerBegin
 /// when either collider is a trigger; a ContactInfo names the other object and both colliders.
-/// Triggers report overlaps and never push. Events are delivered in the order the contacts
-/// began; an event whose two objects are not both alive (destroyed by an earlier handler) is
-/// skipped, while an object merely deactivated by a handler is still named as the other (its
-/// own behaviours, inactive now, hear no more).
-/// Destroy from a handler takes effect at the end of the step.
+/// Triggers report overlaps and never push; a trigger overlaps by its box alone, while a solid
+/// box carries the simulation's contact skin (1 cm, 1 unit at the default scale) around it. Events
+/// are delivered in the order the contacts began; an event whose two objects are not both alive
+/// (destroyed by an earlier handler) is skipped, while an object merely deactivated by a handler is
+/// still named as the other (its own behaviours, inactive now, hear no more). Destroy from a
+/// handler takes effect at the end of the step.
 ///
 /// Changes to any field take effect at once, on a live body too; a live contact stays begun
 /// across a resize.

@@ -12,6 +12,8 @@
 #include "platform/graphics/Camera.h"
 #include "platform/graphics/DrawList.h"
 #include "platform/graphics/ObjectRenderer.h"
+#include "platform/graphics/ParticleDrawListProvider.h"
+#include "platform/graphics/ParticleSystem.h"
 #include "platform/graphics/RenderSystem.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/RectTransform.h"
@@ -170,6 +172,16 @@ UiDrawListProvider& InstallUiDrawing(Engine& engine) {
     // Registering again is harmless and reaches a render system installed since.
     engine.Service<RenderSystem>().AddProvider(provider, kUiDrawOrder);
     return provider;
+}
+
+void InstallParticleDrawing(Engine& engine) {
+    zindle::InstallParticleDrawing(engine).SetShownTest([](const ParticleSystem& system) {
+        for (const Transform* t = &system.GetTransform(); t != nullptr; t = t->ParentPtr()) {
+            auto canvas = t->GetSceneObject().GetComponent<Canvas>();
+            if (canvas && !canvas->IsEnabled()) return false;
+        }
+        return true;
+    });
 }
 
 }  // namespace zindle::ui

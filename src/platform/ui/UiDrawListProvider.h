@@ -48,4 +48,9 @@ inline constexpr int kUiDrawOrder = 100;
 /// RenderSystem. Throws std::logic_error when no RenderSystem is installed.
 UiDrawListProvider& InstallUiDrawing(Engine& engine);
 
+/// Installs the particle drawing (zindle::InstallParticleDrawing) so that it honours the
+/// canvases: a particle system on or under a disabled canvas is not drawn, as that canvas's
+/// graphics are not. Throws as zindle::InstallParticleDrawing does.
+void InstallParticleDrawing(Engine& engine);
+
 }  // namespace zindle::ui

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <stdexcept>
 
@@ -91,6 +92,57 @@ TEST_F(RendererTest, TexturedQuadShowsTexelsTintedAndBlended) {
     EXPECT_NEAR(grey.r, 128, 2);
     EXPECT_EQ(grey.r, grey.b);
     EXPECT_EQ(screen.At(60, 60), kRed);
+}
+
+TEST(RendererLargeTrianglesTest, LargeTexturedTrianglesShowTheirOwnTexels) {
+    // The texel at column x, row y has red and green x and y, scaled to 0 … 255. Each triangle has
+    // the corner (0, 0) of the screen at uv (1, 1), and its two legs run right and down from there,
+    // with u falling to 0 along the first and v along the second, so (x, y) shows column (1 - x /
+    // w) and row (1 - y / h) of the picture.
+    struct Case {
+        int side;    // of the square picture
+        float w, h;  // the legs, in pixels
+        float top;   // where the triangle starts above the screen
+    };
+    const Case cases[] = {{128, 200, 300, 0},         {256, 1080, 3600, 0},
+                          {256, 1080, 3600, -1320},   {1024, 1080, 600, 0},
+                          {256, 1080, 40000, -20000}, {256, 30000, 30000, 0}};
+    auto renderer = Renderer::CreateOffscreen(540, 960);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "picture " << c.side << ", legs " << c.w << " x "
+                                          << c.h << " from " << c.top);
+        std::vector<Rgba8> texels;
+        for (int y = 0; y < c.side; ++y)
+            for (int x = 0; x < c.side; ++x)
+                texels.push_back(
+                    Rgba8{std::uint8_t(x * 256 / c.side), std::uint8_t(y * 256 / c.side), 77, 255});
+        auto picture = std::make_shared<Texture2D>("ramp", c.side, c.side, std::move(texels));
+        DrawList list;
+        const DrawVertex corners[3] = {{{0, c.top}, kWhite, {1, 1}},
+                                       {{c.w, c.top}, kWhite, {0, 1}},
+                                       {{0, c.top + c.h}, kWhite, {1, 0}}};
+        list.AddMesh(corners, {}, picture);
+        renderer->Draw(list);
+        ScreenPixels screen(*renderer);
+        int checked = 0, wrong = 0;
+        for (int y = 5; y < 960; y += 37) {
+            for (int x = 5; x < 540; x += 37) {
+                // How far along each leg; inside the triangle they add up to less than 1.
+                const double along = x / c.w, down = (y - c.top) / c.h;
+                if (along + down > 0.97 || down < 0.01) continue;  // near or past an edge
+                const double u = 1.0 - along, v = 1.0 - down;
+                ++checked;
+                const Rgba8 got = screen.At(x, y);
+                // Within a texel's step and a little rounding.
+                const double slack = 256.0 / c.side + 2;
+                if (std::abs(got.r - u * 256) > slack || std::abs(got.g - v * 256) > slack ||
+                    got.b != 77)
+                    ++wrong;
+            }
+        }
+        EXPECT_GT(checked, 20);
+        EXPECT_EQ(wrong, 0);
+    }
 }
 
 TEST_F(RendererTest, ClipAndTransformPlaceMeshes) {

@@ -132,6 +132,37 @@ TEST_F(PhysicsWorld2DTest, TriggersReportOverlapsAndDoNotPush) {
     EXPECT_LT(PositionY(box), -300.0f) << "fell through the trigger";
 }
 
+TEST_F(PhysicsWorld2DTest, TriggersOverlapByTheirBoxesWithoutTheSolidSkin) {
+    // Solid boxes carry the simulation's skin (about 1 unit at the default scale); a trigger
+    // that did would report objects a unit or two short of its edge, which ruins small ones (a
+    // world-space scene where one unit is a hundred screen pixels).
+    NoGravity();
+    struct Case {
+        glm::vec2 size;
+        float gap;  // between the two boxes' facing edges; negative: they overlap
+        bool otherIsTrigger;
+        bool overlaps;
+    };
+    const Case cases[] = {
+        {{1, 1}, 0.4f, true, false},   {{1, 1}, 1.5f, true, false},   {{1, 1}, -0.2f, true, true},
+        {{20, 20}, 0.5f, true, false}, {{20, 20}, -0.5f, true, true}, {{1, 1}, -0.2f, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "size " << c.size.x << " gap " << c.gap << " other "
+                                          << (c.otherIsTrigger ? "trigger" : "solid"));
+        events.clear();
+        auto mover = MakeBox("Mover", {0, 0}, c.size);
+        mover->GetComponent<BoxCollider2D>()->setIsTrigger(true);
+        auto other = MakeBox("Other", {c.size.x + c.gap, 0}, c.size, std::nullopt);
+        other->GetComponent<BoxCollider2D>()->setIsTrigger(c.otherIsTrigger);
+        Record(mover);
+        RunSteps(engine, 3);
+        EXPECT_EQ(CountFor("Mover"), c.overlaps ? 1 : 0);
+        engine.GetScene().DestroyImmediate(*mover);
+        engine.GetScene().DestroyImmediate(*other);
+    }
+}
+
 TEST_F(PhysicsWorld2DTest, DestroyInAHandlerLeavesTheOtherSideItsEventAndEndsWithTheStep) {
     auto ground = MakeGround();
     auto box = MakeBox("Box", {0, 40}, {20, 20});

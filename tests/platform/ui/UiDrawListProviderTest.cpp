@@ -5,8 +5,11 @@
 #include <algorithm>
 #include <memory>
 #include <optional>
+#include <vector>
 
+#include "platform/base/RandomGenerator.h"
 #include "platform/graphics/Camera.h"
+#include "platform/graphics/ParticleSystem.h"
 #include "platform/graphics/RenderSystem.h"
 #include "platform/graphics/Sprite.h"
 #include "platform/scene/Engine.h"
@@ -152,6 +155,41 @@ TEST_F(UiDrawListProviderTest, CanvasGroupAlphaFadesMeshesAndTextsAndZeroDrawsNo
     ScreenPixels screen = Frame();
     EXPECT_TRUE(system->LastDrawList().Empty());
     EXPECT_EQ(screen.ChangedBounds(kBlack), std::nullopt);
+}
+
+TEST_F(UiDrawListProviderTest, ParticlesUnderADisabledCanvasAreHiddenWithItsGraphics) {
+    InstallParticleDrawing(engine);
+    engine.SetRandom(std::make_unique<RandomGenerator>(7));
+    // One still red particle 20 pixels wide at screen point (x, 60) from the bottom left.
+    auto spark = [&](const char* name, SceneObject* parent, float x) {
+        auto object = SceneObject::Create(name, parent, true);
+        object->GetTransform().SetPosition({x, 60, 0});
+        auto system = std::make_shared<ParticleSystem>();
+        system->playOnAwake = false;
+        system->screenSpace = true;
+        system->startSpeed = 0;
+        system->startSize = system->endSize = 20;
+        system->startLifetime = 10;
+        system->startColor = system->endColor = Color{1, 0, 0, 1};
+        object->AddComponent(system);
+        system->Emit(1);
+    };
+    auto nested = SceneObject::Create("Nested", canvasObject.Get(), true);
+    auto inner = nested->AddComponent<Canvas>();
+    spark("OnRoot", canvasObject.Get(), 40);
+    spark("InNested", nested.Get(), 100);
+    spark("Free", nullptr, 160);
+    auto shown = [&] {
+        ScreenPixels screen = Frame();
+        return std::vector<bool>{screen.At(40, 60) == kRed, screen.At(100, 60) == kRed,
+                                 screen.At(160, 60) == kRed};
+    };
+    EXPECT_EQ(shown(), (std::vector<bool>{true, true, true}));
+    inner->SetEnabled(false);
+    EXPECT_EQ(shown(), (std::vector<bool>{true, false, true}));
+    inner->SetEnabled(true);
+    canvas->SetEnabled(false);
+    EXPECT_EQ(shown(), (std::vector<bool>{false, false, true})) << "the root hides its subtree";
 }
 
 TEST(UiDrawingInstallTest, NeedsTheRenderSystemAndInstallsOnce) {

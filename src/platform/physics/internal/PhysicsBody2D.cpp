@@ -243,6 +243,9 @@ b2PolygonShape PhysicsBody2D::MakeShape(const BoxCollider2D& collider) const {
     float halfHeight = std::max(scale.LengthToSim(std::abs(axes.z * size.y)) * 0.5f, b2_linearSlop);
     b2PolygonShape shape;
     shape.SetAsBox(halfWidth, halfHeight, scale.ToSim(centre), 0.0f);
+    // The skin keeps solid contacts stable; a trigger never pushes, so it overlaps by its box
+    // alone instead of reporting objects up to a skin's width short of its edge.
+    if (collider.isTrigger_) shape.m_radius = 0.0f;
     return shape;
 }
 
