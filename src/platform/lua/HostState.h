@@ -52,12 +52,19 @@ struct RefAccess {
     }
 };
 
+/// An address that differs from thread to thread (of a thread-local byte).
+inline const void* ThreadMark() {
+    static thread_local const char mark = 0;
+    return &mark;
+}
+
 class HostState : public std::enable_shared_from_this<HostState> {
   public:
     lua_State* L = nullptr;
     /// Set while the runtime is being disposed: references test absent, nothing may call in.
     bool closing = false;
-    std::thread::id owner = std::this_thread::get_id();
+    /// The creating thread's ThreadMark: comparing marks costs no call into the system.
+    const void* ownerMark = ThreadMark();
     ScriptHost::FileReader reader;
     std::unique_ptr<BindingRegistry> registry;
     /// Dotted-name lookups, so the same name hands back the same reference.
@@ -70,7 +77,7 @@ class HostState : public std::enable_shared_from_this<HostState> {
     Handle<Behaviour> waitRunner;
 
     bool IsLive() const { return L != nullptr && !closing; }
-    bool OnOwnerThread() const { return std::this_thread::get_id() == owner; }
+    bool OnOwnerThread() const { return ThreadMark() == ownerMark; }
     /// Throws std::logic_error off the creating thread or once closed.
     void CheckUsable() const;
 

@@ -519,6 +519,20 @@ bool FitsPlainArg(const ScriptFunction::PlainArg& arg) {
     }
 }
 
+/// Whether a result converts to V by the plain conversion alone, as FromPlainArg makes it: an
+/// integer to an integral type, a number or an integer to a floating-point one, a boolean to bool.
+template <class V>
+bool FitsPlainResult(const ScriptFunction::PlainArg& arg) {
+    using Kind = ScriptFunction::PlainArg::Kind;
+    if constexpr (std::is_same_v<V, bool>) {
+        return arg.kind == Kind::Boolean;
+    } else if constexpr (std::is_integral_v<V>) {
+        return arg.kind == Kind::Integer;
+    } else {
+        return arg.kind != Kind::Boolean;
+    }
+}
+
 /// `arg` as V, converted as ScriptConvert<V>::From converts the same value; it must fit.
 template <class V>
 V FromPlainArg(const ScriptFunction::PlainArg& arg) {
@@ -542,7 +556,7 @@ template <class... A>
 void ScriptFunction::Call(const A&... args) const {
     if constexpr (sizeof...(A) > 0 && (detail::kPlainArgument<A> && ...)) {
         const std::array<PlainArg, sizeof...(A)> values{detail::ToPlainArg(args)...};
-        CallPlain(values.data(), values.size(), nullptr);
+        CallPlain(values.data(), values.size());
     } else {
         const std::array<ScriptValue, sizeof...(A)> values{ToScriptValue(args)...};
         CallOn(values.data(), values.size(), nullptr, nullptr);
@@ -562,13 +576,19 @@ R ScriptFunction::CallFor(const A&... args) const {
     if constexpr (sizeof...(A) > 0 && (detail::kPlainArgument<A> && ...)) {
         const std::array<PlainArg, sizeof...(A)> values{detail::ToPlainArg(args)...};
         PlainArg plain{};
-        ScriptValue other;
-        switch (CallPlainFor(values.data(), values.size(), plain, other)) {
+        std::optional<R> other;
+        auto take = [](const ScriptValue& value, void* out) {
+            static_cast<std::optional<R>*>(out)->emplace(ScriptConvert<R>::From(value));
+        };
+        switch (CallPlainFor(values.data(), values.size(), plain, take, &other)) {
             case FirstResult::None:
                 return R{};
             case FirstResult::Nil:
                 return ScriptConvert<R>::From(ScriptValue());
             case FirstResult::Plain:
+                if constexpr (detail::kPlainArgument<R> && !std::is_enum_v<R>) {
+                    if (detail::FitsPlainResult<R>(plain)) return detail::FromPlainArg<R>(plain);
+                }
                 // Made here, so the compiler sees the kind of the value it converts.
                 switch (plain.kind) {
                     case PlainArg::Kind::Boolean:
@@ -582,7 +602,7 @@ R ScriptFunction::CallFor(const A&... args) const {
             case FirstResult::Other:
                 break;
         }
-        return ScriptConvert<R>::From(other);
+        return std::move(*other);
     } else {
         ScriptValue first;
         const std::array<ScriptValue, sizeof...(A)> values{ToScriptValue(args)...};

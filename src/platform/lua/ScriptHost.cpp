@@ -37,6 +37,22 @@ bool PushDotted(lua_State* L, const std::string& dottedName) {
     }
 }
 
+// Held references live in the registry. Taking a block of them at the start and giving them back
+// leaves the registry's array part that large; later references are reused from its free list, so
+// the runtime finds them by index rather than by hashing, on every call of a held function.
+void ReserveReferenceSlots(lua_State* L) {
+    constexpr int kSlots = 512;
+    std::vector<int> refs;
+    refs.reserve(kSlots);
+    for (int i = 0; i < kSlots; ++i) {
+        lua_pushboolean(L, 1);
+        refs.push_back(luaL_ref(L, LUA_REGISTRYINDEX));
+    }
+    for (auto ref = refs.rbegin(); ref != refs.rend(); ++ref) {
+        luaL_unref(L, LUA_REGISTRYINDEX, *ref);
+    }
+}
+
 }  // namespace
 
 ScriptHost::ScriptHost() : state_(std::make_shared<HostState>()) {
@@ -48,6 +64,7 @@ ScriptHost::ScriptHost() : state_(std::make_shared<HostState>()) {
     state_->registry = std::make_unique<BindingRegistry>(*state_);
     try {
         RunProtected(*state_, [](lua_State* state) {
+            ReserveReferenceSlots(state);
             luaL_openlibs(state);
             OpenNativeModules(state);
             OpenValueTypes(state);

@@ -205,29 +205,42 @@ std::vector<ScriptValue> ToValues(const ScriptFunction::PlainArg* args, std::siz
 
 }  // namespace
 
-bool ScriptFunction::CallPlain(const PlainArg* args, std::size_t count, ScriptValue* first) const {
+void ScriptFunction::CallPlain(const PlainArg* args, std::size_t count) const {
     HostState& host = CallHostOf(RefAccess::Cell(*this));
     host.Reclaim();
-    if (!lua_checkstack(host.L, static_cast<int>(count) + 2)) {
+    lua_State* L = host.L;
+    int pushed = static_cast<int>(count) + 2;
+    if (!lua_checkstack(L, pushed)) {
         std::vector<ScriptValue> values = ToValues(args, count);
-        return CallProtected(host, *this, values.data(), count, first, nullptr);
+        CallProtected(host, *this, values.data(), count, nullptr, nullptr);
+        return;
     }
-    auto push = [&](lua_State* L) { PushPlainArgs(L, args, count); };
-    return CallDirect(host, *this, static_cast<int>(count), push, first, nullptr);
+    // As CallDirect without results, kept apart: the commonest call of all (events, beats).
+    lua_pushcfunction(L, MessageHandler);
+    lua_rawgeti(L, LUA_REGISTRYINDEX, RefAccess::Cell(*this)->ref);
+    PushPlainArgs(L, args, count);
+    ++host.callDepth;
+    int status = lua_pcall(L, static_cast<int>(count), 0, -pushed);
+    --host.callDepth;
+    if (status != LUA_OK) ThrowCallFailure(L, lua_gettop(L) - 2);
+    lua_pop(L, 1);
 }
 
 ScriptFunction::FirstResult ScriptFunction::CallPlainFor(const PlainArg* args, std::size_t count,
-                                                         PlainArg& plain,
-                                                         ScriptValue& other) const {
+                                                         PlainArg& plain, TakeOther take,
+                                                         void* out) const {
     HostState& host = CallHostOf(RefAccess::Cell(*this));
     host.Reclaim();
     lua_State* L = host.L;
     if (!lua_checkstack(L, static_cast<int>(count) + 2)) {
         std::vector<ScriptValue> values = ToValues(args, count);
-        if (!CallProtected(host, *this, values.data(), count, &other, nullptr)) {
+        ScriptValue first;
+        if (!CallProtected(host, *this, values.data(), count, &first, nullptr)) {
             return FirstResult::None;
         }
-        return other.IsNil() ? FirstResult::Nil : FirstResult::Other;
+        if (first.IsNil()) return FirstResult::Nil;
+        take(first, out);
+        return FirstResult::Other;
     }
     // As CallDirect, reading a plain first result without making a ScriptValue.
     int base = lua_gettop(L);
@@ -240,7 +253,14 @@ ScriptFunction::FirstResult ScriptFunction::CallPlainFor(const PlainArg* args, s
     if (status != LUA_OK) ThrowCallFailure(L, base);
     int firstIndex = base + 2;
     FirstResult found = FirstResult::Plain;
-    switch (lua_gettop(L) - base - 1 > 0 ? lua_type(L, firstIndex) : LUA_TNONE) {
+    bool returned = lua_gettop(L) - base - 1 > 0;
+    if (returned && lua_isinteger(L, firstIndex)) {
+        plain.kind = PlainArg::Kind::Integer;
+        plain.integer = lua_tointeger(L, firstIndex);
+        lua_settop(L, base);
+        return found;
+    }
+    switch (returned ? lua_type(L, firstIndex) : LUA_TNONE) {
         case LUA_TNONE:
             found = FirstResult::None;
             break;
@@ -252,13 +272,8 @@ ScriptFunction::FirstResult ScriptFunction::CallPlainFor(const PlainArg* args, s
             plain.boolean = lua_toboolean(L, firstIndex) != 0;
             break;
         case LUA_TNUMBER:
-            if (lua_isinteger(L, firstIndex)) {
-                plain.kind = PlainArg::Kind::Integer;
-                plain.integer = lua_tointeger(L, firstIndex);
-            } else {
-                plain.kind = PlainArg::Kind::Number;
-                plain.number = lua_tonumber(L, firstIndex);
-            }
+            plain.kind = PlainArg::Kind::Number;
+            plain.number = lua_tonumber(L, firstIndex);
             break;
         default:
             // Tables and functions become references, which touches the runtime's memory.
@@ -266,7 +281,9 @@ ScriptFunction::FirstResult ScriptFunction::CallPlainFor(const PlainArg* args, s
             try {
                 lua_settop(L, firstIndex);
                 if (!lua_checkstack(L, 3)) throw ScriptError("stack overflow (too many results)");
+                ScriptValue other;
                 RunProtectedWith(host, 1, [&](lua_State* inner) { other = ReadValue(inner, 1); });
+                take(other, out);
             } catch (...) {
                 lua_settop(L, base);
                 throw;

@@ -85,13 +85,16 @@ class ScriptFunction : public ScriptReference {
 
   private:
     /// The calls above with only plain arguments.
-    bool CallPlain(const PlainArg* args, std::size_t count, ScriptValue* first) const;
+    void CallPlain(const PlainArg* args, std::size_t count) const;
     /// What CallPlainFor found first among the results.
     enum class FirstResult : unsigned char { None, Nil, Plain, Other };
+    /// Takes a first result of another kind than nil, boolean or number; `out` is the caller's.
+    using TakeOther = void (*)(const ScriptValue& value, void* out);
     /// CallPlain for the first result: a boolean or number lands in `plain`, any other value
-    /// but nil in `other`.
+    /// but nil goes to `take`. (No ScriptValue is made for a plain result: clearing one costs
+    /// more than the rest of such a call.)
     FirstResult CallPlainFor(const PlainArg* args, std::size_t count, PlainArg& plain,
-                             ScriptValue& other) const;
+                             TakeOther take, void* out) const;
     /// The calls above on `count` arguments. With `first`, the first returned value is stored
     /// there; with `all`, every returned value. Returns whether the function returned any value.
     bool CallOn(const ScriptValue* args, std::size_t count, ScriptValue* first,
