@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <sstream>
 #include <thread>
 
 #include "platform/lua/ScriptHost.h"
@@ -129,6 +131,38 @@ TEST_F(ScriptFunctionTest, CallForConvertsTheFirstResultAsADelegateDoes) {
         EXPECT_EQ(std::string(error.what()), "Logic/Game:1: bad 1");
         EXPECT_NE(error.Traceback().find("Logic/Game:1"), std::string::npos) << error.Traceback();
     }
+    EXPECT_EQ(host.StackDepth(), 0);
+}
+
+// A plain first result is converted without a ScriptValue; it must come out as the general
+// conversion of the same value does, failures included.
+TEST_F(ScriptFunctionTest, CallForConvertsPlainResultsAsTheGeneralConversionDoes) {
+    const char* results[] = {"2",   "2.0", "2.75", "-0.0", "true", "false", "9007199254740993",
+                             "1/0", "'x'"};
+    auto outcome = [](auto convert) -> std::string {
+        try {
+            std::ostringstream text;
+            text << convert();
+            return text.str();
+        } catch (const std::exception& error) {
+            return std::string("error: ") + error.what();
+        }
+    };
+    for (const char* result : results) {
+        ScriptFunction give = Function(std::string("function(n) return ") + result + " end");
+        ScriptValue value = give.CallForResults(1)->front();
+        auto check = [&]<class R>(R*) {
+            EXPECT_EQ(outcome([&] { return give.CallFor<R>(1); }),
+                      outcome([&] { return ScriptConvert<R>::From(value); }))
+                << result << " as " << typeid(R).name();
+        };
+        check(static_cast<std::int64_t*>(nullptr));
+        check(static_cast<int*>(nullptr));
+        check(static_cast<double*>(nullptr));
+        check(static_cast<float*>(nullptr));
+        check(static_cast<bool*>(nullptr));
+    }
+    EXPECT_EQ(std::signbit(Function("function() return -0.0 end").CallFor<double>(1)), true);
     EXPECT_EQ(host.StackDepth(), 0);
 }
 

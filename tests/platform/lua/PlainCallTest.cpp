@@ -1,0 +1,212 @@
+// Methods on plain values take a shorter way than other calls; what scripts see must not differ.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/lua/Binding.h"
+#include "platform/lua/ScriptHost.h"
+
+namespace zindle::lua {
+namespace {
+
+enum class Mode { Idle = 0, Run = 5 };
+
+class Gauge : public Object {
+  public:
+    void Set(std::int64_t v) { value = v; }
+    void SetLevel(int v) { level = v; }
+    double Scale(float by) const { return static_cast<double>(value) * by; }
+    bool Toggle(bool on) {
+        flag = on;
+        return !on;
+    }
+    Mode Pick(Mode m) {
+        mode = m;
+        return m;
+    }
+    int Sum(int a, std::int8_t b, unsigned c) const { return a + b + static_cast<int>(c); }
+    // Runs code that may free the gauge itself, then goes on with it.
+    void Burn(std::int64_t v) {
+        if (onBurn) onBurn();
+        value -= v;
+        burned = true;
+    }
+
+    std::int64_t value = 0;
+    int level = 0;
+    bool flag = true;
+    Mode mode = Mode::Idle;
+    bool burned = false;
+    std::function<void()> onBurn;
+};
+
+class PlainCallTest : public ::testing::Test {
+  protected:
+    PlainCallTest() {
+        host.Module(kGlobalModule)
+            .Class<Gauge>("Gauge")
+            .Method("Set", &Gauge::Set)
+            .Method("SetLevel", &Gauge::SetLevel)
+            .Method("Scale", &Gauge::Scale)
+            .Method("Toggle", &Gauge::Toggle)
+            .Method("Pick", &Gauge::Pick)
+            .Method("Sum", &Gauge::Sum)
+            .Method("Burn", &Gauge::Burn)
+            .Property("value", &Gauge::value)
+            .ReadOnly("level", &Gauge::level)
+            .ReadOnly("flag", &Gauge::flag);
+        host.SetGlobal("g", ScriptValue::FromShared(gauge));
+        host.SetGlobal("other", ScriptValue::FromShared(other));
+    }
+
+    ScriptValue Eval(const std::string& code) {
+        auto results = host.DoString(code, "Logic/Gauge");
+        return results.empty() ? ScriptValue() : results[0];
+    }
+
+    std::string ErrorOf(const std::string& code) {
+        try {
+            host.DoString(code, "Logic/Gauge");
+        } catch (const ScriptError& error) {
+            return error.what();
+        }
+        return "no error";
+    }
+
+    ScriptHost host;
+    std::shared_ptr<Gauge> gauge = std::make_shared<Gauge>();
+    std::shared_ptr<Gauge> other = std::make_shared<Gauge>();
+};
+
+TEST_F(PlainCallTest, ArgumentsConvertAndResultsComeBackAsTheGeneralCallsDo) {
+    struct Case {
+        const char* code;
+        ScriptValue expected;
+    };
+    const Case cases[] = {
+        {"g:Set(7) return g.value", ScriptValue(7)},
+        {"g:Set(-9007199254740993) return g.value", ScriptValue(-9007199254740993)},
+        // Numbers reach integer parameters converted, fractions cut off.
+        {"g:Set(2.0) return g.value", ScriptValue(2)},
+        {"g:Set(2.75) return g.value", ScriptValue(2)},
+        {"g:SetLevel(-3) return g.level", ScriptValue(-3)},
+        {"g:Set(4) return g:Scale(3)", ScriptValue(12.0)},
+        {"g:Set(4) return g:Scale(0.5)", ScriptValue(2.0)},
+        {"g:Set(4) return math.type(g:Scale(1))", ScriptValue("float")},
+        // nil fits a bool parameter as false.
+        {"return g:Toggle(nil), g.flag", ScriptValue(true)},
+        {"g:Toggle(true) return g.flag", ScriptValue(true)},
+        {"return g:Pick(5)", ScriptValue(5)},
+        {"return math.type(g:Sum(1, -2, 3))", ScriptValue("integer")},
+        {"return g:Sum(1, -2, 3)", ScriptValue(2)},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Eval(c.code), c.expected) << c.code;
+    EXPECT_EQ(gauge->mode, Mode::Run);
+    EXPECT_EQ(host.StackDepth(), 0);
+}
+
+TEST_F(PlainCallTest, ArgumentsThatDoNotFitGetTheGeneralMessages) {
+    struct Case {
+        const char* code;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"g:Set('2')",
+         "Logic/Gauge:1: invalid arguments to method: Gauge.Set: argument #1 expected long, got "
+         "string"},
+        {"g:SetLevel(1099511627776)",
+         "Logic/Gauge:1: invalid arguments to method: Gauge.SetLevel: argument #1 expected int, "
+         "got integer"},
+        {"g:Sum(1, 200, 3)",
+         "Logic/Gauge:1: invalid arguments to method: Gauge.Sum: argument #2 expected int, got "
+         "integer"},
+        {"g:Sum(1, 2, -1)",
+         "Logic/Gauge:1: invalid arguments to method: Gauge.Sum: argument #3 expected uint, got "
+         "integer"},
+        {"g:Toggle(1)",
+         "Logic/Gauge:1: invalid arguments to method: Gauge.Toggle: argument #1 expected bool, got "
+         "integer"},
+        {"g:Set(1, 2)",
+         "Logic/Gauge:1: invalid arguments to method: Gauge.Set: expected 1 argument, got 2"},
+        {"g:Set(1/0)",
+         "Logic/Gauge:1: invalid arguments to method: Gauge.Set: argument #1 expected long, got "
+         "number"},
+        {"g.Set(5)",
+         "Logic/Gauge:1: invalid arguments to method: Gauge.Set: self expected Gauge, got integer "
+         "(call it with ':')"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ErrorOf(c.code), c.message) << c.code;
+    EXPECT_EQ(gauge->level, 0);
+    EXPECT_EQ(host.StackDepth(), 0);
+}
+
+TEST_F(PlainCallTest, AReceiverFreedDuringItsCallLivesUntilTheCallEnds) {
+    Handle<Gauge> handle(gauge);
+    gauge->onBurn = [this] { gauge.reset(); };  // the only owner lets go
+    Eval("g:Burn(3)");
+    EXPECT_FALSE(handle);
+    EXPECT_TRUE(Eval("return IsNull(g)").AsBool());
+    EXPECT_EQ(ErrorOf("g:Burn(1)"), "Logic/Gauge:1: attempt to index Burn on a nil value");
+    EXPECT_EQ(ErrorOf("local burn = other.Burn burn(g, 1)"),
+              "Logic/Gauge:1: attempt to index Burn on a nil value");
+}
+
+TEST_F(PlainCallTest, AMethodLookedUpOnOneReceiverRunsOnTheOneItIsCalledWith) {
+    Eval("local set = g.Set set(other, 3)");
+    EXPECT_EQ(other->value, 3);
+    EXPECT_EQ(gauge->value, 0);
+    // Userdata that are not proxies are neither receivers nor indexable through the metatable.
+    EXPECT_EQ(
+        ErrorOf("local set = g.Set set(io.stdout, 3)")
+            .rfind("Logic/Gauge:1: invalid arguments to method: Gauge.Set: self expected Gauge", 0),
+        0u);
+    EXPECT_TRUE(Eval("return getmetatable(g).__index(io.stdout, 'value') == nil").AsBool());
+    EXPECT_TRUE(Eval("return getmetatable(g).__index({}, 'value') == nil").AsBool());
+    EXPECT_EQ(host.StackDepth(), 0);
+}
+
+// Many classes and members read in turn, so that remembered lookups meet and replace each other.
+TEST(MemberLookupTest, EveryKeyFindsItsOwnMemberAmongManyClassesAndMembers) {
+    struct Panel : Object {
+        int id = 0;
+    };
+    struct Button : Panel {};
+    ScriptHost host;
+    auto panels = host.Module(kGlobalModule).Class<Panel>("Panel");
+    auto buttons = host.Module(kGlobalModule).Class<Button>("Button").Base<Panel>();
+    constexpr int kMembers = 300;
+    for (int i = 0; i < kMembers; ++i) {
+        // Long names too: the runtime keeps those as separate strings of the same text.
+        std::string name =
+            (i % 7 == 0 ? std::string(48, 'm') : std::string("m")) + std::to_string(i);
+        panels.ReadOnly(name, [i](const Panel& p) { return p.id * 1000 + i; });
+        buttons.Method("B" + name, [i](const Button& b) { return -(b.id * 1000 + i); });
+    }
+    auto panel = std::make_shared<Panel>();
+    panel->id = 1;
+    auto button = std::make_shared<Button>();
+    button->id = 2;
+    host.SetGlobal("panel", ScriptValue::FromShared(panel));
+    host.SetGlobal("button", ScriptValue::FromShared(button));
+    auto wrong = host.DoString(R"(
+        local wrong = 0
+        for round = 1, 3 do
+            for i = 0, 299 do
+                local k = (i * 37 + round) % 300
+                local name = (k % 7 == 0 and string.rep('m', 48) or 'm') .. k
+                if panel[name] ~= 1000 + k then wrong = wrong + 1 end
+                if button[name] ~= 2000 + k then wrong = wrong + 1 end
+                if button['B' .. name](button) ~= -(2000 + k) then wrong = wrong + 1 end
+            end
+        end
+        return wrong, panel.Bm1 == nil)");
+    EXPECT_EQ(wrong[0].AsInteger(), 0);
+    EXPECT_TRUE(wrong[1].AsBool());
+}
+
+}  // namespace
+}  // namespace zindle::lua
