@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/DefultObjectManager.h"
+#include "platform/physics/PhysicsWorld2D.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/scene/CloneMap.h"
 #include "platform/scene/Engine.h"
@@ -14,7 +15,8 @@ namespace tovrin {
 
 namespace {
 
-/// Below this in both x and y the nose has no usable direction.
+/// Below this in both x and y the nose has no usable direction; for the velocity, in metres
+/// per second of the simulation.
 constexpr float kDegenerateDirection = 0.1f;
 
 }  // namespace
@@ -32,6 +34,19 @@ void Bullet::FixedUpdate() {
     if (rig) {
         const glm::vec2 velocity = rig->velocity();
         transform.TurnToward({velocity.x, velocity.y, 0.0f});
+        // Shots that knock into each other can all but stop one of them; below the bounce
+        // threshold of the physics it then slides along an obstacle or rests against it, out
+        // of every target's and wall's reach, and would stay for good.
+        const glm::vec2 sim =
+            velocity / zindle::PhysicsWorld2D::Of(zindle::Engine::Current()).UnitsPerMetre();
+        const bool crawling =
+            std::abs(sim.x) < kDegenerateDirection && std::abs(sim.y) < kDegenerateDirection;
+        if (!crawling) {
+            flown_ = true;
+        } else if (flown_) {
+            Remove();
+            return;
+        }
     }
     const glm::vec3 up = transform.Up();
     if (std::abs(up.x) < kDegenerateDirection && std::abs(up.y) < kDegenerateDirection) {

@@ -79,6 +79,29 @@ TEST_F(BulletTest, OtherObstaclesBounceIt) {
     EXPECT_NEAR(std::abs(Angle(*bullet)), 180.0f, 1e-2) << "the nose turned round";
 }
 
+TEST_F(BulletTest, AShotThatAllButStopsAfterFlyingIsSpent) {
+    // 100 scene units make a metre: below 10 units a second in both x and y it crawls.
+    struct Case {
+        glm::vec2 flying;
+        glm::vec2 slowed;
+        bool stays;
+    };
+    const Case cases[] = {
+        {{300, 0}, {5, -5}, false}, {{300, 0}, {0, 0}, false}, {{300, 0}, {20, 0}, true},
+        {{300, 0}, {0, -11}, true}, {{0, 0}, {0, 0}, true},    {{0, 0}, {5, 5}, true},
+    };
+    for (const auto& c : cases) {
+        auto bullet = Launch({0, 0}, c.flying);
+        Steps(1);
+        ASSERT_TRUE(bullet);
+        bullet->GetComponent<zindle::Rigidbody2D>()->setVelocity(c.slowed);
+        Steps(2);
+        EXPECT_EQ(static_cast<bool>(bullet), c.stays)
+            << c.flying.x << " then " << c.slowed.x << "," << c.slowed.y;
+        if (bullet) scene().DestroyImmediate(bullet->GetSceneObject());
+    }
+}
+
 TEST_F(BulletTest, ThePlayAreaIsTheLargerOfScreenAndRegistryAndNeedsTheRegistry) {
     zindle::Application::Of(engine()).setScreenSize(720, 1280);
     // Without the scene-roots registry nothing is removed, however far out.

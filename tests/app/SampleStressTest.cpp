@@ -1,0 +1,153 @@
+// The packed sample game under its stress run, in process on the virtual clock: 300 blocks and
+// 50 fish held on the stage for a minute while the cannons fire, then cleared. Afterwards the
+// scene holds what it held before, piece for piece: no flash copy, coin, explosion, bullet or
+// fish overlay left behind.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "app/GameHost.h"
+#include "core/AppFacade.h"
+#include "core/ManagerName.h"
+#include "gameplay/Enemy.h"
+#include "gameplay/Fish.h"
+#include "gameplay/MainControl.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/base/Log.h"
+#include "platform/lua/ScriptHost.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/ui/EventSystem.h"
+#include "script/LuaManager.h"
+#include "support/PlayerPaths.h"
+#include "support/TempDir.h"
+
+namespace tovrin::test {
+namespace {
+
+/// Seconds of game time the stress holds the stage full; a shorter run when the suite runs
+/// under the sanitizers (TOVRIN_STRESS_SECONDS), where every frame costs many times more.
+double StressSeconds() {
+    const char* seconds = std::getenv("TOVRIN_STRESS_SECONDS");
+    return seconds && *seconds ? std::stod(seconds) : 60.0;
+}
+
+class SampleStressTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        host = std::make_unique<app::GameHost>(app::HostFolders{kGame, data.Str()});
+        zindle::ui::EventSystem::Install(engine());
+        zindle::AudioSystem::Install(engine(), true);
+        host->LoadStartScene();
+        ASSERT_TRUE(engine().RunUntil([&] { return StageIsUp(); }, 600)) << Errors();
+    }
+
+    zindle::Engine& engine() { return host->Engine(); }
+
+    zindle::lua::ScriptValue Lua(const std::string& code) {
+        auto* scripts = AppFacade::Instance().GetManager<LuaManager>(ManagerName::Lua)->Host();
+        auto results = scripts->DoString(code, "Test");
+        return results.empty() ? zindle::lua::ScriptValue() : results[0];
+    }
+
+    bool StageIsUp() {
+        auto manager = AppFacade::Instance().GetManager<LuaManager>(ManagerName::Lua);
+        return manager && manager->Host() &&
+               Lua("return Stress ~= nil and MainControl.Instance() ~= nil").AsBool();
+    }
+
+    /// Every live object of the stage, counted by its parent's name and its own.
+    std::map<std::string, int> Census() const {
+        std::map<std::string, int> census;
+        const zindle::Transform& stage = MainControl::Instance()->GetTransform();
+        for (const auto& object : host->Engine().GetScene().Objects()) {
+            if (!object || object->IsDestroyed() || !object->GetTransform().IsChildOf(stage))
+                continue;
+            const auto parent = object->GetTransform().GetParent();
+            census[(parent ? parent->GetName() : std::string("-")) + "/" + object->GetName()]++;
+        }
+        return census;
+    }
+
+    /// Census minus `before`: what is there now and was not, and what is missing.
+    static std::string Difference(const std::map<std::string, int>& before,
+                                  const std::map<std::string, int>& after) {
+        std::string text;
+        std::map<std::string, int> all = before;
+        for (const auto& [key, count] : after) all[key];
+        for (const auto& [key, _] : all) {
+            const int was = before.contains(key) ? before.at(key) : 0;
+            const int is = after.contains(key) ? after.at(key) : 0;
+            if (was != is)
+                text += key + ": " + std::to_string(was) + " -> " + std::to_string(is) + "\n";
+        }
+        return text;
+    }
+
+    std::string Errors() const {
+        std::string text;
+        for (const auto& entry : log.Entries()) {
+            if (entry.level >= zindle::LogLevel::Warning) text += entry.text + "\n";
+        }
+        return text;
+    }
+
+    zindle::LogCapture log;
+    TempDir data;
+    std::unique_ptr<app::GameHost> host;
+};
+
+TEST_F(SampleStressTest, AFullStageForAMinuteLeavesNothingBehindOnceCleared) {
+    auto& scene = engine().GetScene();
+    // The side cannons have been firing since the stage opened: their shots come and go.
+    auto census = [&] {
+        auto all = Census();
+        std::erase_if(all, [](const auto& entry) { return entry.first.starts_with("Bullets/"); });
+        return all;
+    };
+    const auto before = census();
+    ASSERT_TRUE(scene.FindObjectsOfType<Enemy>(true).empty()) << "a block before the stress run";
+
+    Lua("Stress.Start(function() stressStarted = true end)");
+    ASSERT_TRUE(
+        engine().RunUntil([&] { return Lua("return stressStarted == true").AsBool(); }, 120));
+    const double start = engine().GetTime().time();
+    const int frames = static_cast<int>(StressSeconds() * 60);
+    int sampled = 0;
+    for (int frame = 1; frame <= frames; ++frame) {
+        engine().Step();
+        // The refill runs every frame: between frames the stage is always full.
+        if (frame % 30 == 0) {
+            ++sampled;
+            ASSERT_EQ(scene.FindObjectsOfType<Enemy>().size(), 300u) << "frame " << frame;
+            ASSERT_EQ(scene.FindObjectsOfType<Fish>().size(), 50u) << "frame " << frame;
+        }
+    }
+    EXPECT_NEAR(engine().GetTime().time() - start, StressSeconds(), 0.05);
+    EXPECT_EQ(sampled, frames / 30);
+
+    // The cannons took blocks and fish out all along, and the stage lost blocks at the bottom.
+    auto counts = Lua("return Stress.Counts()").AsTable();
+    EXPECT_GT(counts.Get("kills").AsInteger(), 100);
+    EXPECT_GT(counts.Get("caught").AsInteger(), 0);
+    EXPECT_GT(counts.Get("escaped").AsInteger(), 0);
+
+    Lua("Stress.Stop()");
+    // The effects of the last hits end (coins fly for up to 2.5 s) and the shots in flight
+    // land or crawl to a stop; with the stage paused nothing new comes.
+    engine().RunSeconds(3.0);
+    ASSERT_TRUE(engine().RunUntil(
+        [&] { return scene.Find("Bullets")->GetTransform().ChildCount() == 0; }, 60 * 60))
+        << scene.Find("Bullets")->GetTransform().ChildCount() << " shots still flying";
+    EXPECT_EQ(Lua("local b, f = Stress.Held() return b + f").AsInteger(), 0);
+    EXPECT_EQ(Difference(before, census()), "");
+    EXPECT_EQ(Errors(), "");
+}
+
+}  // namespace
+}  // namespace tovrin::test
