@@ -15,9 +15,12 @@ namespace tovrin {
 
 namespace {
 
-/// Below this in both x and y the nose has no usable direction; for the velocity, in metres
-/// per second of the simulation.
+/// Below this in both x and y the nose has no usable direction.
 constexpr float kDegenerateDirection = 0.1f;
+/// A shot whose vertical speed stays below this (metres per second of the simulation) for
+/// kLevelSeconds in a row never reaches the bottom wall: it is spent.
+constexpr float kLevelSpeed = 0.1f;
+constexpr float kLevelSeconds = 5.0f;
 
 }  // namespace
 
@@ -34,16 +37,16 @@ void Bullet::FixedUpdate() {
     if (rig) {
         const glm::vec2 velocity = rig->velocity();
         transform.TurnToward({velocity.x, velocity.y, 0.0f});
-        // Shots that knock into each other can all but stop one of them; below the bounce
-        // threshold of the physics it then slides along an obstacle or rests against it, out
-        // of every target's and wall's reach, and would stay for good.
-        const glm::vec2 sim =
-            velocity / zindle::PhysicsWorld2D::Of(zindle::Engine::Current()).UnitsPerMetre();
-        const bool crawling =
-            std::abs(sim.x) < kDegenerateDirection && std::abs(sim.y) < kDegenerateDirection;
-        if (!crawling) {
-            flown_ = true;
-        } else if (flown_) {
+        // Shots that knock into each other can slow one down below the bounce threshold of
+        // the physics; it then comes to rest against an obstacle, or slides along a level face
+        // and leaves it flying level, to and fro between the side walls. Either way it is out
+        // of every target's and wall's reach and would stay for good.
+        auto& engine = zindle::Engine::Current();
+        const float vy = velocity.y / zindle::PhysicsWorld2D::Of(engine).UnitsPerMetre();
+        levelSeconds_ = std::abs(vy) < kLevelSpeed
+                            ? levelSeconds_ + static_cast<float>(engine.GetTime().fixedDeltaTime())
+                            : 0.0f;
+        if (levelSeconds_ > kLevelSeconds) {
             Remove();
             return;
         }

@@ -1,7 +1,7 @@
 #pragma once
 // A projectile: physics moves it; it keeps its nose along its velocity, leaves when it flies out
-// of the play area, touches a wall ("BulletWall") or a target ("Enemy"), or has all but stopped
-// after flying, and carries the attack value the targets read on contact.
+// of the play area, touches a wall ("BulletWall") or a target ("Enemy"), or is spent (it has
+// stopped falling or rising for good), and carries the attack value the targets read on contact.
 
 #include <cstdint>
 
@@ -40,8 +40,8 @@ class Bullet : public zindle::Behaviour {
 
     zindle::Handle<zindle::Rigidbody2D> rig;
     std::int64_t attackVal = 0;
-    /// Whether it has flown: a shot only pushed this step has no speed yet.
-    bool flown_ = false;
+    /// How long it has flown level (or not at all) in a row.
+    float levelSeconds_ = 0.0f;
 };
 
 }  // namespace tovrin

@@ -5,11 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <map>
 #include <memory>
 #include <string>
 
+#include <glm/geometric.hpp>
 #include "app/GameHost.h"
 #include "core/AppFacade.h"
 #include "core/ManagerName.h"
@@ -18,11 +20,12 @@
 #include "gameplay/MainControl.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/base/Log.h"
+#include "platform/base/RandomGenerator.h"
 #include "platform/lua/ScriptHost.h"
+#include "platform/physics/Rigidbody2D.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
-#include "platform/ui/EventSystem.h"
 #include "script/LuaManager.h"
 #include "support/PlayerPaths.h"
 #include "support/TempDir.h"
@@ -30,18 +33,29 @@
 namespace tovrin::test {
 namespace {
 
-/// Seconds of game time the stress holds the stage full; a shorter run when the suite runs
-/// under the sanitizers (TOVRIN_STRESS_SECONDS), where every frame costs many times more.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+constexpr bool kSanitized = __has_feature(address_sanitizer);
+#else
+constexpr bool kSanitized = false;
+#endif
+
+/// Seconds of game time the stress holds the stage full: a minute, or 10 s in the sanitizer
+/// build, where every frame costs many times more; TOVRIN_STRESS_SECONDS overrides both.
 double StressSeconds() {
     const char* seconds = std::getenv("TOVRIN_STRESS_SECONDS");
-    return seconds && *seconds ? std::stod(seconds) : 60.0;
+    if (seconds && *seconds) return std::stod(seconds);
+    return kSanitized ? 10.0 : 60.0;
 }
 
 class SampleStressTest : public ::testing::Test {
   protected:
     void SetUp() override {
         host = std::make_unique<app::GameHost>(app::HostFolders{kGame, data.Str()});
-        zindle::ui::EventSystem::Install(engine());
+        // The same bursts and spreads every run.
+        engine().SetRandom(std::make_unique<zindle::RandomGenerator>(11));
+        // As the headless player: no pointer, so no UI event system.
         zindle::AudioSystem::Install(engine(), true);
         host->LoadStartScene();
         ASSERT_TRUE(engine().RunUntil([&] { return StageIsUp(); }, 600)) << Errors();
@@ -121,11 +135,20 @@ TEST_F(SampleStressTest, AFullStageForAMinuteLeavesNothingBehindOnceCleared) {
     int sampled = 0;
     for (int frame = 1; frame <= frames; ++frame) {
         engine().Step();
-        // The refill runs every frame: between frames the stage is always full.
+        // The refill runs every frame: between frames the stage is always full, all of it
+        // on the 1080 x 1920 screen.
         if (frame % 30 == 0) {
             ++sampled;
-            ASSERT_EQ(scene.FindObjectsOfType<Enemy>().size(), 300u) << "frame " << frame;
-            ASSERT_EQ(scene.FindObjectsOfType<Fish>().size(), 50u) << "frame " << frame;
+            const auto blocks = scene.FindObjectsOfType<Enemy>();
+            const auto fish = scene.FindObjectsOfType<Fish>();
+            ASSERT_EQ(blocks.size(), 300u) << "frame " << frame;
+            ASSERT_EQ(fish.size(), 50u) << "frame " << frame;
+            auto onScreen = [](const zindle::Component& target) {
+                const glm::vec3 at = target.GetTransform().GetLocalPosition();
+                return std::abs(at.x) <= 540.0f && std::abs(at.y) <= 960.0f;
+            };
+            for (const auto& block : blocks) ASSERT_TRUE(onScreen(*block)) << "frame " << frame;
+            for (const auto& one : fish) ASSERT_TRUE(onScreen(*one)) << "frame " << frame;
         }
     }
     EXPECT_NEAR(engine().GetTime().time() - start, StressSeconds(), 0.05);
@@ -139,11 +162,11 @@ TEST_F(SampleStressTest, AFullStageForAMinuteLeavesNothingBehindOnceCleared) {
 
     Lua("Stress.Stop()");
     // The effects of the last hits end (coins fly for up to 2.5 s) and the shots in flight
-    // land or crawl to a stop; with the stage paused nothing new comes.
+    // land, slowed ones taking their time; with the stage paused nothing new comes.
     engine().RunSeconds(3.0);
-    ASSERT_TRUE(engine().RunUntil(
-        [&] { return scene.Find("Bullets")->GetTransform().ChildCount() == 0; }, 60 * 60))
-        << scene.Find("Bullets")->GetTransform().ChildCount() << " shots still flying";
+    auto& shots = scene.Find("Bullets")->GetTransform();
+    EXPECT_TRUE(engine().RunUntil([&] { return shots.ChildCount() == 0; }, 30 * 60))
+        << shots.ChildCount() << " shots left behind";
     EXPECT_EQ(Lua("local b, f = Stress.Held() return b + f").AsInteger(), 0);
     EXPECT_EQ(Difference(before, census()), "");
     EXPECT_EQ(Errors(), "");

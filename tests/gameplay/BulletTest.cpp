@@ -79,27 +79,33 @@ TEST_F(BulletTest, OtherObstaclesBounceIt) {
     EXPECT_NEAR(std::abs(Angle(*bullet)), 180.0f, 1e-2) << "the nose turned round";
 }
 
-TEST_F(BulletTest, AShotThatAllButStopsAfterFlyingIsSpent) {
-    // 100 scene units make a metre: below 10 units a second in both x and y it crawls.
+TEST_F(BulletTest, AShotThatStaysLevelForFiveSecondsIsSpent) {
+    // 100 scene units make a metre: below 10 units a second up or down it flies level. The
+    // stage has no gravity, so each keeps its velocity between the cases' walls-free steps.
     struct Case {
-        glm::vec2 flying;
-        glm::vec2 slowed;
-        bool stays;
+        glm::vec2 velocity;
+        bool spent;
     };
     const Case cases[] = {
-        {{300, 0}, {5, -5}, false}, {{300, 0}, {0, 0}, false}, {{300, 0}, {20, 0}, true},
-        {{300, 0}, {0, -11}, true}, {{0, 0}, {0, 0}, true},    {{0, 0}, {5, 5}, true},
+        {{0, 0}, true},     {{5, -5}, true},   {{600, 0}, true},  {{-600, 9}, true},
+        {{600, 11}, false}, {{0, -11}, false}, {{0, 300}, false},
     };
     for (const auto& c : cases) {
-        auto bullet = Launch({0, 0}, c.flying);
-        Steps(1);
-        ASSERT_TRUE(bullet);
-        bullet->GetComponent<zindle::Rigidbody2D>()->setVelocity(c.slowed);
+        auto bullet = Launch({0, 0}, c.velocity);
+        Steps(250);  // 5 s: not yet
+        ASSERT_TRUE(bullet) << c.velocity.x << "," << c.velocity.y;
         Steps(2);
-        EXPECT_EQ(static_cast<bool>(bullet), c.stays)
-            << c.flying.x << " then " << c.slowed.x << "," << c.slowed.y;
+        EXPECT_NE(static_cast<bool>(bullet), c.spent) << c.velocity.x << "," << c.velocity.y;
         if (bullet) scene().DestroyImmediate(bullet->GetSceneObject());
     }
+    // Level flight counts in a row: a vertical bounce starts it afresh.
+    auto bullet = Launch({0, 0}, {600, 0});
+    Steps(200);
+    bullet->GetComponent<zindle::Rigidbody2D>()->setVelocity({600, -50});
+    Steps(1);
+    bullet->GetComponent<zindle::Rigidbody2D>()->setVelocity({600, 0});
+    Steps(200);
+    EXPECT_TRUE(bullet);
 }
 
 TEST_F(BulletTest, ThePlayAreaIsTheLargerOfScreenAndRegistryAndNeedsTheRegistry) {

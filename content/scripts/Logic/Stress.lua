@@ -19,6 +19,8 @@ local Instantiate = ZindleEngine.Object.Instantiate
 -- The field the blocks fill (local to the enemy container): inside the walls, from the top
 -- down to well above the overflow line, so the refill keeps pace with what sinks out.
 local kLeft, kRight, kTop, kBottom = -440, 440, 760, -400
+-- Fish start and end at the walls, on screen.
+local kFishX = 430
 -- The player's cannon fires one shot per touch, at this pace.
 local kTouchPeriod = 0.1
 
@@ -63,18 +65,19 @@ local function SpawnBlock(y)
     counts.blocks = counts.blocks + 1
 end
 
--- A fish across the field at a random height, from either side, in 4 to 10 s: the slow ones
--- outlive their 12 s only when they wait at the far side.
+-- A fish across the field between the walls at a random height, from either side, in 6 to
+-- 14 s: the quick ones wait at the far wall for the rest of their 12 s, the slow ones escape
+-- on the way.
 local function SendFish()
     local object = Instantiate(templates.Fish, container)
     local one = math.random(0, 1) == 0 and -1 or 1
     local y = math.random(-300, 600)
-    local from, to = Vector3(600 * one, y, 0), Vector3(-600 * one, y, 0)
+    local from, to = Vector3(kFishX * one, y, 0), Vector3(-kFishX * one, y, 0)
     local worldFrom, worldTo = container:TransformPoint(from), container:TransformPoint(to)
     local swimmer = object:GetComponent("Fish")
     swimmer:SetRoute(from, worldTo)
     object.transform.eulerAngles = Vector3(0, one < 0 and 180 or 0, 0)
-    swimmer:SetSpeed(math.abs(worldTo.x - worldFrom.x) / math.random(4, 10))
+    swimmer:SetSpeed(math.abs(worldTo.x - worldFrom.x) / math.random(6, 14))
     swimmer:SetBlood(300)
     swimmer:SetBeAttackedLuaCall(function() counts.caught = counts.caught + 1 end)
     swimmer:SetOverflowLuaCall(function() counts.escaped = counts.escaped + 1 end)
