@@ -41,12 +41,13 @@ constexpr bool kSanitized = __has_feature(address_sanitizer);
 constexpr bool kSanitized = false;
 #endif
 
-/// Seconds of game time the stress holds the stage full: a minute, or 10 s in the sanitizer
-/// build, where every frame costs many times more; TOVRIN_STRESS_SECONDS overrides both.
+/// Seconds of game time the stress holds the stage full: a minute, or 15 s (past a fish's
+/// lifetime) in the sanitizer build, where every frame costs many times more;
+/// TOVRIN_STRESS_SECONDS overrides both.
 double StressSeconds() {
     const char* seconds = std::getenv("TOVRIN_STRESS_SECONDS");
     if (seconds && *seconds) return std::stod(seconds);
-    return kSanitized ? 10.0 : 60.0;
+    return kSanitized ? 15.0 : 60.0;
 }
 
 class SampleStressTest : public ::testing::Test {
@@ -154,9 +155,10 @@ TEST_F(SampleStressTest, AFullStageForAMinuteLeavesNothingBehindOnceCleared) {
     EXPECT_NEAR(engine().GetTime().time() - start, StressSeconds(), 0.05);
     EXPECT_EQ(sampled, frames / 30);
 
-    // The cannons took blocks and fish out all along, and the stage lost blocks at the bottom.
+    // The cannons took blocks and fish out all along (some ten blocks a second), and fish
+    // outlived their 12 s.
     auto counts = Lua("return Stress.Counts()").AsTable();
-    EXPECT_GT(counts.Get("kills").AsInteger(), 100);
+    EXPECT_GT(counts.Get("kills").AsInteger(), 2 * StressSeconds());
     EXPECT_GT(counts.Get("caught").AsInteger(), 0);
     EXPECT_GT(counts.Get("escaped").AsInteger(), 0);
 
