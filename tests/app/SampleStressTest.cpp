@@ -76,6 +76,13 @@ class SampleStressTest : public ::testing::Test {
                Lua("return Stress ~= nil and MainControl.Instance() ~= nil").AsBool();
     }
 
+    /// What the script runtime holds after a full collection, in KB.
+    double ScriptMemory() {
+        return Lua("collectgarbage('collect') collectgarbage('collect') "
+                   "return collectgarbage('count')")
+            .AsNumber();
+    }
+
     /// Every live object of the stage, counted by its parent's name and its own.
     std::map<std::string, int> Census() const {
         std::map<std::string, int> census;
@@ -134,8 +141,10 @@ TEST_F(SampleStressTest, AFullStageForAMinuteLeavesNothingBehindOnceCleared) {
     const double start = engine().GetTime().time();
     const int frames = static_cast<int>(StressSeconds() * 60);
     int sampled = 0;
+    double scriptMemory = 0;  // KB after a full collection, a third into the run
     for (int frame = 1; frame <= frames; ++frame) {
         engine().Step();
+        if (frame == frames / 3) scriptMemory = ScriptMemory();
         // The refill runs every frame: between frames the stage is always full, all of it
         // on the 1080 x 1920 screen.
         if (frame % 30 == 0) {
@@ -153,6 +162,8 @@ TEST_F(SampleStressTest, AFullStageForAMinuteLeavesNothingBehindOnceCleared) {
         }
     }
     EXPECT_NEAR(engine().GetTime().time() - start, StressSeconds(), 0.05);
+    // The stage holds as much at the end as a third of the way in; so do the scripts.
+    EXPECT_LT(ScriptMemory() - scriptMemory, 50.0) << "KB more in the scripts";
     EXPECT_EQ(sampled, frames / 30);
 
     // The cannons took blocks and fish out all along (some ten blocks a second), and fish
