@@ -22,10 +22,12 @@
 #include "platform/base/Log.h"
 #include "platform/base/RandomGenerator.h"
 #include "platform/lua/ScriptHost.h"
+#include "platform/physics/PhysicsWorld2D.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
+#include "platform/tween/TweenSystem.h"
 #include "script/LuaManager.h"
 #include "support/PlayerPaths.h"
 #include "support/TempDir.h"
@@ -133,6 +135,9 @@ TEST_F(SampleStressTest, AFullStageForAMinuteLeavesNothingBehindOnceCleared) {
         return all;
     };
     const auto before = census();
+    auto& shots = scene.Find("Bullets")->GetTransform();
+    auto& physics = zindle::PhysicsWorld2D::Of(engine());
+    const std::size_t fixedBodies = physics.BodyCount() - shots.ChildCount();
     ASSERT_TRUE(scene.FindObjectsOfType<Enemy>(true).empty()) << "a block before the stress run";
 
     Lua("Stress.Start(function() stressStarted = true end)");
@@ -177,11 +182,13 @@ TEST_F(SampleStressTest, AFullStageForAMinuteLeavesNothingBehindOnceCleared) {
     // The effects of the last hits end (coins fly for up to 2.5 s) and the shots in flight
     // land, slowed ones taking their time; with the stage paused nothing new comes.
     engine().RunSeconds(3.0);
-    auto& shots = scene.Find("Bullets")->GetTransform();
     EXPECT_TRUE(engine().RunUntil([&] { return shots.ChildCount() == 0; }, 30 * 60))
         << shots.ChildCount() << " shots left behind";
     EXPECT_EQ(Lua("local b, f = Stress.Held() return b + f").AsInteger(), 0);
     EXPECT_EQ(Difference(before, census()), "");
+    // Nor is anything left in the engine's systems: no tween, no body of a gone object.
+    EXPECT_EQ(zindle::TweenSystem::Of(engine()).ActiveCount(), 0u);
+    EXPECT_EQ(physics.BodyCount(), fixedBodies);
     EXPECT_EQ(Errors(), "");
 }
 
