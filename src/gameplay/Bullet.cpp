@@ -21,6 +21,9 @@ constexpr float kDegenerateDirection = 0.1f;
 /// kLevelSeconds in a row never reaches the bottom wall: it is spent.
 constexpr float kLevelSpeed = 0.1f;
 constexpr float kLevelSeconds = 5.0f;
+/// No shot flies longer: one can fall into a loop that retraces itself (between a wall and a
+/// corner, say) and would bounce there for good.
+constexpr float kLongestFlight = 30.0f;
 
 }  // namespace
 
@@ -34,6 +37,11 @@ void Bullet::Remove() {
 
 void Bullet::FixedUpdate() {
     auto& transform = GetTransform();
+    flightSeconds_ += static_cast<float>(zindle::Engine::Current().GetTime().fixedDeltaTime());
+    if (flightSeconds_ > kLongestFlight) {
+        Remove();
+        return;
+    }
     if (rig) {
         const glm::vec2 velocity = rig->velocity();
         transform.TurnToward({velocity.x, velocity.y, 0.0f});

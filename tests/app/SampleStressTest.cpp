@@ -1,7 +1,7 @@
 // The packed sample game under its stress run, in process on the virtual clock: 300 blocks and
-// 50 fish held on the stage for a minute while the cannons fire, then cleared. Afterwards the
-// scene holds what it held before, piece for piece: no flash copy, coin, explosion, bullet or
-// fish overlay left behind.
+// 50 fish held on the stage for a minute while the cannons fire and a finger aims the player's
+// one through the UI event system, then cleared. Afterwards the stage holds what it held
+// before, piece for piece: no flash copy, coin, explosion, bullet or fish overlay left behind.
 
 #include <gtest/gtest.h>
 
@@ -15,6 +15,7 @@
 #include "app/GameHost.h"
 #include "core/AppFacade.h"
 #include "core/ManagerName.h"
+#include "gameplay/AimControl.h"
 #include "gameplay/Enemy.h"
 #include "gameplay/Fish.h"
 #include "gameplay/MainControl.h"
@@ -27,7 +28,9 @@
 #include "platform/scene/Engine.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
+#include "platform/system/Input.h"
 #include "platform/tween/TweenSystem.h"
+#include "platform/ui/EventSystem.h"
 #include "script/LuaManager.h"
 #include "support/PlayerPaths.h"
 #include "support/TempDir.h"
@@ -62,7 +65,7 @@ class SampleStressTest : public ::testing::Test {
         host = std::make_unique<app::GameHost>(app::HostFolders{kGame, data.Str()});
         // The same bursts and spreads every run.
         engine().SetRandom(std::make_unique<zindle::RandomGenerator>(11));
-        // As the headless player: no pointer, so no UI event system.
+        zindle::ui::EventSystem::Install(engine());
         zindle::AudioSystem::Install(engine(), true);
         host->LoadStartScene();
         ASSERT_TRUE(engine().RunUntil([&] { return StageIsUp(); }, 600)) << Errors();
@@ -144,6 +147,8 @@ TEST_F(SampleStressTest, AFullStageForAMinuteLeavesNothingBehindOnceCleared) {
     const std::size_t fixedBodies = physics.BodyCount() - shots.ChildCount();
     ASSERT_TRUE(scene.FindObjectsOfType<Enemy>(true).empty()) << "a block before the stress run";
 
+    auto& input = zindle::Input::Current();
+
     Lua("Stress.Start(function() stressStarted = true end)");
     ASSERT_TRUE(
         engine().RunUntil([&] { return Lua("return stressStarted == true").AsBool(); }, 120));
@@ -152,6 +157,17 @@ TEST_F(SampleStressTest, AFullStageForAMinuteLeavesNothingBehindOnceCleared) {
     int sampled = 0;
     double scriptMemory = 0;  // KB after a full collection, a third into the run
     for (int frame = 1; frame <= frames; ++frame) {
+        // "Play" closes the main panel over the stage; then a finger goes down on the stage
+        // and aims the player's cannon across the field until just before the end.
+        if (frame == 2) input.BeginTouch({540, 660});
+        if (frame == 4) input.EndTouch();
+        if (frame == 60) input.BeginTouch({540, 1500});
+        if (frame == 61) EXPECT_TRUE(AimControl::IsAiming);
+        if (frame > 60 && frame % 20 == 0) {
+            input.MoveTouch({200.0f + static_cast<float>(frame * 7 % 700),
+                             1400.0f + static_cast<float>(frame % 300)});
+        }
+        if (frame == frames - 60) input.EndTouch();
         engine().Step();
         if (frame == frames / 3) scriptMemory = ScriptMemory();
         // The refill runs every frame: between frames the stage is always full, all of it
@@ -170,6 +186,7 @@ TEST_F(SampleStressTest, AFullStageForAMinuteLeavesNothingBehindOnceCleared) {
             for (const auto& one : fish) ASSERT_TRUE(onScreen(*one)) << "frame " << frame;
         }
     }
+    EXPECT_FALSE(AimControl::IsAiming);
     EXPECT_NEAR(engine().GetTime().time() - start, StressSeconds(), 0.05);
     // The stage holds as much at the end as a third of the way in; so do the scripts.
     EXPECT_LT(ScriptMemory() - scriptMemory, 50.0) << "KB more in the scripts";
@@ -184,9 +201,10 @@ TEST_F(SampleStressTest, AFullStageForAMinuteLeavesNothingBehindOnceCleared) {
 
     Lua("Stress.Stop()");
     // The effects of the last hits end (coins fly for up to 2.5 s) and the shots in flight
-    // land, slowed ones taking their time; with the stage paused nothing new comes.
+    // land, slowed ones taking their time (none flies over 30 s); with the stage paused
+    // nothing new comes.
     engine().RunSeconds(3.0);
-    EXPECT_TRUE(engine().RunUntil([&] { return shots.ChildCount() == 0; }, 30 * 60))
+    EXPECT_TRUE(engine().RunUntil([&] { return shots.ChildCount() == 0; }, 35 * 60))
         << shots.ChildCount() << " shots left behind";
     EXPECT_EQ(Lua("local b, f = Stress.Held() return b + f").AsInteger(), 0);
     EXPECT_EQ(Difference(before, census()), "");

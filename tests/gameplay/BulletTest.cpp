@@ -108,6 +108,15 @@ TEST_F(BulletTest, AShotThatStaysLevelForFiveSecondsIsSpent) {
     EXPECT_TRUE(bullet);
 }
 
+TEST_F(BulletTest, NoShotFliesLongerThanThirtySeconds) {
+    // No registry, so no play area: only the flight time ends it.
+    auto bullet = Launch({0, 0}, {0, 300});
+    Steps(1490);
+    ASSERT_TRUE(bullet);
+    Steps(20);
+    EXPECT_FALSE(bullet);
+}
+
 TEST_F(BulletTest, ThePlayAreaIsTheLargerOfScreenAndRegistryAndNeedsTheRegistry) {
     zindle::Application::Of(engine()).setScreenSize(720, 1280);
     // Without the scene-roots registry nothing is removed, however far out.
