@@ -162,7 +162,9 @@ TEST_F(SampleStressTest, AFullStageForAMinuteLeavesNothingBehindOnceCleared) {
         if (frame == 2) input.BeginTouch({540, 660});
         if (frame == 4) input.EndTouch();
         if (frame == 60) input.BeginTouch({540, 1500});
-        if (frame == 61) EXPECT_TRUE(AimControl::IsAiming);
+        if (frame == 61) {
+            EXPECT_TRUE(AimControl::IsAiming);
+        }
         if (frame > 60 && frame % 20 == 0) {
             input.MoveTouch({200.0f + static_cast<float>(frame * 7 % 700),
                              1400.0f + static_cast<float>(frame % 300)});
