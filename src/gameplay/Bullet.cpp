@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/DefultObjectManager.h"
+#include "platform/physics/PhysicsWorld2D.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/scene/CloneMap.h"
 #include "platform/scene/Engine.h"
@@ -16,6 +17,13 @@ namespace {
 
 /// Below this in both x and y the nose has no usable direction.
 constexpr float kDegenerateDirection = 0.1f;
+/// A shot whose vertical speed stays below this (metres per second of the simulation) for
+/// kLevelSeconds in a row never reaches the bottom wall: it is spent.
+constexpr float kLevelSpeed = 0.1f;
+constexpr float kLevelSeconds = 5.0f;
+/// No shot flies longer: one can fall into a loop that retraces itself (between a wall and a
+/// corner, say) and would bounce there for good.
+constexpr float kLongestFlight = 30.0f;
 
 }  // namespace
 
@@ -29,9 +37,27 @@ void Bullet::Remove() {
 
 void Bullet::FixedUpdate() {
     auto& transform = GetTransform();
+    flightSeconds_ += static_cast<float>(zindle::Engine::Current().GetTime().fixedDeltaTime());
+    if (flightSeconds_ > kLongestFlight) {
+        Remove();
+        return;
+    }
     if (rig) {
         const glm::vec2 velocity = rig->velocity();
         transform.TurnToward({velocity.x, velocity.y, 0.0f});
+        // Shots that knock into each other can slow one down below the bounce threshold of
+        // the physics; it then comes to rest against an obstacle, or slides along a level face
+        // and leaves it flying level, to and fro between the side walls. Either way it is out
+        // of every target's and wall's reach and would stay for good.
+        auto& engine = zindle::Engine::Current();
+        const float vy = velocity.y / zindle::PhysicsWorld2D::Of(engine).UnitsPerMetre();
+        levelSeconds_ = std::abs(vy) < kLevelSpeed
+                            ? levelSeconds_ + static_cast<float>(engine.GetTime().fixedDeltaTime())
+                            : 0.0f;
+        if (levelSeconds_ > kLevelSeconds) {
+            Remove();
+            return;
+        }
     }
     const glm::vec3 up = transform.Up();
     if (std::abs(up.x) < kDegenerateDirection && std::abs(up.y) < kDegenerateDirection) {

@@ -1,7 +1,8 @@
 #pragma once
 // A projectile: physics moves it; it keeps its nose along its velocity, leaves when it flies out
-// of the play area or touches a wall ("BulletWall") or a target ("Enemy"), and carries the
-// attack value the targets read on contact.
+// of the play area, touches a wall ("BulletWall") or a target ("Enemy"), or is spent (it has
+// stopped falling or rising for good, or flown for 30 s), and carries the attack value the targets
+// read on contact.
 
 #include <cstdint>
 
@@ -40,6 +41,9 @@ class Bullet : public zindle::Behaviour {
 
     zindle::Handle<zindle::Rigidbody2D> rig;
     std::int64_t attackVal = 0;
+    /// How long it has flown level (or not at all) in a row.
+    float levelSeconds_ = 0.0f;
+    float flightSeconds_ = 0.0f;
 };
 
 }  // namespace tovrin

@@ -36,6 +36,8 @@ TEST(SampleTargetsTest, TheAimedCannonDestroysBlocksWhileCoinsLandAndFishEscapeO
     const std::size_t kill = Find(out, "destroyed by the player's shot", down);
     EXPECT_LT(kill, up) << out;
     EXPECT_NE(Find(out, "Stage: interval event 2", down), std::string::npos) << "aiming";
+    // Blocks need longer than the run to sink to the overflow line.
+    EXPECT_EQ(Find(out, " overflowed"), std::string::npos) << out;
     for (const char* line : {"Targets: coins at the counter: ", " escaped", " caught (300 hit",
                              "Game: headless run finished"}) {
         EXPECT_NE(Find(out, line), std::string::npos) << line << " in:\n" << out;

@@ -79,6 +79,44 @@ TEST_F(BulletTest, OtherObstaclesBounceIt) {
     EXPECT_NEAR(std::abs(Angle(*bullet)), 180.0f, 1e-2) << "the nose turned round";
 }
 
+TEST_F(BulletTest, AShotThatStaysLevelForFiveSecondsIsSpent) {
+    // 100 scene units make a metre: below 10 units a second up or down it flies level. The
+    // stage has no gravity, so each keeps its velocity between the cases' walls-free steps.
+    struct Case {
+        glm::vec2 velocity;
+        bool spent;
+    };
+    const Case cases[] = {
+        {{0, 0}, true},     {{5, -5}, true},   {{600, 0}, true},  {{-600, 9}, true},
+        {{600, 11}, false}, {{0, -11}, false}, {{0, 300}, false},
+    };
+    for (const auto& c : cases) {
+        auto bullet = Launch({0, 0}, c.velocity);
+        Steps(250);  // 5 s: not yet
+        ASSERT_TRUE(bullet) << c.velocity.x << "," << c.velocity.y;
+        Steps(2);
+        EXPECT_NE(static_cast<bool>(bullet), c.spent) << c.velocity.x << "," << c.velocity.y;
+        if (bullet) scene().DestroyImmediate(bullet->GetSceneObject());
+    }
+    // Level flight counts in a row: a vertical bounce starts it afresh.
+    auto bullet = Launch({0, 0}, {600, 0});
+    Steps(200);
+    bullet->GetComponent<zindle::Rigidbody2D>()->setVelocity({600, -50});
+    Steps(1);
+    bullet->GetComponent<zindle::Rigidbody2D>()->setVelocity({600, 0});
+    Steps(200);
+    EXPECT_TRUE(bullet);
+}
+
+TEST_F(BulletTest, NoShotFliesLongerThanThirtySeconds) {
+    // No registry, so no play area: only the flight time ends it.
+    auto bullet = Launch({0, 0}, {0, 300});
+    Steps(1490);
+    ASSERT_TRUE(bullet);
+    Steps(20);
+    EXPECT_FALSE(bullet);
+}
+
 TEST_F(BulletTest, ThePlayAreaIsTheLargerOfScreenAndRegistryAndNeedsTheRegistry) {
     zindle::Application::Of(engine()).setScreenSize(720, 1280);
     // Without the scene-roots registry nothing is removed, however far out.

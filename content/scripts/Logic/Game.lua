@@ -3,6 +3,7 @@
 require "Logic/Stage"
 require "Logic/Targets"
 require "Logic/Widgets"
+require "Logic/Stress"
 
 Game = {}
 
@@ -28,7 +29,8 @@ function Game.OnInitOK()
         -- the screens have had time for a scripted visit.
         if Application.isBatchMode then
             coroutine.wait(math.max(Stage.HeadlessSeconds, Game.HeadlessSeconds,
-                Widgets.HeadlessSeconds, Targets.HeadlessSeconds, Race.HeadlessSeconds))
+                Widgets.HeadlessSeconds, Targets.HeadlessSeconds, Race.HeadlessSeconds,
+                Stress.HeadlessSeconds))
             Util.Log("Game: headless run finished")
             Application.Quit()
         end

@@ -113,16 +113,21 @@ local function WatchCoins(main)
     while true do
         coroutine.step()
         local counter = main:GetCoinPos()
+        -- Only the coins still there are remembered, so the set stays as small as the burst.
+        local still = {}
         for i = 0, effects.childCount - 1 do
             local t = effects:GetChild(i)
             local id = t:GetInstanceID()
             local at = t.position
-            if not seen[id] and t.name:find("Coin") and math.abs(at.x - counter.x) < 1
+            if seen[id] then
+                still[id] = true
+            elseif t.name:find("Coin") and math.abs(at.x - counter.x) < 1
                 and math.abs(at.y - counter.y) < 1 then
-                seen[id] = true
+                still[id] = true
                 landed = landed + 1
             end
         end
+        seen = still
         if Time.time >= nextLog then
             nextLog = Time.time + 1
             if landed > logged then
