@@ -36,11 +36,7 @@ class BindingRegistry;
 class HostState;
 
 /// What a PlainMethod did.
-struct PlainCall {
-    enum class Outcome : unsigned char { NotTaken, NoValue, Value };
-    Outcome outcome = Outcome::NotTaken;
-    ScriptFunction::PlainArg value{};
-};
+enum class PlainOutcome : unsigned char { NotTaken, NoValue, Value };
 
 /// Runs a method of an engine class straight on plain arguments (booleans, integers, numbers),
 /// without CallArgs: the fast path of the commonest calls. Returns NotTaken, having run nothing,
@@ -50,9 +46,10 @@ struct PlainCall {
 /// beyond the one call.
 class PlainMethod {
   public:
-    using Call = PlainCall (*)(const void* target, Object& self,
-                               const ScriptFunction::PlainArg* args, std::size_t count,
-                               const std::string& name);
+    /// Leaves a result in `result` (written whole: it is read right after).
+    using Call = PlainOutcome (*)(const void* target, Object& self,
+                                  const ScriptFunction::PlainArg* args, std::size_t count,
+                                  const std::string& name, ScriptFunction::PlainArg& result);
 
     PlainMethod() = default;
     template <class M>
@@ -62,9 +59,9 @@ class PlainMethod {
     }
 
     explicit operator bool() const { return call_ != nullptr; }
-    PlainCall operator()(Object& self, const ScriptFunction::PlainArg* args, std::size_t count,
-                         const std::string& name) const {
-        return call_(target_, self, args, count, name);
+    PlainOutcome operator()(Object& self, const ScriptFunction::PlainArg* args, std::size_t count,
+                            const std::string& name, ScriptFunction::PlainArg& result) const {
+        return call_(target_, self, args, count, name, result);
     }
 
     /// The target as the call function reads it back.
@@ -245,24 +242,23 @@ PlainMethod MakePlainMethodOf(F function, TypeList<A...>) {
         return {};
     } else {
         auto call = [](const void* target, Object& self, const ScriptFunction::PlainArg* args,
-                       std::size_t count, const std::string& name) {
-            PlainCall outcome;
+                       std::size_t count, const std::string& name,
+                       ScriptFunction::PlainArg& result) {
             return [&]<std::size_t... I>(std::index_sequence<I...>) {
                 if (count != sizeof...(A) ||
                     !(FitsPlainArg<std::remove_cvref_t<A>>(args[I]) && ...)) {
-                    return outcome;
+                    return PlainOutcome::NotTaken;
                 }
                 F function = PlainMethod::Target<F>(target);
                 T& receiver = EngineSelf<T>(self, name);
                 if constexpr (std::is_void_v<R>) {
                     (receiver.*function)(FromPlainArg<std::remove_cvref_t<A>>(args[I])...);
-                    outcome.outcome = PlainCall::Outcome::NoValue;
+                    return PlainOutcome::NoValue;
                 } else {
-                    outcome.value = ToPlainArg<Result>(
+                    result = ToPlainArg<Result>(
                         (receiver.*function)(FromPlainArg<std::remove_cvref_t<A>>(args[I])...));
-                    outcome.outcome = PlainCall::Outcome::Value;
+                    return PlainOutcome::Value;
                 }
-                return outcome;
             }
             (std::index_sequence_for<A...>{});
         };

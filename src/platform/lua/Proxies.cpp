@@ -170,19 +170,21 @@ int CallPlainMethod(lua_State* L, const MemberInfo& member, const PlainMethod& m
     if (count > kMaxPlainArguments || !ReadPlainArguments(L, 2, count, args)) return -1;
     // The receiver must not be freed by the call it receives (a method destroying its object).
     std::shared_ptr<Object> pinned = engine->shared_from_this();
-    PlainCall call;
+    PlainOutcome outcome = PlainOutcome::NotTaken;
+    ScriptFunction::PlainArg result;
     InvokeGuarded(L, member.displayName, [&] {
-        call = method(*engine, args, static_cast<std::size_t>(count), member.displayName);
+        outcome =
+            method(*engine, args, static_cast<std::size_t>(count), member.displayName, result);
     });
-    switch (call.outcome) {
-        case PlainCall::Outcome::NotTaken:
+    switch (outcome) {
+        case PlainOutcome::NotTaken:
             return -1;
-        case PlainCall::Outcome::NoValue:
+        case PlainOutcome::NoValue:
             return 0;
-        case PlainCall::Outcome::Value:
+        case PlainOutcome::Value:
             break;
     }
-    PushPlainArg(L, call.value);
+    PushPlainArg(L, result);
     return 1;
 }
 
