@@ -276,8 +276,11 @@ const PlanarPose& PhysicsBody2D::LastPose() const {
 
 void PhysicsBody2D::TakeTransform() {
     const Transform& transform = transform_;
+    if (lastPlacement_ && transform.ParentPtr() == nullptr &&
+        *lastPlacement_ == RootPlacement{transform.GetLocalPosition(), transform.GetLocalRotation(),
+                                         transform.GetLocalScale()})
+        return;
     std::optional<RootPlacement> placement = RootPlacementOf(transform);
-    if (placement && placement == lastPlacement_) return;
     PlanarPose now = PlanarPose::Of(transform);
     PlanarPose before = LastPose();  // before lastPlacement_, which it may be worked out from
     lastPlacement_ = placement;
@@ -341,14 +344,24 @@ void PhysicsBody2D::EndStep() {
     bool turned = angle != angleBefore_;
     if (!moved && !turned) return;
     Transform& transform = transform_;
+    // A root's world placement is its local one: set there directly.
+    bool root = transform.ParentPtr() == nullptr;
     if (moved) {
         glm::vec2 at = Scale().ToScene(position);
-        transform.SetPosition({at.x, at.y, transform.GetPosition().z});
+        if (root) {
+            transform.SetLocalPosition({at.x, at.y, transform.GetLocalPosition().z});
+        } else {
+            transform.SetPosition({at.x, at.y, transform.GetPosition().z});
+        }
     }
     if (turned) {
         // Turned by the body's change, so that a mirrored or tilted placement stays so.
         glm::quat turn = glm::angleAxis(angle - angleBefore_, glm::vec3(0.0f, 0.0f, 1.0f));
-        transform.SetRotation(turn * transform.GetRotation());
+        if (root) {
+            transform.SetLocalRotation(turn * transform.GetLocalRotation());
+        } else {
+            transform.SetRotation(turn * transform.GetRotation());
+        }
     }
     lastPlacement_ = RootPlacementOf(transform);
     lastPoseStale_ = lastPlacement_.has_value();
