@@ -316,6 +316,24 @@ TEST_F(PhysicsWorld2DTest, CodeChangesAfterTheBodyMovedTheTransformStillReachThe
     EXPECT_NEAR(body->position().y, 50.0f, 1e-2);
 }
 
+TEST_F(PhysicsWorld2DTest, ABodyAtRestMovedByCodeWakesAndAKinematicOneFollowsItsTransform) {
+    world.SetAllowSleeping(true);
+    auto ground = MakeGround();
+    auto box = MakeBox("Box", {0, 40}, {20, 20});
+    auto lift = MakeBox("Lift", {500, 0}, {40, 40}, RigidbodyType2D::Kinematic);
+    lift->GetComponent<Rigidbody2D>()->setVelocity({0, 50});
+    RunSteps(engine, 150);  // the box lands and falls asleep
+    ASSERT_NEAR(PositionY(box), 20.0f, 1.5f);
+    ASSERT_NEAR(PositionY(lift), 150.0f, 1e-2);
+
+    box->GetTransform().SetPosition({0, 300, 0});
+    lift->GetTransform().SetPosition({800, 0, 0});
+    RunSteps(engine, 10);
+    EXPECT_LT(PositionY(box), 290.0f) << "woken by the move, it falls again";
+    EXPECT_NEAR(lift->GetTransform().GetPosition().x, 800.0f, 1e-3);
+    EXPECT_NEAR(PositionY(lift), 10 * 50.0f * 0.02f, 1e-2) << "and rises on from there";
+}
+
 TEST_F(PhysicsWorld2DTest, TurningAFlyingBodyByCodeLeavesItsFlightAlone) {
     // A projectile keeps its nose along its velocity in every step; the turn must not nudge
     // the body's position.
