@@ -61,14 +61,20 @@ BENCHMARK(BareBox2D)->Arg(1000)->Iterations(kStepsOf1000);
 
 void EnginePhysics(benchmark::State& state) {
     zindle::Engine engine;
+    // Each object is made inactive and becomes active once its components are set, as a scene
+    // file builds it, so its body enters the world at its final size like the bare boxes do.
     auto floor = zindle::SceneObject::Create("Floor");
+    floor->SetActive(false);
     floor->AddComponent<zindle::BoxCollider2D>()->setSize({2000.0f, 20.0f});
+    floor->SetActive(true);
     for (int i = 0; i < state.range(0); ++i) {
         auto box = zindle::SceneObject::Create("Box");
+        box->SetActive(false);
         b2Vec2 spot = Spot(i);
         box->GetTransform().SetPosition({spot.x, spot.y, 0.0f});
         box->AddComponent<zindle::Rigidbody2D>();
         box->AddComponent<zindle::BoxCollider2D>()->setSize({20.0f, 20.0f});
+        box->SetActive(true);
     }
     // One frame of exactly one physics step; the frame's other passes find no behaviours.
     for (auto _ : state) engine.Frame(zindle::Time::kFixedDeltaTime);

@@ -78,6 +78,7 @@ class BoxCollider2D : public Component {
     void OnComponentDestroyed() override;
 
   private:
+    friend class ContactQueue2D;
     friend class PhysicsBody2D;
 
     /// Rebuilds the shape or material on the live body.

@@ -176,6 +176,7 @@ void Rigidbody2D::MovePosition(glm::vec2 position) {
         return;
     }
     movePosition_ = position;
+    body_->MoveRequested();
 }
 
 void Rigidbody2D::MoveRotation(float degrees) {
@@ -185,6 +186,7 @@ void Rigidbody2D::MoveRotation(float degrees) {
         return;
     }
     moveRotation_ = degrees;
+    body_->MoveRequested();
 }
 
 }  // namespace zindle

@@ -307,9 +307,13 @@ void Transform::TurnToward(glm::vec3 direction) {
 }
 
 glm::mat4 Transform::LocalMatrix() const {
-    glm::mat4 matrix = glm::translate(glm::mat4(1.0f), GetLocalPosition());
-    matrix *= glm::mat4_cast(localRotation_);
-    return glm::scale(matrix, localScale_);
+    return PlacementMatrix(GetLocalPosition(), localRotation_, localScale_);
+}
+
+glm::mat4 Transform::PlacementMatrix(glm::vec3 position, glm::quat rotation, glm::vec3 scale) {
+    glm::mat4 matrix = glm::translate(glm::mat4(1.0f), position);
+    matrix *= glm::mat4_cast(rotation);
+    return glm::scale(matrix, scale);
 }
 
 glm::mat4 Transform::LocalToWorldMatrix() const {

@@ -95,6 +95,9 @@ class Transform : public Component {
     void TurnToward(glm::vec3 direction);
 
     glm::mat4 LocalToWorldMatrix() const;
+    /// The matrix of a local placement, as LocalToWorldMatrix builds it for a root: a placement
+    /// kept aside gives the same matrix, to the bit, as the transform had then.
+    static glm::mat4 PlacementMatrix(glm::vec3 position, glm::quat rotation, glm::vec3 scale);
     glm::mat4 WorldToLocalMatrix() const;
     /// Local point to world point (position, rotation and scale).
     glm::vec3 TransformPoint(glm::vec3 point) const;

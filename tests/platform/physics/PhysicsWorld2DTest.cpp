@@ -286,6 +286,54 @@ TEST_F(PhysicsWorld2DTest, BodiesTakeThePlacementCodeGaveTheirTransforms) {
     EXPECT_NEAR(hit->point.x, -310.0f, 0.5f);
 }
 
+TEST_F(PhysicsWorld2DTest, CodeChangesAfterTheBodyMovedTheTransformStillReachTheBody) {
+    // After steps in which the body alone moved the transform, code turns, grows and moves it.
+    auto box = MakeBox("Box", {0, 0}, {20, 20});
+    auto body = box->GetComponent<Rigidbody2D>();
+    body->setGravityScale(0);
+    body->setAngularDrag(0);
+    body->setVelocity({100, 0});
+    body->setAngularVelocity(90);
+    RunSteps(engine, 10);
+    ASSERT_NEAR(box->GetTransform().GetPosition().x, 20.0f, 1e-2);
+    Transform& transform = box->GetTransform();
+    transform.SetEulerZ(30);
+    transform.SetLocalScale({3, 3, 1});
+    RunSteps(engine, 1);
+    EXPECT_NEAR(body->rotation(), 30.0f + 90.0f * 0.02f, 1e-2) << "the code's turn is taken";
+    EXPECT_NEAR(body->position().x, 22.0f, 1e-2);
+    // Grown to 60 units: a ray along the box's turned x axis leaves it 30 units out.
+    float angle = glm::radians(body->rotation());
+    glm::vec2 out(std::cos(angle), std::sin(angle));
+    glm::vec2 centre = body->position();
+    auto hit = Physics2D::Raycast(centre + 100.0f * out, -out);
+    ASSERT_TRUE(hit);
+    EXPECT_NEAR(hit->distance, 70.0f, 1.0f) << "the shape grew with the scale";
+
+    transform.SetPosition({-200, 50, 0});
+    RunSteps(engine, 1);
+    EXPECT_NEAR(body->position().x, -200.0f + 100.0f * 0.02f, 1e-2);
+    EXPECT_NEAR(body->position().y, 50.0f, 1e-2);
+}
+
+TEST_F(PhysicsWorld2DTest, ABodyAtRestMovedByCodeWakesAndAKinematicOneFollowsItsTransform) {
+    world.SetAllowSleeping(true);
+    auto ground = MakeGround();
+    auto box = MakeBox("Box", {0, 40}, {20, 20});
+    auto lift = MakeBox("Lift", {500, 0}, {40, 40}, RigidbodyType2D::Kinematic);
+    lift->GetComponent<Rigidbody2D>()->setVelocity({0, 50});
+    RunSteps(engine, 150);  // the box lands and falls asleep
+    ASSERT_NEAR(PositionY(box), 20.0f, 1.5f);
+    ASSERT_NEAR(PositionY(lift), 150.0f, 1e-2);
+
+    box->GetTransform().SetPosition({0, 300, 0});
+    lift->GetTransform().SetPosition({800, 0, 0});
+    RunSteps(engine, 10);
+    EXPECT_LT(PositionY(box), 290.0f) << "woken by the move, it falls again";
+    EXPECT_NEAR(lift->GetTransform().GetPosition().x, 800.0f, 1e-3);
+    EXPECT_NEAR(PositionY(lift), 10 * 50.0f * 0.02f, 1e-2) << "and rises on from there";
+}
+
 TEST_F(PhysicsWorld2DTest, TurningAFlyingBodyByCodeLeavesItsFlightAlone) {
     // A projectile keeps its nose along its velocity in every step; the turn must not nudge
     // the body's position.

@@ -122,6 +122,34 @@ TEST_F(Rigidbody2DTest, MovePositionArrivesInOneStepAndKeepsTheVelocity) {
     EXPECT_EQ(still->GetTransform().GetPosition(), glm::vec3(70, 80, 0)) << "static: at once";
 }
 
+TEST_F(Rigidbody2DTest, MoveRotationTurnsInOneStepTheShortWayAndKeepsTheSpin) {
+    struct Case {
+        RigidbodyType2D type;
+        float spin;  // degrees/s before the move
+        float from, to;
+    };
+    for (Case c :
+         {Case{RigidbodyType2D::Kinematic, 0, 0, 45}, Case{RigidbodyType2D::Dynamic, 30, 0, -60},
+          Case{RigidbodyType2D::Dynamic, 0, 350, 10}}) {
+        auto box = MakeBox("Box", {0, 0}, {10, 10}, c.type);
+        auto body = box->GetComponent<Rigidbody2D>();
+        body->setGravityScale(0);
+        body->setAngularDrag(0);
+        box->GetTransform().SetEulerZ(c.from);
+        RunSteps(engine, 1);
+        body->setAngularVelocity(c.spin);
+        body->MoveRotation(c.to);
+        RunSteps(engine, 1);
+        float turned = std::remainder(body->rotation() - c.to, 360.0f);
+        EXPECT_NEAR(turned, 0.0f, 1e-2) << c.from << " to " << c.to;
+        EXPECT_NEAR(body->angularVelocity(), c.spin, 1e-3) << "the spin is kept";
+        RunSteps(engine, 1);
+        EXPECT_NEAR(std::remainder(body->rotation() - c.to, 360.0f), c.spin * 0.02f, 1e-2)
+            << "one move, not one per step";
+        DestroyImmediate(*box);
+    }
+}
+
 TEST_F(Rigidbody2DTest, RotationFollowsTheAngularVelocityUnlessFrozen) {
     NoGravity();
     for (bool frozen : {false, true}) {

@@ -1,9 +1,15 @@
 #include "platform/physics/internal/ContactQueue2D.h"
 
 #include "platform/physics/BoxCollider2D.h"
+#include "platform/physics/Rigidbody2D.h"
+#include "platform/physics/internal/PhysicsBody2D.h"
 #include "platform/scene/Behaviour.h"
 #include "platform/scene/ContactInfo.h"
 #include "platform/scene/SceneObject.h"
+#include "platform/scene/Transform.h"
+
+#include <typeinfo>
+#include <vector>
 
 namespace zindle {
 
@@ -59,9 +65,30 @@ void ContactQueue2D::Dispatch() {
     }
 }
 
+// The casts that fail would cost most of a dispatch otherwise.
+std::vector<Handle<Behaviour>> ContactQueue2D::BehavioursOf(const SceneObject& object,
+                                                            BoxCollider2D* collider) {
+    const Component* transform = &object.GetTransform();
+    const Component* rigidbody = nullptr;
+    if (collider != nullptr && collider->body_ != nullptr)
+        rigidbody = collider->body_->GetRigidbody();
+    std::vector<Handle<Behaviour>> found;
+    for (const auto& component : object.Components()) {
+        const Component* candidate = component.get();
+        if (candidate->IsDestroyed() || candidate == transform) continue;
+        if (candidate == collider && typeid(*candidate) == typeid(BoxCollider2D)) continue;
+        if (candidate == rigidbody && typeid(*candidate) == typeid(Rigidbody2D)) continue;
+        if (auto behaviour = std::dynamic_pointer_cast<Behaviour>(component))
+            found.emplace_back(behaviour);
+    }
+    return found;
+}
+
 void ContactQueue2D::Deliver(const Entry& entry, const Side& self, const Side& other,
                              glm::vec2 normal) {
     if (!self.object || !other.object) return;
+    std::vector<Handle<Behaviour>> behaviours = BehavioursOf(*self.object, self.collider.Get());
+    if (behaviours.empty()) return;
     ContactInfo info;
     info.other = other.object;
     info.otherCollider = other.collider;
@@ -69,7 +96,7 @@ void ContactQueue2D::Deliver(const Entry& entry, const Side& self, const Side& o
     info.point = entry.point;
     info.normal = normal;
     info.relativeVelocity = other.velocity - self.velocity;
-    for (auto& behaviour : self.object->GetComponents<Behaviour>()) {
+    for (auto& behaviour : behaviours) {
         // An earlier handler may have destroyed either object at once.
         if (!self.object || !other.object) return;
         if (!behaviour) continue;

@@ -12,6 +12,7 @@
 
 namespace zindle {
 
+class Behaviour;
 class BoxCollider2D;
 class SceneObject;
 
@@ -47,6 +48,11 @@ class ContactQueue2D final : public b2ContactListener {
         glm::vec2 normal{0.0f};  // from a to b; zero for triggers
         bool trigger = false;
     };
+    /// What object.GetComponents<Behaviour>() gives, found without a cast for the components
+    /// known not to be behaviours: the transform, and `collider` (the one in contact) and its
+    /// body's Rigidbody2D when they are of exactly those kinds.
+    static std::vector<Handle<Behaviour>> BehavioursOf(const SceneObject& object,
+                                                       BoxCollider2D* collider);
     /// Delivers one record to the behaviours of `self`'s object.
     static void Deliver(const Entry& entry, const Side& self, const Side& other, glm::vec2 normal);
 

@@ -49,7 +49,10 @@ float ShortestTurn(float from, float to) {
 }  // namespace
 
 PlanarPose PlanarPose::Of(const Transform& transform) {
-    glm::mat4 matrix = transform.LocalToWorldMatrix();
+    return Of(transform.LocalToWorldMatrix());
+}
+
+PlanarPose PlanarPose::Of(const glm::mat4& matrix) {
     PlanarPose pose;
     pose.position = {matrix[3].x, matrix[3].y};
     pose.axisX = {matrix[0].x, matrix[0].y};
@@ -73,7 +76,10 @@ glm::vec3 PlanarPose::ShapeAxes() const {
 }
 
 PhysicsBody2D::PhysicsBody2D(PhysicsWorld2D& world, SceneObject& object)
-    : world_(world), object_(object), lastPose_(PlanarPose::Of(object.GetTransform())) {
+    : world_(world),
+      transform_(object.GetTransform()),
+      object_(object),
+      lastPose_(PlanarPose::Of(transform_)) {
     b2BodyDef def;
     def.type = b2_staticBody;
     def.position = Scale().ToSim(lastPose_.position);
@@ -108,6 +114,7 @@ void PhysicsBody2D::AttachRigidbody(Rigidbody2D& rigidbody) {
     }
     rigidbody_ = &rigidbody;
     rigidbody.body_ = this;
+    movePending_ = rigidbody.movePosition_ || rigidbody.moveRotation_;
     ApplySettings();
     body_->SetLinearVelocity(Scale().ToSim(rigidbody.velocity_));
     body_->SetAngularVelocity(rigidbody.angularVelocity_ * kPi / 180.0f);
@@ -234,7 +241,7 @@ PhysicsBody2D::Fixture* PhysicsBody2D::FindFixture(const BoxCollider2D& collider
 b2PolygonShape PhysicsBody2D::MakeShape(const BoxCollider2D& collider) const {
     // The body's frame is turned like the object's x axis; the local box maps into it through
     // the scaled (possibly mirrored) axes.
-    glm::vec3 axes = lastPose_.ShapeAxes();
+    glm::vec3 axes = LastPose().ShapeAxes();
     glm::vec2 size = collider.size_;
     glm::vec2 offset = collider.offset_;
     glm::vec2 centre(axes.x * offset.x + axes.y * offset.y, axes.z * offset.y);
@@ -256,19 +263,34 @@ std::optional<PhysicsBody2D::RootPlacement> PhysicsBody2D::RootPlacementOf(
                          transform.GetLocalScale()};
 }
 
+const PlanarPose& PhysicsBody2D::LastPose() const {
+    if (lastPoseStale_) {
+        // Stale only while lastPlacement_ holds the root placement it stands for.
+        const RootPlacement& placement = *lastPlacement_;
+        lastPose_ = PlanarPose::Of(
+            Transform::PlacementMatrix(placement.position, placement.rotation, placement.scale));
+        lastPoseStale_ = false;
+    }
+    return lastPose_;
+}
+
 void PhysicsBody2D::TakeTransform() {
-    const Transform& transform = object_.GetTransform();
+    const Transform& transform = transform_;
+    if (lastPlacement_ && transform.ParentPtr() == nullptr &&
+        *lastPlacement_ == RootPlacement{transform.GetLocalPosition(), transform.GetLocalRotation(),
+                                         transform.GetLocalScale()})
+        return;
     std::optional<RootPlacement> placement = RootPlacementOf(transform);
-    if (placement && placement == lastPlacement_) return;
     PlanarPose now = PlanarPose::Of(transform);
+    PlanarPose before = LastPose();  // before lastPlacement_, which it may be worked out from
     lastPlacement_ = placement;
-    if (now == lastPose_) return;
+    if (now == before) return;
     b2Vec2 position = body_->GetPosition();
     float angle = body_->GetAngle();
     // Only what code changed is taken, so the body keeps its own precision elsewhere.
-    if (now.position != lastPose_.position) position = Scale().ToSim(now.position);
-    if (now.axisX != lastPose_.axisX || now.axisY != lastPose_.axisY) angle = now.Angle();
-    bool reshape = ShapeAxesDiffer(now.ShapeAxes(), lastPose_.ShapeAxes());
+    if (now.position != before.position) position = Scale().ToSim(now.position);
+    if (now.axisX != before.axisX || now.axisY != before.axisY) angle = now.Angle();
+    bool reshape = ShapeAxesDiffer(now.ShapeAxes(), before.ShapeAxes());
     lastPose_ = now;
     if (reshape) {
         for (auto& entry : fixtures_)
@@ -282,8 +304,12 @@ void PhysicsBody2D::TakeTransform() {
 }
 
 void PhysicsBody2D::BeginStep(float seconds) {
-    if (rigidbody_ != nullptr && body_->GetType() != b2_staticBody &&
-        (rigidbody_->movePosition_ || rigidbody_->moveRotation_)) {
+    // The flag spares reading every Rigidbody2D in every step.
+    if (movePending_ && rigidbody_ != nullptr && !rigidbody_->movePosition_ &&
+        !rigidbody_->moveRotation_)
+        movePending_ = false;
+    if (movePending_ && rigidbody_ != nullptr && body_->GetType() != b2_staticBody) {
+        movePending_ = false;
         moving_ = true;
         velocityBeforeMove_ = body_->GetLinearVelocity();
         angularVelocityBeforeMove_ = body_->GetAngularVelocity();
@@ -317,18 +343,29 @@ void PhysicsBody2D::EndStep() {
     bool moved = position != positionBefore_;
     bool turned = angle != angleBefore_;
     if (!moved && !turned) return;
-    Transform& transform = object_.GetTransform();
+    Transform& transform = transform_;
+    // A root's world placement is its local one: set there directly.
+    bool root = transform.ParentPtr() == nullptr;
     if (moved) {
         glm::vec2 at = Scale().ToScene(position);
-        transform.SetPosition({at.x, at.y, transform.GetPosition().z});
+        if (root) {
+            transform.SetLocalPosition({at.x, at.y, transform.GetLocalPosition().z});
+        } else {
+            transform.SetPosition({at.x, at.y, transform.GetPosition().z});
+        }
     }
     if (turned) {
         // Turned by the body's change, so that a mirrored or tilted placement stays so.
         glm::quat turn = glm::angleAxis(angle - angleBefore_, glm::vec3(0.0f, 0.0f, 1.0f));
-        transform.SetRotation(turn * transform.GetRotation());
+        if (root) {
+            transform.SetLocalRotation(turn * transform.GetLocalRotation());
+        } else {
+            transform.SetRotation(turn * transform.GetRotation());
+        }
     }
-    lastPose_ = PlanarPose::Of(transform);
     lastPlacement_ = RootPlacementOf(transform);
+    lastPoseStale_ = lastPlacement_.has_value();
+    if (!lastPoseStale_) lastPose_ = PlanarPose::Of(transform);
 }
 
 }  // namespace zindle

@@ -5,6 +5,7 @@
 #include "platform/physics/internal/PhysicsSimulation2D.h"
 
 #include <box2d/box2d.h>
+#include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
@@ -28,6 +29,7 @@ struct PlanarPose {
     glm::vec2 axisY{0.0f, 1.0f};
 
     static PlanarPose Of(const Transform& transform);
+    static PlanarPose Of(const glm::mat4& localToWorld);
     /// The body angle in radians: the direction of the local x axis.
     float Angle() const;
     /// The local axes seen from a frame turned by Angle(): (length of x, then y's components
@@ -38,7 +40,7 @@ struct PlanarPose {
 
 /// One per scene object with an active physics component. Its Box2D body is dynamic or
 /// kinematic as the object's Rigidbody2D says, static when there is none. Owned by the world.
-class PhysicsBody2D {
+class alignas(64) PhysicsBody2D {
   public:
     PhysicsBody2D(PhysicsWorld2D& world, SceneObject& object);
     /// Destroys the Box2D body (after the step, when stepping) unless Forget ran.
@@ -63,6 +65,8 @@ class PhysicsBody2D {
     /// Enabled while a component of it is in the active hierarchy and it is simulated.
     void UpdateEnabled();
     bool Unused() const { return rigidbody_ == nullptr && fixtures_.empty(); }
+    /// The Rigidbody2D took a MovePosition or MoveRotation for the next step.
+    void MoveRequested() { movePending_ = true; }
     /// Unlinks the components; the Box2D body goes with the Box2D world.
     void Forget();
 
@@ -87,14 +91,25 @@ class PhysicsBody2D {
     void ApplyMass();
     bool Active() const;
 
+    /// The transform's pose at the last synchronisation.
+    const PlanarPose& LastPose() const;
+
+    // Read in every step, so kept together at the front.
     PhysicsWorld2D& world_;
-    SceneObject& object_;
     b2Body* body_ = nullptr;
+    /// The object's transform, which stays the same for the object's life.
+    Transform& transform_;
     Rigidbody2D* rigidbody_ = nullptr;
-    std::vector<Fixture> fixtures_;
-    PlanarPose lastPose_;
-    /// A root transform's local placement when lastPose_ was taken. While it stays the same, so
-    /// does the pose, which then needs no matrix; a child's pose also depends on its parents.
+    b2Vec2 positionBefore_{0.0f, 0.0f};
+    float angleBefore_ = 0.0f;
+    bool moving_ = false;       // a MovePosition/MoveRotation is under way
+    bool movePending_ = false;  // the Rigidbody2D may hold a move for the next step
+    /// Use LastPose(). After a step a root's pose is left to be worked out from lastPlacement_
+    /// when it is needed (seldom: a body at rest in its transform needs none).
+    mutable bool lastPoseStale_ = false;
+    bool forgotten_ = false;
+    /// A root transform's local placement at the last synchronisation. While it stays the same,
+    /// so does the pose, which then needs no matrix; a child's pose also depends on its parents.
     struct RootPlacement {
         glm::vec3 position;
         glm::quat rotation;
@@ -103,12 +118,10 @@ class PhysicsBody2D {
     };
     static std::optional<RootPlacement> RootPlacementOf(const Transform& transform);
     std::optional<RootPlacement> lastPlacement_;
-    bool forgotten_ = false;
 
-    // Step bookkeeping.
-    b2Vec2 positionBefore_{0.0f, 0.0f};
-    float angleBefore_ = 0.0f;
-    bool moving_ = false;  // a MovePosition/MoveRotation is under way
+    SceneObject& object_;
+    std::vector<Fixture> fixtures_;
+    mutable PlanarPose lastPose_;
     b2Vec2 velocityBeforeMove_{0.0f, 0.0f};
     float angularVelocityBeforeMove_ = 0.0f;
     float gravityScaleBeforeMove_ = 1.0f;
