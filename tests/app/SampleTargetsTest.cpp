@@ -1,12 +1,22 @@
 // The sample stage's targets played headless by the real player with the scripted aim: "Play"
 // closes the main panel, a finger aims the player's cannon across the blocks and lifts again.
+// In process, the money counter on the stage shows the coins that reached it.
 
 #include <gtest/gtest.h>
 
 #include <map>
+#include <memory>
 #include <regex>
 #include <string>
 
+#include "app/GameHost.h"
+#include "gameplay/MainControl.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/base/Log.h"
+#include "platform/base/RandomGenerator.h"
+#include "platform/scene/Engine.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/Text.h"
 #include "support/PlayerPaths.h"
 #include "support/RunCommand.h"
 #include "support/TempDir.h"
@@ -64,6 +74,41 @@ TEST(SampleTargetsTest, TheAimedCannonDestroysBlocksWhileCoinsLandAndFishEscapeO
         lastInColumn[column] = id;
     }
     EXPECT_GE(starts, 15);
+}
+
+TEST(SampleTargetsTest, TheMoneyCounterShowsTheCoinsThatReachedIt) {
+    zindle::LogCapture log;
+    TempDir data;
+    app::GameHost host({kGame, data.Str()});
+    zindle::Engine& engine = host.Engine();
+    engine.SetRandom(std::make_unique<zindle::RandomGenerator>(11));
+    zindle::ui::EventSystem::Install(engine);
+    zindle::AudioSystem::Install(engine, true);
+    host.LoadStartScene();
+    ASSERT_TRUE(engine.RunUntil([] { return MainControl::Instance() != nullptr; }, 600));
+    auto label =
+        MainControl::Instance()->TxtMoney->GetSceneObject().GetComponent<zindle::ui::Text>();
+    ASSERT_TRUE(label);
+    EXPECT_EQ(label->text(), "0");
+
+    // The side cannons alone burst blocks; the scripts log the running count once a second.
+    const std::regex counted(R"(Targets: coins at the counter: (\d+) )");
+    auto lastCount = [&]() -> std::string {
+        std::string count;
+        std::smatch match;
+        for (const auto& line : log.Texts()) {
+            if (std::regex_search(line, match, counted)) count = match[1];
+        }
+        return count;
+    };
+    // Checked at two counts, right in the frame each is logged: the label keeps up.
+    std::string first;
+    ASSERT_TRUE(engine.RunUntil([&] { return !(first = lastCount()).empty(); }, 60 * 30));
+    EXPECT_EQ(label->text(), first);
+    std::string second;
+    ASSERT_TRUE(engine.RunUntil([&] { return (second = lastCount()) != first; }, 60 * 30));
+    EXPECT_EQ(label->text(), second);
+    EXPECT_GT(std::stoi(second), std::stoi(first));
 }
 
 }  // namespace
