@@ -1,12 +1,26 @@
 // The sample stage's targets played headless by the real player with the scripted aim: "Play"
 // closes the main panel, a finger aims the player's cannon across the blocks and lifts again.
+// In process, the money counter on the stage shows the coins that reached it.
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
+#include <memory>
 #include <regex>
 #include <string>
 
+#include "app/GameHost.h"
+#include "gameplay/AimControl.h"
+#include "gameplay/MainControl.h"
+#include "gameplay/TankController.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/base/Log.h"
+#include "platform/base/RandomGenerator.h"
+#include "platform/scene/Engine.h"
+#include "platform/system/Input.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/Text.h"
 #include "support/PlayerPaths.h"
 #include "support/RunCommand.h"
 #include "support/TempDir.h"
@@ -64,6 +78,91 @@ TEST(SampleTargetsTest, TheAimedCannonDestroysBlocksWhileCoinsLandAndFishEscapeO
         lastInColumn[column] = id;
     }
     EXPECT_GE(starts, 15);
+}
+
+/// The packed sample game in process on the virtual clock, its stage up.
+class SampleStageTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        engine().SetRandom(std::make_unique<zindle::RandomGenerator>(11));
+        zindle::ui::EventSystem::Install(engine());
+        zindle::AudioSystem::Install(engine(), true);
+        host.LoadStartScene();
+        ASSERT_TRUE(engine().RunUntil([] { return MainControl::Instance() != nullptr; }, 600));
+    }
+
+    zindle::Engine& engine() { return host.Engine(); }
+
+    /// The first capture of `pattern` in the newest log line that matches it; empty for none.
+    std::string Newest(const std::regex& pattern) const {
+        std::string found;
+        std::smatch match;
+        for (const auto& line : log.Texts()) {
+            if (std::regex_search(line, match, pattern)) found = match[1];
+        }
+        return found;
+    }
+    std::size_t Lines(const std::string& text) const {
+        std::size_t count = 0;
+        for (const auto& line : log.Texts()) count += line.find(text) != std::string::npos;
+        return count;
+    }
+
+    zindle::LogCapture log;
+    TempDir data;
+    app::GameHost host{{kGame, data.Str()}};
+};
+
+TEST_F(SampleStageTest, TheMoneyCounterShowsTheCoinsThatReachedIt) {
+    auto label =
+        MainControl::Instance()->TxtMoney->GetSceneObject().GetComponent<zindle::ui::Text>();
+    ASSERT_TRUE(label);
+    EXPECT_EQ(label->text(), "0");
+
+    // The side cannons alone burst blocks; the scripts log the running count once a second.
+    const std::regex counted(R"(Targets: coins at the counter: (\d+) )");
+    // Checked at two counts, right in the frame each is logged: the label keeps up.
+    std::string first;
+    ASSERT_TRUE(engine().RunUntil([&] { return !(first = Newest(counted)).empty(); }, 60 * 30));
+    EXPECT_EQ(label->text(), first);
+    std::string second;
+    ASSERT_TRUE(engine().RunUntil([&] { return (second = Newest(counted)) != first; }, 60 * 30));
+    EXPECT_EQ(label->text(), second);
+    EXPECT_GT(std::stoi(second), std::stoi(first));
+}
+
+TEST_F(SampleStageTest, AFingerDownDuringADemoTouchKeepsThePlayersCannonAimingAndFiring) {
+    auto& input = zindle::Input::Current();
+    auto cannon = MainControl::Instance()->OperLaunch->GetComponent<TankController>();
+    ASSERT_TRUE(cannon);
+    // "Play" closes the main panel over the stage.
+    input.BeginTouch({540, 660});
+    engine().Step();
+    input.EndTouch();
+    engine().Step();
+
+    // The stage's demo touches the cannon for 0.1 s; a finger comes down in the middle of it.
+    const std::string demo = "Stage: touch at";
+    const std::size_t before = Lines(demo);
+    ASSERT_TRUE(engine().RunUntil([&] { return Lines(demo) > before; }, 60 * 5));
+    input.BeginTouch({900, 1500});
+    engine().Step();
+    ASSERT_TRUE(AimControl::IsAiming);
+    // Then it drags across to the other side.
+    input.MoveTouch({300, 1450});
+    engine().Step();
+    input.MoveTouch({180, 1450});
+    for (int frame = 0; frame < 60; ++frame) engine().Step();
+
+    EXPECT_TRUE(cannon->isLaunch) << "the finger is still down";
+    const glm::vec3 up = cannon->GetTransform().Up();
+    const glm::vec3 to = AimControl::aimPos - cannon->GetTransform().GetPosition();
+    EXPECT_NEAR(std::atan2(up.y, up.x), std::atan2(to.y, to.x), 1e-3)
+        << "the barrel follows the finger";
+    EXPECT_EQ(Lines(demo), before + 1) << "no demo touch while the finger is down";
+    input.EndTouch();
+    engine().Step();
+    EXPECT_FALSE(cannon->isLaunch);
 }
 
 }  // namespace

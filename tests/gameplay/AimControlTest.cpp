@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "platform/scene/RectTransform.h"
 #include "platform/scene/Scene.h"
 #include "platform/sdk/FakeAdSdk.h"
@@ -98,6 +100,40 @@ TEST_F(AimControlTest, TouchesSwitchTheCannonAndDragsMoveTheAim) {
     input.EndTouch();
     Steps(1);
     EXPECT_FALSE(cannon->isLaunch);
+}
+
+TEST_F(AimControlTest, TheBarrelTurnsOntoTheMarkerAndEveryShotLeavesAlongIt) {
+    // Angles in the plane, in degrees, so that a miss reads plainly.
+    auto degrees = [](glm::vec3 v) { return std::atan2(v.y, v.x) * 180.0f / 3.14159265f; };
+    auto toMarker = [&] {
+        return degrees(AimControl::aimPos - cannon->GetTransform().GetPosition());
+    };
+    auto barrel = [&] { return degrees(cannon->GetTransform().Up()); };
+    auto newestShot = [&] {
+        const glm::vec2 v = Flying().back()->GetComponent<zindle::Rigidbody2D>()->velocity();
+        return degrees({v.x, v.y, 0.0f});
+    };
+    input.BeginTouch({1000, 300});
+    Steps(1);
+    ASSERT_EQ(Flying().size(), 1u);
+    EXPECT_NEAR(barrel(), toMarker(), 0.1f) << "the touch's own shot";
+    Steps(1);
+    EXPECT_NEAR(newestShot(), barrel(), 0.1f);
+
+    // Dragged across to the far side: the next cycle shot turns the barrel onto the marker.
+    input.MoveTouch({300, 400});
+    Steps(1);
+    input.MoveTouch({40, 500});
+    Steps(1);
+    const float aimed = toMarker();
+    EXPECT_GT(std::abs(aimed - barrel()), 30.0f) << "a turn worth the name";
+    Steps(6);
+    ASSERT_EQ(Flying().size(), 2u);
+    EXPECT_NEAR(barrel(), aimed, 0.1f);
+    Steps(1);
+    EXPECT_NEAR(newestShot(), aimed, 0.1f);
+    input.EndTouch();
+    Steps(1);
 }
 
 TEST_F(AimControlTest, AimingRaisesEventTwoAndIdlingEventThree) {

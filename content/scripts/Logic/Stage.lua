@@ -8,7 +8,8 @@ Stage = {
 }
 
 local Log = Quellan.Util.Log
--- Game time of the last aim event (2): the demo touches leave the cannon to a player who aims.
+-- Game time the aim marker last showed a finger on the stage: the demo touches leave the
+-- cannon to a player who aims.
 local lastAim = -1
 
 local function Cannon(root, name)
@@ -53,8 +54,17 @@ local function PopStar(star)
     end)
 end
 
--- Touches the player's cannon every 1.5 s, aiming at points across the field.
-local function TouchNowAndThen(main, sparks)
+-- Notes every frame in which a finger is on the stage, short taps included.
+local function WatchFinger(marker)
+    while true do
+        if marker.activeSelf then lastAim = ZindleEngine.Time.time end
+        coroutine.step()
+    end
+end
+
+-- Touches the player's cannon every 1.5 s, aiming at points across the field, while no finger
+-- has aimed it for half a second.
+local function TouchNowAndThen(main, sparks, marker)
     local targets = { Vector3(-300, 200, 0), Vector3(0, 500, 0), Vector3(300, 200, 0) }
     local i = 0
     while true do
@@ -67,16 +77,14 @@ local function TouchNowAndThen(main, sparks)
         sparks:Play()
         PopStar(main.AddStar.transform)
         coroutine.wait(0.1)
-        main:SetOperLaunch(false, target)
+        -- A finger that came down meanwhile holds the cannon now: it is not switched off.
+        if not marker.activeSelf then main:SetOperLaunch(false, target) end
     end
 end
 
 local function Play(root)
     local main = root:GetComponent("MainControl")
-    main:SetIntervalCallback(function(code)
-        if code == 2 then lastAim = ZindleEngine.Time.time end
-        Log("Stage: interval event " .. code)
-    end)
+    main:SetIntervalCallback(function(code) Log("Stage: interval event " .. code) end)
     main:SetFishsCallback(function(on) Log("Stage: fish wave " .. tostring(on)) end)
     main:SetMapColor("#1f3373", "#3380b3", "#1a4d4d", "#0d1a33")
 
@@ -97,7 +105,10 @@ local function Play(root)
     local bullets = root.transform:Find("Bullets")
     coroutine.start(WatchProjectiles, bullets)
     local sparks = root.transform:Find("EffectContainer/Sparks")
-    coroutine.start(TouchNowAndThen, main, sparks:GetComponent("ZindleEngine.ParticleSystem"))
+    local marker = root.transform:Find("AimSurface/AimMarker").sceneObject
+    coroutine.start(WatchFinger, marker)
+    coroutine.start(TouchNowAndThen, main, sparks:GetComponent("ZindleEngine.ParticleSystem"),
+        marker)
     coroutine.start(function()
         coroutine.wait(2)
         Log("Stage: the backdrop scrolls to the next level")

@@ -104,11 +104,12 @@ local function SendFish(container)
     swimmer:SetOverflowLuaCall(function() Log(string.format("Targets: fish %d escaped", id)) end)
 end
 
--- Counts the coins that land on the money counter, each once, and logs the new ones every
--- second.
+-- Counts the coins that land on the money counter, each once, shows the count on the counter
+-- as they land and logs the new ones every second.
 local function WatchCoins(main)
     local effects = main.EffectContainer
-    local landed, logged, seen = 0, 0, {}
+    local label = main.TxtMoney:GetComponent("ZindleEngine.UI.Text")
+    local landed, logged, shown, seen = 0, 0, 0, {}
     local nextLog = Time.time + 1
     while true do
         coroutine.step()
@@ -128,6 +129,10 @@ local function WatchCoins(main)
             end
         end
         seen = still
+        if landed ~= shown then
+            shown = landed
+            label.text = tostring(landed)
+        end
         if Time.time >= nextLog then
             nextLog = Time.time + 1
             if landed > logged then
