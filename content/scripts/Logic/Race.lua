@@ -33,21 +33,11 @@ local function Place(n)
     return n .. suffix
 end
 
--- The stage's canvas is an overlay and would draw over the race: hide it while the race runs.
-local function ShowStage(shown)
-    local parent = Quellan.DefultObjectManager.getInstance().MainGameParent
-    if parent == nil then return end
-    for i = 0, parent.transform.childCount - 1 do
-        local canvas = parent.transform:GetChild(i):GetComponent("ZindleEngine.UI.Canvas")
-        if canvas ~= nil then canvas.enabled = shown end
-    end
-end
-
 local function Close()
     Tween.Kill(root.transform:Find("Track/Player/Tap"))
     ZindleEngine.Object.Destroy(root)
     root = nil
-    ShowStage(true)
+    Widgets.ShowStage(true)
     Log("race: closed")
     Screens.Open()
 end
@@ -144,7 +134,8 @@ function Race.Open()
             Screens.Open()
             return
         end
-        ShowStage(false)
+        -- The stage's canvas is an overlay and would draw over the race.
+        Widgets.ShowStage(false)
         root = ZindleEngine.Object.Instantiate(objs[1])
         coroutine.start(Run)
     end)

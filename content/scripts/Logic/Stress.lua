@@ -111,16 +111,7 @@ local function Sweep()
 end
 
 local function Load(names, done)
-    local res = Quellan.LuaHelper.GetResManager()
-    local left = #names
-    for _, name in ipairs(names) do
-        res:LoadTemplate("stage", name, function(objs)
-            templates[name] = objs[1]
-            if objs[1] == nil then Quellan.Util.LogError("Stress: the template " .. name .. " is missing") end
-            left = left - 1
-            if left == 0 then done() end
-        end)
-    end
+    Targets.LoadTemplates(names, templates, done, "Stress")
 end
 
 -- The live blocks and fish the stress run holds.

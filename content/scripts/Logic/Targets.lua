@@ -27,17 +27,23 @@ local columns = {}
 -- A headless run plays the same stage every time.
 if Application.isBatchMode then math.randomseed(11) end
 
-local function Load(names, done)
+-- Loads the stage bundle's templates `names` into `into` (by name), then calls `done`; `who`
+-- names the caller in the log line of a missing template.
+function Targets.LoadTemplates(names, into, done, who)
     local res = Quellan.LuaHelper.GetResManager()
     local left = #names
     for _, name in ipairs(names) do
         res:LoadTemplate("stage", name, function(objs)
-            templates[name] = objs[1]
-            if objs[1] == nil then Quellan.Util.LogError("Targets: the template " .. name .. " is missing") end
+            into[name] = objs[1]
+            if objs[1] == nil then Quellan.Util.LogError(who .. ": the template " .. name .. " is missing") end
             left = left - 1
             if left == 0 then done() end
         end)
     end
+end
+
+local function Load(names, done)
+    Targets.LoadTemplates(names, templates, done, "Targets")
 end
 
 -- A column whose last block is gone or has sunk out of the way, or nil when all are taken.

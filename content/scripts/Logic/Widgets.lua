@@ -65,7 +65,7 @@ end
 
 -- The stage's canvas draws over the panel's (it is an overlay, the panel is seen through the UI
 -- camera so that sprites can sort with it); the stage plays on unseen while the panel is open.
-local function ShowStage(shown)
+function Widgets.ShowStage(shown)
     local parent = Quellan.DefultObjectManager.getInstance().MainGameParent
     if parent == nil then return end
     for i = 0, parent.transform.childCount - 1 do
@@ -83,7 +83,7 @@ function Widgets.OpenCardPanel()
     end
     panel = panel.sceneObject
     panel:SetActive(true)
-    ShowStage(false)
+    Widgets.ShowStage(false)
     if not spritesMade then
         -- The sprites of the drawing-order corner come from a packaged template: their material
         -- is a packaged asset, which the start scene cannot name.
@@ -104,7 +104,7 @@ end
 -- Back to the main screen: the panel hides and the main panel opens again.
 function Widgets.CloseCardPanel(panel)
     panel:SetActive(false)
-    ShowStage(true)
+    Widgets.ShowStage(true)
     Util.Log("Widgets: the card panel is closed")
     Screens.Open()
 end
