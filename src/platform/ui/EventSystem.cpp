@@ -81,7 +81,7 @@ void EventSystem::RaycastAll(const PointerEventData& eventData,
                              std::vector<RaycastResult>& results) const {
     results.clear();
     Canvas::ForceUpdateCanvases(engine_.GetScene());
-    auto items = CollectDrawOrder(engine_.GetScene());
+    auto items = CollectDrawOrder(engine_.GetScene(), false);
     for (std::size_t i = items.size(); i-- > 0;) {
         const DrawnGraphic& item = items[i];
         Graphic* graphic = item.graphic.Get();

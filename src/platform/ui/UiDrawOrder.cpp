@@ -42,7 +42,7 @@ class Collector {
             Visit(transform.GetChild(i).GetSceneObject(), batch, root);
     }
 
-    std::vector<DrawnGraphic> Items() {
+    std::vector<DrawnGraphic> Items(bool withAlpha) {
         // Camera canvases by camera depth, then overlays; then sorting order; ties keep
         // hierarchy order.
         auto key = [](const Batch& b) {
@@ -57,7 +57,7 @@ class Collector {
                 items.push_back(
                     {Handle<Graphic>::FromRaw(graphic), Handle<Canvas>::FromRaw(batch->canvas),
                      Handle<Canvas>::FromRaw(batch->root), Handle<Camera>::FromRaw(batch->camera),
-                     CanvasGroup::GroupAlpha(graphic->GetSceneObject())});
+                     withAlpha ? CanvasGroup::GroupAlpha(graphic->GetSceneObject()) : 1.0f});
             }
         }
         return items;
@@ -69,11 +69,11 @@ class Collector {
 
 }  // namespace
 
-std::vector<DrawnGraphic> CollectDrawOrder(const Scene& scene) {
+std::vector<DrawnGraphic> CollectDrawOrder(const Scene& scene, bool withAlpha) {
     Collector collector;
     for (auto& root : scene.Roots())
         if (root) collector.Visit(*root, nullptr, nullptr);
-    return collector.Items();
+    return collector.Items(withAlpha);
 }
 
 }  // namespace zindle::ui

@@ -28,7 +28,9 @@ struct DrawnGraphic {
 };
 
 /// Every active and enabled graphic under an enabled canvas of the scene, in drawing order
-/// (see Canvas for the order). Graphics outside any canvas are not drawn.
-std::vector<DrawnGraphic> CollectDrawOrder(const Scene& scene);
+/// (see Canvas for the order). Graphics outside any canvas are not drawn. Without `withAlpha`
+/// (ray casts, which do not need it) every alpha is left at 1, sparing a search of each
+/// graphic's ancestors for canvas groups.
+std::vector<DrawnGraphic> CollectDrawOrder(const Scene& scene, bool withAlpha = true);
 
 }  // namespace zindle::ui
