@@ -20,22 +20,37 @@ struct Batch {
     std::vector<Graphic*> graphics;
 };
 
+/// The first live Canvas among `components` (as SceneObject::GetComponent finds it), or null.
+Canvas* FirstCanvas(const std::vector<std::shared_ptr<Component>>& components) {
+    for (const auto& component : components) {
+        if (component->IsDestroyed()) continue;
+        if (auto* canvas = dynamic_cast<Canvas*>(component.get())) return canvas;
+    }
+    return nullptr;
+}
+
 class Collector {
   public:
     void Visit(SceneObject& object, Batch* batch, Canvas* root) {
         if (object.IsDestroyed() || !object.activeSelf()) return;
-        if (auto canvas = object.GetComponent<Canvas>()) {
+        // Runs for every object of the scene: components are read in place, without handles.
+        const auto& components = object.Components();
+        if (Canvas* canvas = FirstCanvas(components)) {
             if (!canvas->IsEnabled()) return;
             if (batch == nullptr || canvas->overrideSorting()) {
-                if (root == nullptr) root = canvas.Get();
+                if (root == nullptr) root = canvas;
                 batches_.push_back(
-                    std::make_unique<Batch>(Batch{canvas.Get(), root, root->eventCamera(), {}}));
+                    std::make_unique<Batch>(Batch{canvas, root, root->eventCamera(), {}}));
                 batch = batches_.back().get();
             }
         }
         if (batch != nullptr) {
-            for (auto& graphic : object.GetComponents<Graphic>())
-                if (graphic->IsActiveAndEnabled()) batch->graphics.push_back(graphic.Get());
+            // Reached through active objects only, so an enabled graphic is active and enabled.
+            for (const auto& component : components) {
+                if (component->IsDestroyed()) continue;
+                auto* graphic = dynamic_cast<Graphic*>(component.get());
+                if (graphic != nullptr && graphic->IsEnabled()) batch->graphics.push_back(graphic);
+            }
         }
         const Transform& transform = object.GetTransform();
         for (std::size_t i = 0; i < transform.ChildCount(); ++i)
