@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <memory>
 #include <tuple>
+#include <utility>
 
 namespace zindle::ui {
 
@@ -17,7 +18,9 @@ struct Batch {
     Canvas* canvas;
     Canvas* root;
     Camera* camera;
-    std::vector<Graphic*> graphics;
+    /// The graphics kept, each with its place among all of the batch's graphics.
+    std::vector<std::pair<Graphic*, std::size_t>> graphics;
+    std::size_t count = 0;
 };
 
 /// The first live Canvas among `components` (as SceneObject::GetComponent finds it), or null.
@@ -31,6 +34,9 @@ Canvas* FirstCanvas(const std::vector<std::shared_ptr<Component>>& components) {
 
 class Collector {
   public:
+    /// With `targetsOnly`, keeps only the graphics a pointer can hit (raycast targets).
+    explicit Collector(bool targetsOnly) : targetsOnly_(targetsOnly) {}
+
     void Visit(SceneObject& object, Batch* batch, Canvas* root) {
         if (object.IsDestroyed() || !object.activeSelf()) return;
         // Runs for every object of the scene: components are read in place, without handles.
@@ -49,7 +55,10 @@ class Collector {
             for (const auto& component : components) {
                 if (component->IsDestroyed()) continue;
                 auto* graphic = dynamic_cast<Graphic*>(component.get());
-                if (graphic != nullptr && graphic->IsEnabled()) batch->graphics.push_back(graphic);
+                if (graphic == nullptr || !graphic->IsEnabled()) continue;
+                std::size_t place = batch->count++;
+                if (!targetsOnly_ || graphic->raycastTarget())
+                    batch->graphics.emplace_back(graphic, place);
             }
         }
         const Transform& transform = object.GetTransform();
@@ -57,7 +66,7 @@ class Collector {
             Visit(transform.GetChild(i).GetSceneObject(), batch, root);
     }
 
-    std::vector<DrawnGraphic> Items(bool withAlpha) {
+    std::vector<DrawnGraphic> Items() {
         // Camera canvases by camera depth, then overlays; then sorting order; ties keep
         // hierarchy order.
         auto key = [](const Batch& b) {
@@ -67,28 +76,46 @@ class Collector {
         std::stable_sort(batches_.begin(), batches_.end(),
                          [&](const auto& a, const auto& b) { return key(*a) < key(*b); });
         std::vector<DrawnGraphic> items;
+        std::size_t before = 0;
         for (auto& batch : batches_) {
-            for (Graphic* graphic : batch->graphics) {
+            Handle<Canvas> canvas = Handle<Canvas>::FromRaw(batch->canvas);
+            Handle<Canvas> root = Handle<Canvas>::FromRaw(batch->root);
+            Handle<Camera> camera = Handle<Camera>::FromRaw(batch->camera);
+            for (auto [graphic, place] : batch->graphics) {
                 items.push_back(
-                    {Handle<Graphic>::FromRaw(graphic), Handle<Canvas>::FromRaw(batch->canvas),
-                     Handle<Canvas>::FromRaw(batch->root), Handle<Camera>::FromRaw(batch->camera),
-                     withAlpha ? CanvasGroup::GroupAlpha(graphic->GetSceneObject()) : 1.0f});
+                    {Handle<Graphic>::FromRaw(graphic), canvas, root, camera,
+                     targetsOnly_ ? 1.0f : CanvasGroup::GroupAlpha(graphic->GetSceneObject()),
+                     static_cast<int>(before + place)});
             }
+            before += batch->count;
         }
         return items;
     }
 
   private:
+    bool targetsOnly_;
     std::vector<std::unique_ptr<Batch>> batches_;
 };
 
 }  // namespace
 
-std::vector<DrawnGraphic> CollectDrawOrder(const Scene& scene, bool withAlpha) {
-    Collector collector;
+namespace {
+
+std::vector<DrawnGraphic> Collect(const Scene& scene, bool targetsOnly) {
+    Collector collector(targetsOnly);
     for (auto& root : scene.Roots())
         if (root) collector.Visit(*root, nullptr, nullptr);
-    return collector.Items(withAlpha);
+    return collector.Items();
+}
+
+}  // namespace
+
+std::vector<DrawnGraphic> CollectDrawOrder(const Scene& scene) {
+    return Collect(scene, false);
+}
+
+std::vector<DrawnGraphic> CollectRaycastTargets(const Scene& scene) {
+    return Collect(scene, true);
 }
 
 }  // namespace zindle::ui

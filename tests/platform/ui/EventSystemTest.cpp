@@ -9,6 +9,7 @@
 #include "platform/ui/HorizontalLayoutGroup.h"
 #include "platform/ui/PointerEventData.h"
 #include "platform/ui/RectMask2D.h"
+#include "platform/ui/UiDrawOrder.h"
 #include "platform/ui/VerticalLayoutGroup.h"
 #include "support/UiFixture.h"
 
@@ -244,6 +245,31 @@ TEST_F(EventSystemTest, CanvasSortingOrderDecidesBetweenCanvases) {
     EXPECT_THAT(Hits({0, 0}), ElementsAre("Nested", "Under", "Over"));
     popupCanvas->SetEnabled(false);
     EXPECT_THAT(Hits({0, 0}), ElementsAre("Under")) << "a disabled canvas takes its subtree";
+}
+
+TEST_F(EventSystemTest, AHitsDepthIsItsPlaceAmongAllGraphicsDrawn) {
+    // Graphics that take no hits still count in the drawing order, across sorted canvases.
+    auto other = SceneObject::Create("Popup", nullptr, true);
+    other->AddComponent<Canvas>();
+    canvas->setSortingOrder(1);
+    Box("Over", {0, 0}, {100, 100});
+    Box("Ignored", {0, 0}, {100, 100}, other.Get())->GetComponent<Image>()->setRaycastTarget(false);
+    Box("Under", {0, 0}, {100, 100}, other.Get());
+    Box("Aside", {300, 0}, {100, 100}, other.Get());
+    std::vector<std::string> drawn;
+    for (auto& item : CollectDrawOrder(engine.GetScene()))
+        drawn.push_back(item.graphic->GetSceneObject().GetName());
+    ASSERT_THAT(drawn, ElementsAre("Ignored", "Under", "Aside", "Over"));
+
+    PointerEventData data(&events);
+    data.position = Screen({0, 0});
+    std::vector<RaycastResult> results;
+    events.RaycastAll(data, results);
+    ASSERT_EQ(results.size(), 2u);
+    EXPECT_EQ(results[0].gameObject->GetName(), "Over");
+    EXPECT_EQ(results[0].depth, 3);
+    EXPECT_EQ(results[1].gameObject->GetName(), "Under");
+    EXPECT_EQ(results[1].depth, 1);
 }
 
 TEST_F(EventSystemTest, PressAndReleaseOnOneObjectClick) {
