@@ -7,11 +7,13 @@
 #include "platform/system/Screen.h"
 #include "platform/ui/CanvasPlacement.h"
 #include "platform/ui/LayoutRebuilder.h"
+#include "platform/ui/LayoutRegistry.h"
 
 #include <glm/trigonometric.hpp>
 
 #include <cmath>
 #include <stdexcept>
+#include <vector>
 
 namespace zindle::ui {
 
@@ -114,10 +116,14 @@ void Canvas::UpdateRootPlacement() {
 }
 
 void Canvas::ForceUpdateCanvases(Scene& scene) {
-    for (auto& canvas : scene.FindObjectsOfType<Canvas>()) {
+    // Enabled canvases list themselves: no registry means no canvas to update.
+    LayoutRegistry* registry = LayoutRegistry::Find(scene.GetEngine());
+    if (registry == nullptr) return;
+    // A copy: placing and laying out may enable or disable canvases.
+    for (auto& canvas : std::vector(registry->canvases())) {
         if (!canvas || !canvas->IsActiveAndEnabled() || !canvas->isRootCanvas()) continue;
         canvas->UpdateRootPlacement();
-        LayoutRebuilder::Rebuild(canvas->GetTransform());
+        LayoutRebuilder::Rebuild(canvas->GetTransform(), *registry);
     }
 }
 
@@ -127,6 +133,11 @@ void Canvas::ForceUpdateCanvases() {
 
 void Canvas::OnEnable() {
     if (Engine::HasCurrent()) CanvasPlacement::Install(Engine::Current());
+    if (LayoutRegistry* registry = LayoutRegistry::Of(*this)) registry->Add(*this);
+}
+
+void Canvas::OnDisable() {
+    if (LayoutRegistry* registry = LayoutRegistry::Of(*this)) registry->Remove(*this);
 }
 
 void Canvas::RemapReferences(const CloneMap& map) {

@@ -87,8 +87,10 @@ class Canvas : public Behaviour {
     void RemapReferences(const CloneMap& map) override;
 
   protected:
-    /// Makes sure the engine places canvases every frame (CanvasPlacement).
+    /// Makes sure the engine places canvases every frame (CanvasPlacement) and lists this
+    /// canvas for it (LayoutRegistry).
     void OnEnable() override;
+    void OnDisable() override;
 
   private:
     RenderMode renderMode_ = RenderMode::ScreenSpaceOverlay;

@@ -2,6 +2,7 @@
 
 #include "platform/scene/RectTransform.h"
 #include "platform/ui/LayoutGroup.h"
+#include "platform/ui/LayoutRegistry.h"
 
 namespace zindle::ui {
 
@@ -14,6 +15,14 @@ void ContentSizeFitter::SetLayout() {
         rect->SetSizeWithCurrentAnchors(RectTransform::Axis::Horizontal, preferred.x);
     if (verticalFit != FitMode::Unconstrained)
         rect->SetSizeWithCurrentAnchors(RectTransform::Axis::Vertical, preferred.y);
+}
+
+void ContentSizeFitter::OnEnable() {
+    if (LayoutRegistry* registry = LayoutRegistry::Of(*this)) registry->Add(*this);
+}
+
+void ContentSizeFitter::OnDisable() {
+    if (LayoutRegistry* registry = LayoutRegistry::Of(*this)) registry->Remove(*this);
 }
 
 }  // namespace zindle::ui

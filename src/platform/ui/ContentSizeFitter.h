@@ -23,6 +23,11 @@ class ContentSizeFitter : public Behaviour {
 
     std::string TypeName() const override { return "ContentSizeFitter"; }
     std::shared_ptr<Component> MakeCopy() const override { return CopyOf(*this); }
+
+  protected:
+    /// List this fitter for the canvas update (LayoutRegistry).
+    void OnEnable() override;
+    void OnDisable() override;
 };
 
 }  // namespace zindle::ui

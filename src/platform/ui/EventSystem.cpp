@@ -81,7 +81,7 @@ void EventSystem::RaycastAll(const PointerEventData& eventData,
                              std::vector<RaycastResult>& results) const {
     results.clear();
     Canvas::ForceUpdateCanvases(engine_.GetScene());
-    auto items = CollectDrawOrder(engine_.GetScene());
+    auto items = CollectRaycastTargets(engine_.GetScene());
     for (std::size_t i = items.size(); i-- > 0;) {
         const DrawnGraphic& item = items[i];
         Graphic* graphic = item.graphic.Get();
@@ -100,7 +100,7 @@ void EventSystem::RaycastAll(const PointerEventData& eventData,
             hit.distance = glm::dot(hit.worldPosition - camera->GetTransform().GetPosition(),
                                     camera->Forward());
         hit.sortingOrder = item.canvas ? item.canvas->sortingOrder() : 0;
-        hit.depth = static_cast<int>(i);
+        hit.depth = item.depth;
         hit.index = static_cast<int>(results.size());
         results.push_back(std::move(hit));
     }

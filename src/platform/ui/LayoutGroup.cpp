@@ -2,6 +2,7 @@
 
 #include "platform/scene/RectTransform.h"
 #include "platform/ui/LayoutElement.h"
+#include "platform/ui/LayoutRegistry.h"
 
 namespace zindle::ui {
 
@@ -54,6 +55,14 @@ void LayoutGroup::SetChildAlongAxis(RectTransform& child, int axis, float positi
     child.setAnchorMax(anchorMax);
     child.setSizeDelta(sizeDelta);
     child.setAnchoredPosition(anchored);
+}
+
+void LayoutGroup::OnEnable() {
+    if (LayoutRegistry* registry = LayoutRegistry::Of(*this)) registry->Add(*this);
+}
+
+void LayoutGroup::OnDisable() {
+    if (LayoutRegistry* registry = LayoutRegistry::Of(*this)) registry->Remove(*this);
 }
 
 glm::vec2 LayoutGroup::RectSize() const {

@@ -44,6 +44,10 @@ class LayoutGroup : public Behaviour {
     static void SetChildAlongAxis(RectTransform& child, int axis, float position, float size);
 
   protected:
+    /// List this group for the canvas update (LayoutRegistry); overrides call these.
+    void OnEnable() override;
+    void OnDisable() override;
+
     /// Own rectangle's size, or zero without a RectTransform.
     glm::vec2 RectSize() const;
     /// 0, 0.5 or 1: where childAlignment puts content along the axis.

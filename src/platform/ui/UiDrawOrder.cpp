@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <memory>
 #include <tuple>
+#include <utility>
 
 namespace zindle::ui {
 
@@ -17,25 +18,48 @@ struct Batch {
     Canvas* canvas;
     Canvas* root;
     Camera* camera;
-    std::vector<Graphic*> graphics;
+    /// The graphics kept, each with its place among all of the batch's graphics.
+    std::vector<std::pair<Graphic*, std::size_t>> graphics;
+    std::size_t count = 0;
 };
+
+/// The first live Canvas among `components` (as SceneObject::GetComponent finds it), or null.
+Canvas* FirstCanvas(const std::vector<std::shared_ptr<Component>>& components) {
+    for (const auto& component : components) {
+        if (component->IsDestroyed()) continue;
+        if (auto* canvas = dynamic_cast<Canvas*>(component.get())) return canvas;
+    }
+    return nullptr;
+}
 
 class Collector {
   public:
+    /// With `targetsOnly`, keeps only the graphics a pointer can hit (raycast targets).
+    explicit Collector(bool targetsOnly) : targetsOnly_(targetsOnly) {}
+
     void Visit(SceneObject& object, Batch* batch, Canvas* root) {
         if (object.IsDestroyed() || !object.activeSelf()) return;
-        if (auto canvas = object.GetComponent<Canvas>()) {
+        // Runs for every object of the scene: components are read in place, without handles.
+        const auto& components = object.Components();
+        if (Canvas* canvas = FirstCanvas(components)) {
             if (!canvas->IsEnabled()) return;
             if (batch == nullptr || canvas->overrideSorting()) {
-                if (root == nullptr) root = canvas.Get();
+                if (root == nullptr) root = canvas;
                 batches_.push_back(
-                    std::make_unique<Batch>(Batch{canvas.Get(), root, root->eventCamera(), {}}));
+                    std::make_unique<Batch>(Batch{canvas, root, root->eventCamera(), {}}));
                 batch = batches_.back().get();
             }
         }
         if (batch != nullptr) {
-            for (auto& graphic : object.GetComponents<Graphic>())
-                if (graphic->IsActiveAndEnabled()) batch->graphics.push_back(graphic.Get());
+            // Reached through active objects only, so an enabled graphic is active and enabled.
+            for (const auto& component : components) {
+                if (component->IsDestroyed()) continue;
+                auto* graphic = dynamic_cast<Graphic*>(component.get());
+                if (graphic == nullptr || !graphic->IsEnabled()) continue;
+                std::size_t place = batch->count++;
+                if (!targetsOnly_ || graphic->raycastTarget())
+                    batch->graphics.emplace_back(graphic, place);
+            }
         }
         const Transform& transform = object.GetTransform();
         for (std::size_t i = 0; i < transform.ChildCount(); ++i)
@@ -52,28 +76,46 @@ class Collector {
         std::stable_sort(batches_.begin(), batches_.end(),
                          [&](const auto& a, const auto& b) { return key(*a) < key(*b); });
         std::vector<DrawnGraphic> items;
+        std::size_t before = 0;
         for (auto& batch : batches_) {
-            for (Graphic* graphic : batch->graphics) {
+            Handle<Canvas> canvas = Handle<Canvas>::FromRaw(batch->canvas);
+            Handle<Canvas> root = Handle<Canvas>::FromRaw(batch->root);
+            Handle<Camera> camera = Handle<Camera>::FromRaw(batch->camera);
+            for (auto [graphic, place] : batch->graphics) {
                 items.push_back(
-                    {Handle<Graphic>::FromRaw(graphic), Handle<Canvas>::FromRaw(batch->canvas),
-                     Handle<Canvas>::FromRaw(batch->root), Handle<Camera>::FromRaw(batch->camera),
-                     CanvasGroup::GroupAlpha(graphic->GetSceneObject())});
+                    {Handle<Graphic>::FromRaw(graphic), canvas, root, camera,
+                     targetsOnly_ ? 1.0f : CanvasGroup::GroupAlpha(graphic->GetSceneObject()),
+                     static_cast<int>(before + place)});
             }
+            before += batch->count;
         }
         return items;
     }
 
   private:
+    bool targetsOnly_;
     std::vector<std::unique_ptr<Batch>> batches_;
 };
 
 }  // namespace
 
-std::vector<DrawnGraphic> CollectDrawOrder(const Scene& scene) {
-    Collector collector;
+namespace {
+
+std::vector<DrawnGraphic> Collect(const Scene& scene, bool targetsOnly) {
+    Collector collector(targetsOnly);
     for (auto& root : scene.Roots())
         if (root) collector.Visit(*root, nullptr, nullptr);
     return collector.Items();
+}
+
+}  // namespace
+
+std::vector<DrawnGraphic> CollectDrawOrder(const Scene& scene) {
+    return Collect(scene, false);
+}
+
+std::vector<DrawnGraphic> CollectRaycastTargets(const Scene& scene) {
+    return Collect(scene, true);
 }
 
 }  // namespace zindle::ui

@@ -6,13 +6,18 @@
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/EventHandlers.h"
 #include "platform/ui/ExecuteEvents.h"
+#include "platform/ui/HorizontalLayoutGroup.h"
 #include "platform/ui/PointerEventData.h"
 #include "platform/ui/RectMask2D.h"
+#include "platform/ui/UiDrawOrder.h"
+#include "platform/ui/VerticalLayoutGroup.h"
 #include "support/UiFixture.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -139,6 +144,91 @@ TEST_F(EventSystemTest, AMaskLetsItsChildrenBeHitOnlyInsideIt) {
     EXPECT_THAT(Hits({150, 0}), IsEmpty()) << "clipped away";
 }
 
+TEST_F(EventSystemTest, RaycastSeesAMovedResizedOrReanchoredElementAtOnce) {
+    struct Case {
+        std::string what;
+        std::function<void(RectTransform&)> change;
+        glm::vec2 now;
+        std::optional<glm::vec2> before;
+    };
+    const std::vector<Case> cases = {
+        {"moved",
+         [](RectTransform& r) {
+             r.setAnchoredPosition({300, 0});
+         },
+         {300, 0},
+         {{0, 0}}},
+        {"resized",
+         [](RectTransform& r) {
+             r.setSizeDelta({20, 20});
+         },
+         {5, 5},
+         {{40, 40}}},
+        {"re-anchored to its parent's right edge",
+         [](RectTransform& r) {
+             r.setAnchorMin({1, 0.5f}), r.setAnchorMax({1, 0.5f});
+         },
+         {90, 0},
+         {{-40, 0}}},
+        {"stretched across its parent",
+         [](RectTransform& r) {
+             r.setAnchorMin({0, 0}), r.setAnchorMax({1, 1}), r.setSizeDelta({200, 0});
+         },
+         {140, 0},
+         std::nullopt},
+        {"its parent moved",
+         [](RectTransform& r) {
+             static_cast<RectTransform&>(*r.ParentPtr()).setAnchoredPosition({0, -500});
+         },
+         {0, -500},
+         {{0, 0}}},
+    };
+    for (const Case& c : cases) {
+        auto holder = Box("Holder", {0, 0}, {100, 100}, nullptr, false);
+        auto box = Box("Box", {0, 0}, {100, 100}, holder.Get());
+        ASSERT_THAT(Hits({0, 0}), ElementsAre("Box")) << c.what;
+        // No frame passes between the change and the ray casts.
+        c.change(static_cast<RectTransform&>(box->GetTransform()));
+        EXPECT_THAT(Hits(c.now), ElementsAre("Box")) << c.what;
+        if (c.before) {
+            EXPECT_THAT(Hits(*c.before), IsEmpty()) << c.what;
+        }
+        engine.GetScene().DestroyImmediate(*holder);
+    }
+
+    // The canvas itself rescaled: one unit becomes two pixels, so the box spans 200 pixels.
+    Box("Box", {0, 0}, {100, 100});
+    EXPECT_THAT(Hits({80, 0}), IsEmpty());
+    canvas->setScaleFactor(2);
+    EXPECT_THAT(Hits({80, 0}), ElementsAre("Box"));
+}
+
+TEST_F(EventSystemTest, LayoutChangesMadeMidFrameAreLaidOutBeforeTheRaycast) {
+    // A 400 x 400 column placing its children from the top left corner (-200, 200) down.
+    auto column = Box("Column", {0, 0}, {400, 400}, nullptr, false);
+    column->AddComponent<VerticalLayoutGroup>();
+    Box("First", {0, 0}, {100, 100}, column.Get());
+    EXPECT_THAT(Hits({-150, 150}), ElementsAre("First"));
+
+    Box("Second", {0, 0}, {100, 100}, column.Get());
+    EXPECT_THAT(Hits({-150, 50}), ElementsAre("Second")) << "placed under the first";
+    EXPECT_THAT(Hits({0, 0}), IsEmpty()) << "not where it was made";
+
+    // A group added to an object whose children sit where they were made.
+    auto row = Box("Row", {0, -300}, {400, 100}, nullptr, false);
+    Box("Cell", {100, 0}, {50, 50}, row.Get());
+    EXPECT_THAT(Hits({100, -300}), ElementsAre("Cell"));
+    row->AddComponent<HorizontalLayoutGroup>();
+    EXPECT_THAT(Hits({-175, -275}), ElementsAre("Cell")) << "moved to the row's top left";
+    EXPECT_THAT(Hits({100, -300}), IsEmpty());
+
+    // A column turned back on lays out the child added while it was off.
+    column->SetActive(false);
+    Box("Third", {0, 0}, {100, 100}, column.Get());
+    column->SetActive(true);
+    EXPECT_THAT(Hits({-150, -50}), ElementsAre("Third"));
+}
+
 TEST_F(EventSystemTest, CanvasSortingOrderDecidesBetweenCanvases) {
     auto other = SceneObject::Create("Popup", nullptr, true);
     auto popupCanvas = other->AddComponent<Canvas>();
@@ -155,6 +245,31 @@ TEST_F(EventSystemTest, CanvasSortingOrderDecidesBetweenCanvases) {
     EXPECT_THAT(Hits({0, 0}), ElementsAre("Nested", "Under", "Over"));
     popupCanvas->SetEnabled(false);
     EXPECT_THAT(Hits({0, 0}), ElementsAre("Under")) << "a disabled canvas takes its subtree";
+}
+
+TEST_F(EventSystemTest, AHitsDepthIsItsPlaceAmongAllGraphicsDrawn) {
+    // Graphics that take no hits still count in the drawing order, across sorted canvases.
+    auto other = SceneObject::Create("Popup", nullptr, true);
+    other->AddComponent<Canvas>();
+    canvas->setSortingOrder(1);
+    Box("Over", {0, 0}, {100, 100});
+    Box("Ignored", {0, 0}, {100, 100}, other.Get())->GetComponent<Image>()->setRaycastTarget(false);
+    Box("Under", {0, 0}, {100, 100}, other.Get());
+    Box("Aside", {300, 0}, {100, 100}, other.Get());
+    std::vector<std::string> drawn;
+    for (auto& item : CollectDrawOrder(engine.GetScene()))
+        drawn.push_back(item.graphic->GetSceneObject().GetName());
+    ASSERT_THAT(drawn, ElementsAre("Ignored", "Under", "Aside", "Over"));
+
+    PointerEventData data(&events);
+    data.position = Screen({0, 0});
+    std::vector<RaycastResult> results;
+    events.RaycastAll(data, results);
+    ASSERT_EQ(results.size(), 2u);
+    EXPECT_EQ(results[0].gameObject->GetName(), "Over");
+    EXPECT_EQ(results[0].depth, 3);
+    EXPECT_EQ(results[1].gameObject->GetName(), "Under");
+    EXPECT_EQ(results[1].depth, 1);
 }
 
 TEST_F(EventSystemTest, PressAndReleaseOnOneObjectClick) {
