@@ -244,15 +244,13 @@ int MemberFunction(lua_State* L) {
     return CallMember(L, member);
 }
 
-// The instance __index's upvalue: the runtime side of the host's member memo. Slot i of the memo
-// keeps its key at 2i + 1 (so that the key's address cannot be reused while the memo names it)
-// and, for a method, the method's function at 2i + 2.
+// The instance __index's upvalue keeps the key of each memo slot at slot + 1, so that the key's
+// address cannot be reused while the memo names it.
 lua_Integer MemoKeyIndex(std::size_t slot) {
-    return static_cast<lua_Integer>(2 * slot + 1);
+    return static_cast<lua_Integer>(slot + 1);
 }
 
-// The member the string key at 2 finds on `cls`, or nullptr; remembered in the memo. For a
-// method, its function is pushed too.
+// The member the string key at 2 finds on `cls`, or nullptr; remembered in the memo.
 const MemberInfo* FindMember(lua_State* L, const ClassInfo& cls) {
     std::size_t size = 0;
     const char* text = lua_tolstring(L, 2, &size);
@@ -266,13 +264,6 @@ const MemberInfo* FindMember(lua_State* L, const ClassInfo& cls) {
     memo.Forget(slot);
     lua_pushvalue(L, 2);
     lua_rawseti(L, lua_upvalueindex(1), MemoKeyIndex(slot));
-    if (member->type == MemberInfo::Type::Method) {
-        lua_rawgeti(L, LUA_REGISTRYINDEX, member->functionRef);
-        lua_pushvalue(L, -1);
-    } else {
-        lua_pushnil(L);
-    }
-    lua_rawseti(L, lua_upvalueindex(1), MemoKeyIndex(slot) + 1);
     memo.Remember(&cls, key, cls.registry->Generation(), member);
     return member;
 }
@@ -291,15 +282,13 @@ int InstanceIndex(lua_State* L) {
     if (self->isEngine ? engine == nullptr : !self->IsAlive()) {
         RaiseNilIndex(L, std::string(KeyName(L, 2)));
     }
-    if (member != nullptr) {
-        if (member->type == MemberInfo::Type::Method) {
-            lua_rawgeti(L, lua_upvalueindex(1), MemoKeyIndex(MemberMemo::Slot(&cls, key)) + 1);
-        }
-    } else {
+    if (member == nullptr) {
         member = FindMember(L, cls);
         if (member == nullptr) return 0;
     }
     if (member->type == MemberInfo::Type::Method) {
+        // Held references sit in the registry's array part (see ScriptHost): found by index.
+        lua_rawgeti(L, LUA_REGISTRYINDEX, member->functionRef);
         HostState& state = StateOf(L);
         state.lookedUpBlock = memory;
         state.lookedUpMethod = member;
@@ -490,7 +479,7 @@ void PushObject(lua_State* L, const ObjectRef& object) {
 void OpenBindingSupport(lua_State* L) {
     NewWeakTable(L, &kEngineProxies);
     NewWeakTable(L, &kPlainProxies);
-    lua_createtable(L, static_cast<int>(2 * MemberMemo::kSize), 0);
+    lua_createtable(L, static_cast<int>(MemberMemo::kSize), 0);
     lua_rawsetp(L, LUA_REGISTRYINDEX, &kMemoKeys);
     lua_newtable(L);
     lua_rawsetp(L, LUA_REGISTRYINDEX, &kInstanceMetas);

@@ -41,7 +41,7 @@ bool PushDotted(lua_State* L, const std::string& dottedName) {
 // leaves the registry's array part that large; later references are reused from its free list, so
 // the runtime finds them by index rather than by hashing, on every call of a held function.
 void ReserveReferenceSlots(lua_State* L) {
-    constexpr int kSlots = 512;
+    constexpr int kSlots = 2048;  // more than the game's bound members and held functions
     std::vector<int> refs;
     refs.reserve(kSlots);
     for (int i = 0; i < kSlots; ++i) {
