@@ -163,6 +163,28 @@ inline void PushPlainArg(lua_State* L, const ScriptFunction::PlainArg& value) {
     }
 }
 ScriptValue ReadValue(lua_State* L, int index);
+/// Reads a boolean or number at `index` (an integer stays an integer); false, reading nothing,
+/// for any other kind, nil included.
+inline bool ReadPlainArg(lua_State* L, int index, ScriptFunction::PlainArg& out) {
+    using Kind = ScriptFunction::PlainArg::Kind;
+    if (lua_isinteger(L, index)) {
+        out.kind = Kind::Integer;
+        out.integer = lua_tointeger(L, index);
+        return true;
+    }
+    switch (lua_type(L, index)) {
+        case LUA_TBOOLEAN:
+            out.kind = Kind::Boolean;
+            out.boolean = lua_toboolean(L, index) != 0;
+            return true;
+        case LUA_TNUMBER:
+            out.kind = Kind::Number;
+            out.number = lua_tonumber(L, index);
+            return true;
+        default:
+            return false;
+    }
+}
 
 /// Native objects: one proxy per object, kept in weak tables.
 void PushObject(lua_State* L, const ObjectRef& object);

@@ -124,26 +124,8 @@ constexpr int kMaxPlainArguments = 8;
 
 // Reads the arguments from `first` on as plain values; false when one is of another kind.
 bool ReadPlainArguments(lua_State* L, int first, int count, ScriptFunction::PlainArg* args) {
-    using Kind = ScriptFunction::PlainArg::Kind;
     for (int i = 0; i < count; ++i) {
-        int index = first + i;
-        if (lua_isinteger(L, index)) {
-            args[i].kind = Kind::Integer;
-            args[i].integer = lua_tointeger(L, index);
-            continue;
-        }
-        switch (lua_type(L, index)) {
-            case LUA_TBOOLEAN:
-                args[i].kind = Kind::Boolean;
-                args[i].boolean = lua_toboolean(L, index) != 0;
-                break;
-            case LUA_TNUMBER:
-                args[i].kind = Kind::Number;
-                args[i].number = lua_tonumber(L, index);
-                break;
-            default:
-                return false;
-        }
+        if (!ReadPlainArg(L, first + i, args[i])) return false;
     }
     return true;
 }

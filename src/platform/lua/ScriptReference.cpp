@@ -132,20 +132,29 @@ bool CallProtected(HostState& host, const ScriptReference& function, const Scrip
 // under the host's handler. `push` may only push plain values (see IsPlain), and the stack must
 // have room for `count` + 2 more.
 template <class Push>
-bool CallDirect(HostState& host, const ScriptReference& function, int count, Push&& push,
-                ScriptValue* first, std::optional<std::vector<ScriptValue>>* all) {
+void CallDirectNoResults(HostState& host, const ScriptReference& function, int count, Push&& push) {
     lua_State* L = host.L;
     lua_pushcfunction(L, MessageHandler);
     lua_rawgeti(L, LUA_REGISTRYINDEX, RefAccess::Cell(function)->ref);
     push(L);
+    ++host.callDepth;
+    int status = lua_pcall(L, count, 0, -(count + 2));
+    --host.callDepth;
+    if (status != LUA_OK) ThrowCallFailure(L, lua_gettop(L) - 2);
+    lua_pop(L, 1);
+}
+
+template <class Push>
+bool CallDirect(HostState& host, const ScriptReference& function, int count, Push&& push,
+                ScriptValue* first, std::optional<std::vector<ScriptValue>>* all) {
     if (first == nullptr && all == nullptr) {
-        ++host.callDepth;
-        int status = lua_pcall(L, count, 0, -(count + 2));
-        --host.callDepth;
-        if (status != LUA_OK) ThrowCallFailure(L, lua_gettop(L) - 2);
-        lua_pop(L, 1);
+        CallDirectNoResults(host, function, count, push);
         return false;
     }
+    lua_State* L = host.L;
+    lua_pushcfunction(L, MessageHandler);
+    lua_rawgeti(L, LUA_REGISTRYINDEX, RefAccess::Cell(function)->ref);
+    push(L);
     int base = lua_gettop(L) - count - 2;
     ++host.callDepth;
     int status = lua_pcall(L, count, LUA_MULTRET, base + 1);
@@ -209,21 +218,13 @@ void ScriptFunction::CallPlain(const PlainArg* args, std::size_t count) const {
     HostState& host = CallHostOf(RefAccess::Cell(*this));
     host.Reclaim();
     lua_State* L = host.L;
-    int pushed = static_cast<int>(count) + 2;
-    if (!lua_checkstack(L, pushed)) {
+    if (!lua_checkstack(L, static_cast<int>(count) + 2)) {
         std::vector<ScriptValue> values = ToValues(args, count);
         CallProtected(host, *this, values.data(), count, nullptr, nullptr);
         return;
     }
-    // As CallDirect without results, kept apart: the commonest call of all (events, beats).
-    lua_pushcfunction(L, MessageHandler);
-    lua_rawgeti(L, LUA_REGISTRYINDEX, RefAccess::Cell(*this)->ref);
-    PushPlainArgs(L, args, count);
-    ++host.callDepth;
-    int status = lua_pcall(L, static_cast<int>(count), 0, -pushed);
-    --host.callDepth;
-    if (status != LUA_OK) ThrowCallFailure(L, lua_gettop(L) - 2);
-    lua_pop(L, 1);
+    CallDirectNoResults(host, *this, static_cast<int>(count),
+                        [&](lua_State* state) { PushPlainArgs(state, args, count); });
 }
 
 ScriptFunction::FirstResult ScriptFunction::CallPlainFor(const PlainArg* args, std::size_t count,
@@ -252,42 +253,27 @@ ScriptFunction::FirstResult ScriptFunction::CallPlainFor(const PlainArg* args, s
     --host.callDepth;
     if (status != LUA_OK) ThrowCallFailure(L, base);
     int firstIndex = base + 2;
-    FirstResult found = FirstResult::Plain;
     bool returned = lua_gettop(L) - base - 1 > 0;
-    if (returned && lua_isinteger(L, firstIndex)) {
-        plain.kind = PlainArg::Kind::Integer;
-        plain.integer = lua_tointeger(L, firstIndex);
-        lua_settop(L, base);
-        return found;
-    }
-    switch (returned ? lua_type(L, firstIndex) : LUA_TNONE) {
-        case LUA_TNONE:
-            found = FirstResult::None;
-            break;
-        case LUA_TNIL:
-            found = FirstResult::Nil;
-            break;
-        case LUA_TBOOLEAN:
-            plain.kind = PlainArg::Kind::Boolean;
-            plain.boolean = lua_toboolean(L, firstIndex) != 0;
-            break;
-        case LUA_TNUMBER:
-            plain.kind = PlainArg::Kind::Number;
-            plain.number = lua_tonumber(L, firstIndex);
-            break;
-        default:
-            // Tables and functions become references, which touches the runtime's memory.
-            found = FirstResult::Other;
-            try {
-                lua_settop(L, firstIndex);
-                if (!lua_checkstack(L, 3)) throw ScriptError("stack overflow (too many results)");
-                ScriptValue other;
-                RunProtectedWith(host, 1, [&](lua_State* inner) { other = ReadValue(inner, 1); });
-                take(other, out);
-            } catch (...) {
-                lua_settop(L, base);
-                throw;
-            }
+    FirstResult found;
+    if (!returned) {
+        found = FirstResult::None;
+    } else if (ReadPlainArg(L, firstIndex, plain)) {
+        found = FirstResult::Plain;
+    } else if (lua_isnil(L, firstIndex)) {
+        found = FirstResult::Nil;
+    } else {
+        // Tables and functions become references, which touches the runtime's memory.
+        found = FirstResult::Other;
+        try {
+            lua_settop(L, firstIndex);
+            if (!lua_checkstack(L, 3)) throw ScriptError("stack overflow (too many results)");
+            ScriptValue other;
+            RunProtectedWith(host, 1, [&](lua_State* inner) { other = ReadValue(inner, 1); });
+            take(other, out);
+        } catch (...) {
+            lua_settop(L, base);
+            throw;
+        }
     }
     lua_settop(L, base);
     return found;
