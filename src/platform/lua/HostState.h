@@ -104,9 +104,10 @@ class HostState : public std::enable_shared_from_this<HostState> {
     /// a proxy's size and starts with this mark. Random per host, so a script cannot make one.
     const std::uint64_t proxyMark = NewProxyMark();
     MemberMemo memberMemo;
-    /// The proxy block and the method that an instance lookup handed out last: calling that
-    /// method on that receiver right after needs no second proxy check. Cleared when that proxy
-    /// is collected, so the address cannot stand for another userdata.
+    /// The proxy block that the last instance lookup checked, and the method it handed out
+    /// (nullptr after a property): the next lookup on that block, or a call of that method on
+    /// it, needs no second proxy check. Cleared when that proxy is collected, so the address
+    /// cannot stand for another userdata.
     const void* lookedUpBlock = nullptr;
     const MemberInfo* lookedUpMethod = nullptr;
 
@@ -120,6 +121,14 @@ class HostState : public std::enable_shared_from_this<HostState> {
     std::atomic<bool> hasDrops_{false};
     bool acceptingDrops_ = true;
 };
+
+/// Whether `count` more values fit on L's stack, growing it when needed. Native code runs at
+/// the bottom of a stack or inside a native function the runtime called, and in both the
+/// runtime keeps LUA_MINSTACK slots free above the frame's start (the stack never shrinks
+/// below a live frame's reserve): within those no call into the runtime is needed.
+inline bool HasStackRoom(lua_State* L, int count) {
+    return lua_gettop(L) + count <= LUA_MINSTACK || lua_checkstack(L, count) != 0;
+}
 
 /// The host of a runtime (kept in the runtime's extra space; shared by its coroutines).
 inline HostState& StateOf(lua_State* L) {

@@ -253,11 +253,15 @@ const MemberInfo* FindMember(lua_State* L, const ClassInfo& cls) {
 // Methods and properties of a proxy. A key the memo knows is a string and needs no check.
 int InstanceIndex(lua_State* L) {
     void* memory = lua_touserdata(L, 1);
-    ObjectRef* self = ProxyAt(L, 1, memory);
+    HostState& state = StateOf(L);
+    // The block the last lookup checked is a proxy until it is collected (see ProxyGc).
+    ObjectRef* self = memory != nullptr && memory == state.lookedUpBlock
+                          ? &static_cast<ProxyBlock*>(memory)->object
+                          : ProxyAt(L, 1, memory);
     if (self == nullptr) return 0;
     const ClassInfo& cls = *self->cls;
     const void* key = lua_topointer(L, 2);
-    const MemberInfo* member = StateOf(L).memberMemo.Find(&cls, key, cls.registry->Generation());
+    const MemberInfo* member = state.memberMemo.Find(&cls, key, cls.registry->Generation());
     if (member == nullptr && lua_type(L, 2) != LUA_TSTRING) return 0;
     // Peeked, not pinned: a getter that runs code pins the receiver itself.
     Object* engine = self->isEngine ? self->engine.Peek() : nullptr;
@@ -271,11 +275,13 @@ int InstanceIndex(lua_State* L) {
     if (member->type == MemberInfo::Type::Method) {
         // Held references sit in the registry's array part (see ScriptHost): found by index.
         lua_rawgeti(L, LUA_REGISTRYINDEX, member->functionRef);
-        HostState& state = StateOf(L);
         state.lookedUpBlock = memory;
         state.lookedUpMethod = member;
         return 1;
     }
+    // Noted before the getter runs: it may look up other members, and no method is handed out.
+    state.lookedUpBlock = memory;
+    state.lookedUpMethod = nullptr;
     CallGetter(L, *member, self, engine);
     return 1;
 }

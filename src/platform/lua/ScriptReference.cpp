@@ -193,7 +193,7 @@ bool CallFunction(const ScriptReference& function, const ScriptValue* args, std:
     host.Reclaim();
     constexpr std::size_t kMostDirectArguments = 32;
     if (count > kMostDirectArguments || !std::all_of(args, args + count, IsPlain) ||
-        !lua_checkstack(host.L, static_cast<int>(count) + 2)) {
+        !HasStackRoom(host.L, static_cast<int>(count) + 2)) {
         return CallProtected(host, function, args, count, first, all);
     }
     auto push = [&](lua_State* L) {
@@ -218,7 +218,7 @@ void ScriptFunction::CallPlain(const PlainArg* args, std::size_t count) const {
     HostState& host = CallHostOf(RefAccess::Cell(*this));
     host.Reclaim();
     lua_State* L = host.L;
-    if (!lua_checkstack(L, static_cast<int>(count) + 2)) {
+    if (!HasStackRoom(L, static_cast<int>(count) + 2)) {
         std::vector<ScriptValue> values = ToValues(args, count);
         CallProtected(host, *this, values.data(), count, nullptr, nullptr);
         return;
@@ -233,7 +233,7 @@ ScriptFunction::FirstResult ScriptFunction::CallPlainFor(const PlainArg* args, s
     HostState& host = CallHostOf(RefAccess::Cell(*this));
     host.Reclaim();
     lua_State* L = host.L;
-    if (!lua_checkstack(L, static_cast<int>(count) + 2)) {
+    if (!HasStackRoom(L, static_cast<int>(count) + 2)) {
         std::vector<ScriptValue> values = ToValues(args, count);
         ScriptValue first;
         if (!CallProtected(host, *this, values.data(), count, &first, nullptr)) {

@@ -166,6 +166,28 @@ TEST_F(ScriptFunctionTest, CallForConvertsPlainResultsAsTheGeneralConversionDoes
     EXPECT_EQ(host.StackDepth(), 0);
 }
 
+// Calls with more arguments than the runtime's guaranteed stack reserve, from the bottom of the
+// stack and from inside a native function that a script called, protected or not.
+TEST_F(ScriptFunctionTest, CallsWithManyArgumentsGrowTheStackWhereverTheyStart) {
+    ScriptFunction count =
+        Function("function(...) return select('#', ...) + (select(25, ...)) end");
+    std::vector<ScriptValue> args;
+    for (int i = 1; i <= 25; ++i) args.emplace_back(i);
+    auto callMany = [&] { return (*count.CallForResultsWith(args))[0].AsInteger(); };
+    EXPECT_EQ(callMany(), 50);
+    host.Module(kGlobalModule).Function("Relay", [&](const std::vector<ScriptValue>& held) {
+        return callMany() + static_cast<std::int64_t>(held.size()) +
+               count.CallFor<std::int64_t>(1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16,
+                                           17, 18, 19, 20, 21, 22, 23, 24, 25);
+    });
+    auto results = host.DoString(
+        "local held = {} for i = 1, 19 do held[i] = i end "
+        "return Relay(held), select(2, pcall(Relay, held))");
+    EXPECT_EQ(results.at(0).AsInteger(), 50 + 19 + 50);
+    EXPECT_EQ(results.at(1).AsInteger(), 50 + 19 + 50);
+    EXPECT_EQ(host.StackDepth(), 0);
+}
+
 TEST_F(ScriptFunctionTest, NativeArraysAndRunTimeArgumentListsCross) {
     ScriptFunction sum = Function(
         "function(list, extra) local s = 0 for _, v in ipairs(list) do s = s + v end "
