@@ -57,7 +57,9 @@ std::int64_t ScriptValue::ConvertToInteger() const {
     if (GetKind() == Kind::Integer) return std::get<std::int64_t>(data_);
     if (GetKind() == Kind::Number) {
         double value = std::get<double>(data_);
-        if (!std::isfinite(value)) return 0;
+        // 2^63: casting anything from there on, or below -2^63, is undefined.
+        constexpr double kBound = 9223372036854775808.0;
+        if (!(value >= -kBound && value < kBound)) return 0;  // NaN and infinities too
         return static_cast<std::int64_t>(value);
     }
     WrongKind("integer");

@@ -124,7 +124,8 @@ class ScriptValue {
         if (const bool* value = std::get_if<bool>(&data_)) return *value;
         return ConvertToBool();
     }
-    /// Numbers are truncated toward zero.
+    /// Numbers are truncated toward zero; those outside the 64-bit range, NaN and infinities
+    /// give 0.
     std::int64_t AsInteger() const {
         if (const std::int64_t* value = std::get_if<std::int64_t>(&data_)) return *value;
         return ConvertToInteger();

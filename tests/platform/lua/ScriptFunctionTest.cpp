@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <sstream>
 #include <thread>
 
@@ -186,6 +187,29 @@ TEST_F(ScriptFunctionTest, CallsWithManyArgumentsGrowTheStackWhereverTheyStart) 
     EXPECT_EQ(results.at(0).AsInteger(), 50 + 19 + 50);
     EXPECT_EQ(results.at(1).AsInteger(), 50 + 19 + 50);
     EXPECT_EQ(host.StackDepth(), 0);
+}
+
+TEST_F(ScriptFunctionTest, NumbersBecomeIntegersTruncatedAndZeroOutsideTheRange) {
+    struct Case {
+        double number;
+        std::int64_t expected;
+    };
+    const Case cases[] = {
+        {2.75, 2},
+        {-2.75, -2},
+        {9223372036854774784.0, 9223372036854774784},  // the largest double below 2^63
+        {-9223372036854775808.0, std::numeric_limits<std::int64_t>::min()},
+        {9223372036854775808.0, 0},
+        {-9223372036854777856.0, 0},  // the next double below -2^63
+        {1e300, 0},
+        {std::nan(""), 0},
+        {-HUGE_VAL, 0},
+    };
+    ScriptFunction identity = Function("function(x) return x end");
+    for (const auto& c : cases) {
+        EXPECT_EQ(ScriptValue(c.number).AsInteger(), c.expected) << c.number;
+        EXPECT_EQ(identity.CallFor<std::int64_t>(c.number), c.expected) << c.number;
+    }
 }
 
 TEST_F(ScriptFunctionTest, NativeArraysAndRunTimeArgumentListsCross) {
