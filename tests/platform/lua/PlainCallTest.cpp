@@ -169,6 +169,31 @@ TEST_F(PlainCallTest, AMethodLookedUpOnOneReceiverRunsOnTheOneItIsCalledWith) {
     EXPECT_EQ(host.StackDepth(), 0);
 }
 
+// A lookup notes the proxy it checked; once that proxy is collected, a new one may take its
+// memory, and the note must not vouch for it.
+TEST_F(PlainCallTest, ACollectedReceiverLeavesNoNoteForTheProxyThatTakesItsPlace) {
+    struct Dial : Object {
+        std::int64_t turns = 0;
+    };
+    host.Module(kGlobalModule).Class<Dial>("Dial").Property("turns", &Dial::turns);
+    auto dial = std::make_shared<Dial>();
+    for (int round = 0; round < 20; ++round) {
+        auto temp = std::make_shared<Gauge>();
+        host.SetGlobal("temp", ScriptValue::FromShared(temp));
+        Eval("Set = temp.Set temp = nil collectgarbage() collectgarbage()");
+        host.SetGlobal("dial", ScriptValue::FromShared(dial));
+        EXPECT_EQ(
+            ErrorOf("Set(dial, 3)")
+                .rfind(
+                    "Logic/Gauge:1: invalid arguments to method: Gauge.Set: self expected Gauge, "
+                    "got Dial",
+                    0),
+            0u);
+        Eval("dial = nil collectgarbage() collectgarbage()");
+    }
+    EXPECT_EQ(dial->turns, 0);
+}
+
 // Many classes and members read in turn, so that remembered lookups meet and replace each other.
 TEST(MemberLookupTest, EveryKeyFindsItsOwnMemberAmongManyClassesAndMembers) {
     struct Panel : Object {
