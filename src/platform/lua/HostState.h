@@ -65,6 +65,9 @@ class HostState : public std::enable_shared_from_this<HostState> {
     bool closing = false;
     /// The creating thread's ThreadMark: comparing marks costs no call into the system.
     const void* ownerMark = ThreadMark();
+    /// ownerMark while the runtime is open and not closing, else nullptr: one comparison with
+    /// ThreadMark() tells that a call may go in now (IsLive and OnOwnerThread together).
+    const void* callMark = nullptr;
     ScriptHost::FileReader reader;
     std::unique_ptr<BindingRegistry> registry;
     /// Dotted-name lookups, so the same name hands back the same reference.
@@ -144,6 +147,12 @@ void RunProtectedWith(HostState& state, int count, const std::function<void(lua_
 
 /// The message handler of the host's protected calls: keeps the traceback for ScriptError.
 int MessageHandler(lua_State* L);
+/// Whether index 1 holds MessageHandler. It stays resident at the bottom of the main stack
+/// (pushed when the host starts), so that a call from there need not push and pop its own; a
+/// call from anywhere else finds another value there and pushes one.
+inline bool HandlerAtFirstSlot(lua_State* L) {
+    return lua_tocfunction(L, 1) == MessageHandler;
+}
 /// After a protected call that failed with its MessageHandler at `base` + 1: restores the stack
 /// to `base` and throws ScriptError with the message and the traceback.
 [[noreturn]] void ThrowCallFailure(lua_State* L, int base);

@@ -59,6 +59,7 @@ ScriptHost::ScriptHost() : state_(std::make_shared<HostState>()) {
     lua_State* L = luaL_newstate();
     if (L == nullptr) throw std::runtime_error("cannot create the script runtime");
     state_->L = L;
+    state_->callMark = state_->ownerMark;
     *static_cast<HostState**>(lua_getextraspace(L)) = state_.get();
     lua_atpanic(L, Panic);
     state_->registry = std::make_unique<BindingRegistry>(*state_);
@@ -80,9 +81,11 @@ ScriptHost::ScriptHost() : state_(std::make_shared<HostState>()) {
     } catch (...) {
         lua_close(L);
         state_->L = nullptr;
+        state_->callMark = nullptr;
         throw;
     }
     lua_settop(L, 0);
+    lua_pushcfunction(L, MessageHandler);  // resident: see HandlerAtFirstSlot
     InstallScriptRoutines(*this);
 }
 
@@ -255,7 +258,8 @@ std::size_t ScriptHost::HeldReferences() const {
 
 int ScriptHost::StackDepth() const {
     CheckUsable();
-    return lua_gettop(state_->L);
+    lua_State* L = state_->L;
+    return lua_gettop(L) - (HandlerAtFirstSlot(L) ? 1 : 0);
 }
 
 void ScriptHost::Close() {
@@ -268,6 +272,7 @@ void ScriptHost::Close() {
     for (auto& hook : hooks) hook();
     state_->functions.clear();
     state_->closing = true;
+    state_->callMark = nullptr;
     state_->StopAcceptingDrops();
     lua_close(state_->L);
     state_->L = nullptr;

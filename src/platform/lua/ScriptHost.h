@@ -105,7 +105,7 @@ class ScriptHost {
     std::size_t PendingDrops() const;
     /// Runtime references currently held by native code (all ScriptFunction/ScriptTable cells).
     std::size_t HeldReferences() const;
-    /// Values on the runtime's stack; 0 between calls (a check for leaks).
+    /// Values on the runtime's stack, besides the host's own; 0 between calls (a check for leaks).
     int StackDepth() const;
 
     /// Runs the close hooks and disposes the runtime; every reference tests absent afterwards.

@@ -24,7 +24,7 @@ HostState& HostOf(const std::shared_ptr<RefCell>& cell, const char* what) {
 HostState& CallHostOf(const std::shared_ptr<RefCell>& cell) {
     if (cell && cell->ref >= 0 && !cell->host.expired()) {
         HostState& host = *cell->state;
-        if (host.IsLive() && host.OnOwnerThread()) return host;
+        if (host.callMark == ThreadMark()) return host;
     }
     return HostOf(cell, "function");
 }
@@ -134,14 +134,15 @@ bool CallProtected(HostState& host, const ScriptReference& function, const Scrip
 template <class Push>
 void CallDirectNoResults(HostState& host, const ScriptReference& function, int count, Push&& push) {
     lua_State* L = host.L;
-    lua_pushcfunction(L, MessageHandler);
+    const bool resident = HandlerAtFirstSlot(L);
+    if (!resident) lua_pushcfunction(L, MessageHandler);
     lua_rawgeti(L, LUA_REGISTRYINDEX, RefAccess::Cell(function)->ref);
     push(L);
     ++host.callDepth;
-    int status = lua_pcall(L, count, 0, -(count + 2));
+    int status = lua_pcall(L, count, 0, resident ? 1 : -(count + 2));
     --host.callDepth;
-    if (status != LUA_OK) ThrowCallFailure(L, lua_gettop(L) - 2);
-    lua_pop(L, 1);
+    if (status != LUA_OK) ThrowCallFailure(L, lua_gettop(L) - (resident ? 1 : 2));
+    if (!resident) lua_pop(L, 1);
 }
 
 template <class Push>
