@@ -70,6 +70,19 @@ TEST_F(ScriptHostTest, ScriptErrorCarriesTheScriptTraceback) {
         EXPECT_NE(error.Traceback().find("Deep:1"), std::string::npos) << error.Traceback();
         EXPECT_NE(error.Traceback().find("Deep:2"), std::string::npos) << error.Traceback();
     }
+    EXPECT_EQ(host.StackDepth(), 0);
+    // The same call from inside a native function a script called, whose frame holds values.
+    std::string nested;
+    host.Module(kGlobalModule).Function("CallOuter", [&](const std::string&, int) {
+        try {
+            host.FindFunction("Outer").Call();
+        } catch (const ScriptError& error) {
+            nested = error.Traceback();
+        }
+    });
+    host.DoString("CallOuter('first', 2)");
+    EXPECT_NE(nested.find("Deep:1"), std::string::npos) << nested;
+    EXPECT_EQ(host.StackDepth(), 0);
 }
 
 TEST_F(ScriptHostTest, RequireReadsDottedModulesThroughTheReaderOnce) {
