@@ -113,6 +113,8 @@ class HostState : public std::enable_shared_from_this<HostState> {
     /// cannot stand for another userdata.
     const void* lookedUpBlock = nullptr;
     const MemberInfo* lookedUpMethod = nullptr;
+    /// The members whose script functions are slot functions, by slot (see MakeMemberFunction).
+    std::vector<const MemberInfo*> slotMembers;
 
   private:
     static std::uint64_t NewProxyMark();
@@ -210,6 +212,8 @@ void PushObject(lua_State* L, const ObjectRef& object);
 ObjectRef* ToProxy(lua_State* L, int index);
 /// Creates the script-side tables of a newly registered class inside `module`.
 void CreateClassTables(lua_State* L, const ClassInfo& cls, std::string_view module);
+/// Bound members that get a slot function of their own; the rest get closures.
+constexpr std::size_t kMemberSlots = 1024;
 /// Makes the script function of a bound method; returns its registry reference.
 int MakeMemberFunction(lua_State* L, const MemberInfo& member);
 /// Pushes a module table, creating the missing steps of a dotted name ("" is the global table).

@@ -1,8 +1,10 @@
 // Native objects on the script side: one proxy per object, the class and instance metatables
 // that dispatch member access to the bound classes, and the calls into bound members.
 
+#include <array>
 #include <cstdint>
 #include <new>
+#include <utility>
 
 #include "platform/lua/CallArgs.h"
 #include "platform/lua/HostState.h"
@@ -145,13 +147,13 @@ int CallPlainMethod(lua_State* L, const MemberInfo& member, const PlainMethod& m
         if (self == nullptr || !IsInstanceOf(*self, *member.owner)) return -1;
     }
     if (!self->isEngine) return -1;
-    Object* engine = self->engine.Peek();
-    if (engine == nullptr) return -1;
+    // The receiver must not be freed by the call it receives (a method destroying its object).
+    std::shared_ptr<Object> pinned = self->engine.Lock();
+    if (pinned == nullptr) return -1;
+    Object* engine = pinned.get();
     int count = lua_gettop(L) - 1;
     ScriptFunction::PlainArg args[kMaxPlainArguments];
     if (count > kMaxPlainArguments || !ReadPlainArguments(L, 2, count, args)) return -1;
-    // The receiver must not be freed by the call it receives (a method destroying its object).
-    std::shared_ptr<Object> pinned = engine->shared_from_this();
     PlainOutcome outcome = PlainOutcome::NotTaken;
     ScriptFunction::PlainArg result;
     InvokeGuarded(L, member.displayName, [&] {
@@ -217,14 +219,36 @@ int CallMember(lua_State* L, const MemberInfo& member) {
     return PushResults(L, args);
 }
 
-int MemberFunction(lua_State* L) {
-    const auto& member = *static_cast<const MemberInfo*>(lua_touserdata(L, lua_upvalueindex(1)));
+// Out of line, so that each slot function below stays a jump to it.
+[[gnu::noinline]] int RunMemberFunction(lua_State* L, const MemberInfo& member) {
     if (member.overloads.size() == 1 && member.overloads.front().plain) {
         int results = CallPlainMethod(L, member, member.overloads.front().plain);
         if (results >= 0) return results;
     }
     return CallMember(L, member);
 }
+
+// The function of a member past the last slot: the member is its upvalue.
+int MemberFunction(lua_State* L) {
+    return RunMemberFunction(
+        L, *static_cast<const MemberInfo*>(lua_touserdata(L, lua_upvalueindex(1))));
+}
+
+// The functions of the first members a host binds, one per slot: each finds its member in the
+// host's slot table, which costs a few loads where reading an upvalue costs a call into the
+// runtime.
+template <std::size_t Slot>
+int SlotMemberFunction(lua_State* L) {
+    return RunMemberFunction(L, *StateOf(L).slotMembers[Slot]);
+}
+
+template <std::size_t... Slot>
+constexpr std::array<lua_CFunction, sizeof...(Slot)> MakeSlotFunctions(
+    std::index_sequence<Slot...>) {
+    return {&SlotMemberFunction<Slot>...};
+}
+
+constexpr auto kSlotFunctions = MakeSlotFunctions(std::make_index_sequence<kMemberSlots>{});
 
 // The instance __index's upvalue keeps the key of each memo slot at slot + 1, so that the key's
 // address cannot be reused while the memo names it.
@@ -523,8 +547,14 @@ void CreateClassTables(lua_State* L, const ClassInfo& cls, std::string_view modu
 }
 
 int MakeMemberFunction(lua_State* L, const MemberInfo& member) {
-    lua_pushlightuserdata(L, const_cast<MemberInfo*>(&member));
-    lua_pushcclosure(L, MemberFunction, 1);
+    std::vector<const MemberInfo*>& slots = StateOf(L).slotMembers;
+    if (slots.size() < kSlotFunctions.size()) {
+        lua_pushcfunction(L, kSlotFunctions[slots.size()]);
+        slots.push_back(&member);
+    } else {
+        lua_pushlightuserdata(L, const_cast<MemberInfo*>(&member));
+        lua_pushcclosure(L, MemberFunction, 1);
+    }
     return luaL_ref(L, LUA_REGISTRYINDEX);
 }
 

@@ -203,7 +203,8 @@ TEST(MemberLookupTest, EveryKeyFindsItsOwnMemberAmongManyClassesAndMembers) {
     ScriptHost host;
     auto panels = host.Module(kGlobalModule).Class<Panel>("Panel");
     auto buttons = host.Module(kGlobalModule).Class<Button>("Button").Base<Panel>();
-    constexpr int kMembers = 300;
+    // More methods than a host has slot functions: the last ones are closures.
+    constexpr int kMembers = 1200;
     for (int i = 0; i < kMembers; ++i) {
         // Long names too: the runtime keeps those as separate strings of the same text.
         std::string name =
@@ -220,8 +221,8 @@ TEST(MemberLookupTest, EveryKeyFindsItsOwnMemberAmongManyClassesAndMembers) {
     auto wrong = host.DoString(R"(
         local wrong = 0
         for round = 1, 3 do
-            for i = 0, 299 do
-                local k = (i * 37 + round) % 300
+            for i = 0, 1199 do
+                local k = (i * 37 + round) % 1200
                 local name = (k % 7 == 0 and string.rep('m', 48) or 'm') .. k
                 if panel[name] ~= 1000 + k then wrong = wrong + 1 end
                 if button[name] ~= 2000 + k then wrong = wrong + 1 end
