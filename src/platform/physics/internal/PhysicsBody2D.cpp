@@ -18,6 +18,15 @@ namespace {
 
 constexpr float kPi = 3.14159265358979f;
 
+// The turn about z from one rotation to the next, unscaled (the transform's setters normalise):
+// (1 + cos d, sin d) points along (cos d/2, sin d/2). Built from the cosines and sines the
+// body already holds, so a step costs no sine or cosine. Its w is 0 for a half turn alone.
+glm::quat TurnBetween(const b2Rot& from, const b2Rot& to) {
+    float cosTurn = to.c * from.c + to.s * from.s;
+    float sinTurn = to.s * from.c - to.c * from.s;
+    return {1.0f + cosTurn, 0.0f, 0.0f, sinTurn};
+}
+
 b2BodyType ToSim(RigidbodyType2D type) {
     switch (type) {
         case RigidbodyType2D::Dynamic:
@@ -328,6 +337,7 @@ void PhysicsBody2D::BeginStep(float seconds) {
     }
     positionBefore_ = body_->GetPosition();
     angleBefore_ = body_->GetAngle();
+    rotationBefore_ = body_->GetTransform().q;
 }
 
 void PhysicsBody2D::EndStep() {
@@ -356,7 +366,8 @@ void PhysicsBody2D::EndStep() {
     }
     if (turned) {
         // Turned by the body's change, so that a mirrored or tilted placement stays so.
-        glm::quat turn = glm::angleAxis(angle - angleBefore_, glm::vec3(0.0f, 0.0f, 1.0f));
+        glm::quat turn = TurnBetween(rotationBefore_, body_->GetTransform().q);
+        if (!(turn.w > 1e-3f)) turn = glm::angleAxis(angle - angleBefore_, glm::vec3(0, 0, 1));
         if (root) {
             transform.SetLocalRotation(turn * transform.GetLocalRotation());
         } else {

@@ -102,6 +102,7 @@ class alignas(64) PhysicsBody2D {
     Rigidbody2D* rigidbody_ = nullptr;
     b2Vec2 positionBefore_{0.0f, 0.0f};
     float angleBefore_ = 0.0f;
+    b2Rot rotationBefore_{0.0f};
     bool moving_ = false;       // a MovePosition/MoveRotation is under way
     bool movePending_ = false;  // the Rigidbody2D may hold a move for the next step
     /// Use LastPose(). After a step a root's pose is left to be worked out from lastPlacement_
