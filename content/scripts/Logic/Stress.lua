@@ -53,11 +53,7 @@ local function SpawnBlock(y)
         counts.kills = counts.kills + 1
         Destroy(object)
     end)
-    -- The report repeats every step until the block is gone: count it once.
-    local reported = false
-    block:SetOverflowLuaCall(function()
-        if reported then return end
-        reported = true
+    Targets.OnFirstOverflow(block, function()
         counts.overflows = counts.overflows + 1
         Destroy(object)
     end)

@@ -42,6 +42,17 @@ function Targets.LoadTemplates(names, into, done, who)
     end
 end
 
+-- Calls `handler` the first time `block` reports its overflow: the report repeats every step
+-- until the block is gone.
+function Targets.OnFirstOverflow(block, handler)
+    local reported = false
+    block:SetOverflowLuaCall(function()
+        if reported then return end
+        reported = true
+        handler()
+    end)
+end
+
 local function Load(names, done)
     Targets.LoadTemplates(names, templates, done, "Targets")
 end
@@ -77,10 +88,7 @@ local function SpawnBlock(container)
             id, by, left, initial, kind))
         Destroy(object)
     end)
-    local reported = false
-    block:SetOverflowLuaCall(function()
-        if reported then return end
-        reported = true
+    Targets.OnFirstOverflow(block, function()
         Log(string.format("Targets: block %d overflowed", id))
         Destroy(object)
     end)
