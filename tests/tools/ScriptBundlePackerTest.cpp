@@ -58,20 +58,20 @@ TEST_F(ScriptBundlePackerTest, PacksOneBundleForEachRegisteredFolder) {
         "",         "Math/",       "System/",        "System/Reflection/", "ZindleEngine/",
         "Configs/", "Common/",     "Common/stdlib/", "Common/a_star/",     "Logic/",
         "View/",    "Controller/", "Misc/",          "3rd/cjson/"};
-    for (const std::string& folder : folders) Script(folder + "s.lua", folder);
+    for (const std::string& folder : folders) Script(folder + "s.lua", "return '" + folder + "'");
     ScriptBundlePacker packer = Pack();
     for (std::string_view key : zindle::lua::kScriptBundleKeys) {
         EXPECT_EQ(Entries(std::string(key)), std::vector<std::string>{"s.lua.bytes"}) << key;
     }
     EXPECT_EQ(zindle::BundleArchive::OpenFile(Bundle("lua_3rd_cjson"))->ReadEntry("s.lua.bytes"),
-              "3rd/cjson/");
+              "return '3rd/cjson/'");
     EXPECT_EQ(packer.Summary(), "14 script bundles (14 scripts)");
 }
 
 TEST_F(ScriptBundlePackerTest, EntriesAreSortedAndBytesKeptExactly) {
-    std::string source = "-- 中文\r\nlocal t = {}";
+    std::string source = "-- 中文\r\nlocal t = {}\r\nreturn '";
     source += '\0';
-    source += "tail";
+    source += "tail'";
     Script("Logic/Zeta.lua");
     Script("Logic/Game.lua", source);
     Script("Logic/Alpha.lua");
@@ -136,6 +136,21 @@ TEST_F(ScriptBundlePackerTest, FoldersDifferingInCaseShareABundleButMayNotCollid
     std::string refusal = Refusal();
     EXPECT_NE(refusal.find("scripts/Logic/Game.lua and scripts/logic/Game.lua"), std::string::npos)
         << refusal;
+}
+
+// Every script that does not compile is named with its line, in one refusal.
+TEST_F(ScriptBundlePackerTest, RefusesScriptsThatDoNotCompileNamingFileAndLine) {
+    Script("Main.lua", "function Main()\n  print('x')\n");
+    Script("Logic/Game.lua", "Game = {}\nGame.x = = 1\n");
+    Script("Logic/Fine.lua", "local s = [[\n]]\nreturn s\n");
+    std::string refusal = Refusal();
+    EXPECT_NE(refusal.find("scripts/Main.lua:3: 'end' expected (to close 'function' at line 1)"),
+              std::string::npos)
+        << refusal;
+    EXPECT_NE(refusal.find("scripts/Logic/Game.lua:2: unexpected symbol near '='"),
+              std::string::npos)
+        << refusal;
+    EXPECT_EQ(refusal.find("Fine.lua"), std::string::npos) << refusal;
 }
 
 TEST_F(ScriptBundlePackerTest, NoScriptsFolderPacksNothing) {

@@ -8,6 +8,7 @@
 #include "pack/FileTree.h"
 #include "pack/PackError.h"
 #include "platform/lua/ScriptBundles.h"
+#include "platform/lua/ScriptSyntax.h"
 #include "platform/resource/BundleWriter.h"
 
 namespace fs = std::filesystem;
@@ -44,6 +45,7 @@ void ScriptBundlePacker::Prepare(const PackContext& context) {
         context.notes << "skipped scripts/" << other << " (not a regular file)\n";
     }
     std::set<std::string> refused;
+    std::string uncompiled;
     for (const std::string& file : listing.files) {
         std::string shown = "scripts/" + file;
         std::size_t slash = file.rfind('/');
@@ -58,10 +60,15 @@ void ScriptBundlePacker::Prepare(const PackContext& context) {
             refused.insert(folder);
             continue;
         }
-        AddScript(key, {zindle::lua::ScriptBundleEntryFor(name), shown,
-                        FileTree::Read(root / file, shown)});
+        std::string bytes = FileTree::Read(root / file, shown);
+        // A script that does not compile would stop the game where it is loaded; say so now.
+        if (auto error = zindle::lua::CompileError(bytes, shown)) {
+            uncompiled += (uncompiled.empty() ? "" : "\n") + *error;
+        }
+        AddScript(key, {zindle::lua::ScriptBundleEntryFor(name), shown, std::move(bytes)});
     }
     if (!refused.empty()) Refuse({refused.begin(), refused.end()});
+    if (!uncompiled.empty()) throw PackError(uncompiled);
 
     for (auto& [key, scripts] : bundles_) {
         std::sort(scripts.begin(), scripts.end(),
