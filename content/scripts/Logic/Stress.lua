@@ -2,11 +2,14 @@
 -- Stress.Blocks blocks and Stress.Fish fish and holds them at that level while the player's
 -- cannon sweeps across them, then clears what it made and pauses the stage. Off unless asked
 -- for: Stress.Start() from a script, or the stored setting "StressSeconds" above 0 at boot,
--- which runs it for that long and ends the headless run after it.
+-- which runs it for that long and ends the headless run after it. The stored settings
+-- "StressBlocks" and "StressFish" change the counts.
+
+local Settings = ZindleEngine.StoredSettings
 
 Stress = {
-    Blocks = 300,
-    Fish = 50,
+    Blocks = Settings.GetInt("StressBlocks", 300),
+    Fish = Settings.GetInt("StressFish", 50),
     -- What a headless run adds to its length; 0 while the stress run is off.
     HeadlessSeconds = 0,
 }
@@ -158,7 +161,7 @@ function Stress.Stop()
         counts.caught, counts.escaped))
 end
 
-local seconds = ZindleEngine.StoredSettings.GetInt("StressSeconds", 0)
+local seconds = Settings.GetInt("StressSeconds", 0)
 if seconds > 0 then
     -- Room after the run for the effects in flight to end.
     Stress.HeadlessSeconds = seconds + 10
