@@ -23,6 +23,12 @@ void Relay(const zindle::lua::ScriptFunction& function, Data& eventData) {
 
 }  // namespace
 
+std::shared_ptr<zindle::Component> GameEventHandles::MakeCopy() const {
+    auto copy = std::make_shared<GameEventHandles>(*this);
+    copy->RemoveEvent();
+    return copy;
+}
+
 void GameEventHandles::RemoveEvent() {
     for (ScriptFunction* slot :
          {&onPointerClick, &onPointerDown, &onPointerUp, &onPointerEnter, &onPointerExit, &onSelect,

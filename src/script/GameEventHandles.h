@@ -63,7 +63,9 @@ class GameEventHandles : public zindle::Behaviour,
     void PassEvent(PointerEventData& eventData, zindle::ui::EventKind kind);
 
     std::string TypeName() const override { return "GameEventHandles"; }
-    std::shared_ptr<zindle::Component> MakeCopy() const override { return CopyOf(*this); }
+    /// A copy holds no function: the scripts give it its own, and its destruction leaves the
+    /// original's alone.
+    std::shared_ptr<zindle::Component> MakeCopy() const override;
 
     /// The scripts' own flag; this component never reads or sets it.
     bool IsPressDown = false;

@@ -10,6 +10,12 @@
 
 namespace tovrin {
 
+std::shared_ptr<zindle::Component> LuaBehaviour::MakeCopy() const {
+    auto copy = std::make_shared<LuaBehaviour>(*this);
+    copy->buttons.clear();
+    return copy;
+}
+
 void LuaBehaviour::AddClick(const zindle::Handle<zindle::SceneObject>& go,
                             zindle::lua::ScriptFunction luafunc) {
     if (!go || !luafunc) return;

@@ -35,7 +35,9 @@ class LuaBehaviour : public View {
     std::string BundleToUnload() const;
 
     std::string TypeName() const override { return "LuaBehaviour"; }
-    std::shared_ptr<zindle::Component> MakeCopy() const override { return CopyOf(*this); }
+    /// A copy holds no function: the scripts give it its own, and its destruction leaves the
+    /// original's alone.
+    std::shared_ptr<zindle::Component> MakeCopy() const override;
 
   protected:
     /// Clears the clicks, calls the scripts' <panel name>.OnDestroy, unloads the bundle, frees

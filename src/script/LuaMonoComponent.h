@@ -16,7 +16,9 @@ class LuaMonoComponent : public zindle::Behaviour {
     void SetLuaCallback(zindle::lua::ScriptFunction luaCall) { callback = std::move(luaCall); }
 
     std::string TypeName() const override { return "LuaMonoComponent"; }
-    std::shared_ptr<zindle::Component> MakeCopy() const override { return CopyOf(*this); }
+    /// A copy holds no function: the scripts give it its own, and its destruction leaves the
+    /// original's alone.
+    std::shared_ptr<zindle::Component> MakeCopy() const override;
 
     zindle::lua::ScriptFunction callback;
 

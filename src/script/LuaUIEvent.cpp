@@ -5,6 +5,12 @@
 
 namespace tovrin {
 
+std::shared_ptr<zindle::Component> LuaUIEvent::MakeCopy() const {
+    auto copy = std::make_shared<LuaUIEvent>(*this);
+    copy->onClickFuc = {};
+    return copy;
+}
+
 void LuaUIEvent::AddClick(zindle::lua::ScriptFunction luafunc) {
     if (IsDestroyed() || !luafunc || onClickFuc) return;
     onClickFuc = std::move(luafunc);

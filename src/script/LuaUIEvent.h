@@ -19,7 +19,9 @@ class LuaUIEvent : public zindle::Behaviour {
     void RemoveClick();
 
     std::string TypeName() const override { return "LuaUIEvent"; }
-    std::shared_ptr<zindle::Component> MakeCopy() const override { return CopyOf(*this); }
+    /// A copy holds no function: the scripts give it its own, and its destruction leaves the
+    /// original's alone.
+    std::shared_ptr<zindle::Component> MakeCopy() const override;
 
     zindle::lua::ScriptFunction onClickFuc;
 

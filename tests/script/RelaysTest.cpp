@@ -3,9 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "assets/ResourceManager.h"
 #include "gameplay/MainControl.h"
+#include "script/GameEventHandles.h"
 #include "script/LuaBehaviour.h"
+#include "script/LuaMonoComponent.h"
+#include "script/LuaUIEvent.h"
 #include "support/GameFixture.h"
 
 namespace tovrin::test {
@@ -152,6 +157,65 @@ TEST_F(RelaysTest, PanelClicksByNameAndTheirMistakes) {
     Tap(kButton);
     EXPECT_EQ(Journal(), "");
     EXPECT_TRUE(behaviour->Buttons().empty());
+}
+
+TEST_F(RelaysTest, ACopyHoldsNoFunctionsAndItsDestructionLeavesTheOriginalsAlone) {
+    // Each relay goes on the button `original`, gets a function that writes to the journal,
+    // and is copied with its object; the copy sits outside the canvas, so taps reach only the
+    // original.
+    struct Case {
+        const char* relay;
+        const char* setUp;  // `relay` is the original's component
+        std::function<bool(zindle::SceneObject&)> copyHoldsAFunction;
+        std::function<void()> fire;
+        const char* journal;
+    };
+    const auto monoFires = [&] { engine().RunFrames(1); };
+    const auto tap = [&] { Tap(kButton); };
+    const Case cases[] = {
+        {"LuaMonoComponent",
+         "relay:SetLuaCallback(function(moment) "
+         "  if moment ~= 'FixedUpdate' then journal[#journal + 1] = moment end end)",
+         [](zindle::SceneObject& copy) {
+             return bool(copy.GetComponent<LuaMonoComponent>()->callback);
+         },
+         monoFires, "Update Update Update"},
+        {"LuaUIEvent", "relay:AddClick(function() journal[#journal + 1] = 'click' end)",
+         [](zindle::SceneObject& copy) {
+             return bool(copy.GetComponent<LuaUIEvent>()->onClickFuc);
+         },
+         tap, "click"},
+        {"Quellan.LuaBehaviour",
+         "relay:AddClick(original, function() journal[#journal + 1] = 'click' end)",
+         [](zindle::SceneObject& copy) {
+             return !copy.GetComponent<LuaBehaviour>()->Buttons().empty();
+         },
+         tap, "click"},
+        {"GameEventHandles",
+         "relay:AddPointerClick(function() journal[#journal + 1] = 'click' end) "
+         "relay:AddPointerDown(function() journal[#journal + 1] = 'down' end)",
+         [](zindle::SceneObject& copy) {
+             auto handles = copy.GetComponent<GameEventHandles>();
+             return handles->onPointerClick || handles->onPointerDown || handles->onDrag;
+         },
+         tap, "down click"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.relay);
+        Lua(std::string("journal = {} original = Util.Child(panel, 'Btn') relay = "
+                        "original:AddComponent('") +
+            c.relay + "') " + c.setUp);
+        engine().RunFrames(1);
+        Lua("journal = {} copy = ZindleEngine.Object.Instantiate(original)");
+        auto copy = scripts().GetGlobal("copy").As<zindle::Handle<zindle::SceneObject>>();
+        ASSERT_TRUE(copy);
+        EXPECT_FALSE(c.copyHoldsAFunction(*copy));
+        engine().RunFrames(2);
+        Lua("ZindleEngine.Object.DestroyImmediate(copy)");
+        c.fire();
+        EXPECT_EQ(Journal(), c.journal) << Log();
+        Lua("ZindleEngine.Object.DestroyImmediate(relay) journal = {}");
+    }
 }
 
 TEST_F(RelaysTest, ADestroyedPanelTellsItsScriptAndUnloadsItsBundle) {
