@@ -1,5 +1,6 @@
 #include "gameplay/Enemy.h"
 
+#include <optional>
 #include <string>
 
 #include "gameplay/Bullet.h"
@@ -42,12 +43,18 @@ zindle::Handle<zindle::SceneObject> BurstPiece(const zindle::SceneObject& model,
     return piece;
 }
 
-/// Fades the piece's picture after `delay` and destroys the piece when the fade ends.
+constexpr float kFadeSeconds = 1.5f;
+
+/// Fades the piece's picture after `delay` and destroys the piece when the fade ends; a piece
+/// without a picture goes when its fade would have ended.
 void FadeAndRemove(const zindle::Handle<zindle::SceneObject>& piece, float delay) {
     auto image = piece->GetComponent<zindle::ui::Image>();
-    if (!image) return;
+    if (!image) {
+        zindle::Engine::Current().GetScene().Destroy(*piece, delay + kFadeSeconds);
+        return;
+    }
     zindle::TweenSystem::Of(piece->GetScene()->GetEngine())
-        .ColorTo(*image, kFadedColor, 1.5f)
+        .ColorTo(*image, kFadedColor, kFadeSeconds)
         .SetDelay(delay)
         .OnComplete([piece] {
             if (piece) zindle::Engine::Current().GetScene().Destroy(*piece);
@@ -149,7 +156,8 @@ void Enemy::BombGoldCoin(bool /*IsBank*/) {
     auto& random = zindle::Engine::Current().GetRandom();
     auto& tweens = zindle::TweenSystem::Of(GetSceneObject().GetScene()->GetEngine());
     const glm::vec3 from = GetTransform().GetLocalPosition();
-    const glm::vec3 counter = stage->GetCoinPos();
+    const std::optional<glm::vec3> counter = stage->FindCoinPos();
+    if (!counter) zindle::Log::Warning("Enemy: the stage has no money counter; the coins stay put");
     const int count = random.RangeInclusive(5, 9);
     for (int i = 1; i <= count; ++i) {
         auto coin = BurstPiece(*stage->GoldCoinModle, *stage->EffectContainer, from, 2.0f);
@@ -158,9 +166,11 @@ void Enemy::BombGoldCoin(bool /*IsBank*/) {
         tweens.MoveLocal(coin->GetTransform(), {from.x + dx, from.y + dy, 1.0f}, 0.5f)
             .SetEase(zindle::Ease::OutSine);
         const float flightDelay = 0.1f * static_cast<float>(i) - 0.4f;
-        auto flight =
-            tweens.MoveWorld(coin->GetTransform(), counter, 1.0f).SetEase(zindle::Ease::InQuad);
-        if (flightDelay > 0.0f) flight.SetDelay(flightDelay);
+        if (counter) {
+            auto flight = tweens.MoveWorld(coin->GetTransform(), *counter, 1.0f)
+                              .SetEase(zindle::Ease::InQuad);
+            if (flightDelay > 0.0f) flight.SetDelay(flightDelay);
+        }
         FadeAndRemove(coin, 0.1f * static_cast<float>(i));
     }
 }
@@ -174,7 +184,8 @@ void Enemy::BombStar() {
     auto& random = zindle::Engine::Current().GetRandom();
     auto& tweens = zindle::TweenSystem::Of(GetSceneObject().GetScene()->GetEngine());
     const glm::vec3 from = GetTransform().GetLocalPosition();
-    const glm::vec3 counter = stage->GetAddStarPos();
+    const std::optional<glm::vec3> counter = stage->FindAddStarPos();
+    if (!counter) zindle::Log::Warning("Enemy: the stage has no star counter; the stars stay put");
     const int count = random.RangeInclusive(2, 4);
     const float dx = static_cast<float>(random.RangeInclusive(-200, 199));
     const float dy = static_cast<float>(random.RangeInclusive(-200, 199));
@@ -184,9 +195,11 @@ void Enemy::BombStar() {
         auto star = BurstPiece(*stage->StarCoinModle, *stage->EffectContainer, from, 1.0f);
         tweens.MoveLocal(star->GetTransform(), {from.x + dx + s, from.y + dy + s, 1.0f}, 1.0f)
             .SetEase(zindle::Ease::OutSine);
-        tweens.MoveWorld(star->GetTransform(), counter, 1.0f)
-            .SetEase(zindle::Ease::InQuad)
-            .SetDelay(0.1f * jf + 0.1f);
+        if (counter) {
+            tweens.MoveWorld(star->GetTransform(), *counter, 1.0f)
+                .SetEase(zindle::Ease::InQuad)
+                .SetDelay(0.1f * jf + 0.1f);
+        }
         FadeAndRemove(star, 0.1f * jf + 0.5f);
     }
 }

@@ -3,6 +3,7 @@
 #include <glm/geometric.hpp>
 
 #include <array>
+#include <optional>
 #include <string>
 
 #include "gameplay/Bullet.h"
@@ -180,7 +181,8 @@ void Fish::BombGoldCoin() {
     auto& random = zindle::Engine::Current().GetRandom();
     auto& tweens = zindle::TweenSystem::Of(GetSceneObject().GetScene()->GetEngine());
     const glm::vec3 from = GetTransform().GetLocalPosition();
-    const glm::vec3 counter = stage->GetCoinPos();
+    const std::optional<glm::vec3> counter = stage->FindCoinPos();
+    if (!counter) zindle::Log::Warning("Fish: the stage has no money counter; the coins stay put");
     const int count = random.RangeInclusive(3, 4);
     for (int i = 1; i <= count; ++i) {
         auto coin =
@@ -193,9 +195,14 @@ void Fish::BombGoldCoin() {
         const float dy = static_cast<float>(random.RangeInclusive(-100, 99));
         tweens.MoveLocal(transform, {from.x + dx, from.y + dy, 1.0f}, 0.5f)
             .SetEase(zindle::Ease::OutSine);
-        tweens.MoveWorld(transform, counter, 1.0f)
+        const float flightDelay = 0.1f * static_cast<float>(i) + 0.1f;
+        if (!counter) {
+            zindle::Engine::Current().GetScene().Destroy(*coin, flightDelay + 1.0f);
+            continue;
+        }
+        tweens.MoveWorld(transform, *counter, 1.0f)
             .SetEase(zindle::Ease::InQuad)
-            .SetDelay(0.1f * static_cast<float>(i) + 0.1f)
+            .SetDelay(flightDelay)
             .OnComplete([coin] {
                 if (coin) zindle::Engine::Current().GetScene().Destroy(*coin);
             });

@@ -51,10 +51,22 @@ void MainControl::SetFishsCallback(zindle::lua::ScriptFunction callback) {
 }
 
 glm::vec3 MainControl::GetCoinPos() const {
-    return TxtMoney->GetPosition();
+    if (auto pos = FindCoinPos()) return *pos;
+    throw zindle::MissingObjectError("MainControl.GetCoinPos: TxtMoney is not set");
 }
 
 glm::vec3 MainControl::GetAddStarPos() const {
+    if (auto pos = FindAddStarPos()) return *pos;
+    throw zindle::MissingObjectError("MainControl.GetAddStarPos: AddStar is not set");
+}
+
+std::optional<glm::vec3> MainControl::FindCoinPos() const {
+    if (!TxtMoney) return std::nullopt;
+    return TxtMoney->GetPosition();
+}
+
+std::optional<glm::vec3> MainControl::FindAddStarPos() const {
+    if (!AddStar) return std::nullopt;
     return AddStar->GetTransform().GetPosition();
 }
 

@@ -4,6 +4,7 @@
 // the scrolling, recolouring backdrop.
 
 #include <array>
+#include <optional>
 #include <string>
 
 #include <glm/vec3.hpp>
@@ -46,9 +47,13 @@ class MainControl : public zindle::Behaviour {
     /// it ends).
     void SetFishsCallback(zindle::lua::ScriptFunction callback);
 
-    /// Current world positions of the money and star counters.
+    /// Current world positions of the money and star counters. Throw MissingObjectError naming
+    /// the counter while it is unset or gone (scripts may clear it).
     glm::vec3 GetCoinPos() const;
     glm::vec3 GetAddStarPos() const;
+    /// The same, or nothing while the counter is unset or gone.
+    std::optional<glm::vec3> FindCoinPos() const;
+    std::optional<glm::vec3> FindAddStarPos() const;
     /// Switches the player's cannon on `OperLaunch`; switching it on also fires at `pos`.
     void SetOperLaunch(bool isLaunch, glm::vec3 pos);
     void ShowUpLevelEffect(bool isCanUp) { IsCanUpLevel = isCanUp; }

@@ -205,6 +205,55 @@ TEST_F(EnemyTest, CoinsAndStarsBurstWithTheirDelaysAndEndAtTheirCounters) {
     for (const glm::vec3& at : landings) EXPECT_LT(glm::length(at - glm::vec3(-300, 800, 0)), 1e-3);
 }
 
+TEST_F(EnemyTest, AKillWithoutACounterOrAPictureIsReportedAndItsPiecesStillGo) {
+    // Scripts may clear a counter, and a template may have no picture to fade.
+    struct Case {
+        const char* what;
+        int enemyType;
+        bool counter, picture;
+        glm::vec3 landsAt;  // where every piece is when it goes
+    };
+    const glm::vec3 notFlown{-1, -1, -1};  // scattered, never at a counter
+    const Case cases[] = {
+        {"coins, no money counter", 0, false, true, notFlown},
+        {"stars, no star counter", Enemy::kStarType, false, true, notFlown},
+        {"coins without a picture", 0, true, false, {300, 800, 0}},
+        {"stars without a picture", Enemy::kStarType, true, false, {-300, 800, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        scripts.DoString("Reports = {}");
+        landings.clear();
+        stage->TxtMoney = c.counter ? Node(money) : zindle::Handle<zindle::Transform>();
+        stage->AddStar = c.counter ? star : zindle::Handle<SceneObject>();
+        auto plain = SceneObject::CreateDetached("Piece");
+        plain->AddComponent<LandingRecorder>(&landings);
+        stage->GoldCoinModle = zindle::Handle<SceneObject>(c.picture ? coinModel : plain);
+        stage->StarCoinModle = zindle::Handle<SceneObject>(c.picture ? starModel : plain);
+
+        auto block = MakeBlock();
+        block->SetEnemyType(c.enemyType);
+        Steps(1);
+        block->SetBlood(10);
+        Shoot(*block, 10);
+        EXPECT_EQ(Reports().size(), 1u);
+        const std::size_t pieces = effects->GetTransform().ChildCount();
+        EXPECT_GE(pieces, 2u);
+        engine().RunSeconds(2.6);
+        EXPECT_EQ(effects->GetTransform().ChildCount(), 0u);
+        ASSERT_EQ(landings.size(), pieces);
+        for (const glm::vec3& at : landings) {
+            if (c.landsAt == notFlown) {
+                EXPECT_GT(glm::length(at - glm::vec3(300, 800, 0)), 1.0f);
+                EXPECT_GT(glm::length(at - glm::vec3(-300, 800, 0)), 1.0f);
+            } else {
+                EXPECT_LT(glm::length(at - c.landsAt), 1e-3);
+            }
+        }
+        scene().DestroyImmediate(block->GetSceneObject());
+    }
+}
+
 TEST_F(EnemyTest, ItSinksEachStepReportsItsOverflowEveryStepAndFreezesInAPause) {
     auto block = MakeBlock(-353);
     block->SetOverflowLuaCall(scripts.FindFunction("OnOverflow"));

@@ -189,6 +189,21 @@ TEST_F(FishTest, WithoutAKillReceiverItOnlyReactsAndTheFirstHitSetsTheInitialVal
     EXPECT_EQ(other->initBlood, 30);
 }
 
+TEST_F(FishTest, AKillWithoutAMoneyCounterIsReportedAndItsCoinsStillGo) {
+    stage->TxtMoney = {};  // scripts may clear it
+    auto fish = MakeFish();
+    fish->SetBlood(10);
+    Shoot(10);
+    EXPECT_FALSE(fish);
+    EXPECT_EQ(Reports(), (std::vector<std::string>{"true 10"}));
+    const std::size_t coins = effects->GetTransform().ChildCount();
+    EXPECT_TRUE(coins == 3 || coins == 4) << coins;
+    engine().RunSeconds(1.6);
+    EXPECT_EQ(effects->GetTransform().ChildCount(), 0u) << "gone when their flight would end";
+    ASSERT_EQ(landings.size(), coins);
+    for (const glm::vec3& at : landings) EXPECT_GT(glm::length(at - glm::vec3(300, 800, 0)), 1.0f);
+}
+
 TEST_F(FishTest, AHitCountFishDiesOnTheEleventhProjectileAndAWaveSweepsFishAway) {
     auto fish = MakeFish();
     fish->IsSpecialFish = true;
