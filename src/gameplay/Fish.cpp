@@ -155,16 +155,15 @@ void Fish::Touch(const zindle::ContactInfo& contact) {
         }
         auto bullet = contact.other->GetComponent<Bullet>();
         bloodVal -= bullet ? bullet->GetAttack() : 0;
-        if (bloodVal >= 1) {
+        // With no one to tell of a kill, the fish lives on as after a surviving hit.
+        if (bloodVal >= 1 || !beAttackedLuaCall) {
             if (initBlood == -1) initBlood = bloodVal;
             ReactToHit();
-        } else if (beAttackedLuaCall) {
+        } else {
             BombGoldCoin();
             BombParticle();
             beAttackedLuaCall.Call(true, std::to_string(initBlood));
             Remove();
-        } else {
-            ReactToHit();
         }
     } else if (contact.other->CompareTag("SeaWave")) {
         if (overflowLuaCall) overflowLuaCall.Call(false);

@@ -177,7 +177,7 @@ TEST_F(FishTest, WithoutAKillReceiverItOnlyReactsAndTheFirstHitSetsTheInitialVal
     Shoot(30);  // before any SetBlood: 0 − 30
     ASSERT_TRUE(fish);
     EXPECT_EQ(fish->bloodVal, -30);
-    EXPECT_EQ(fish->initBlood, -1) << "a remainder below 1 is not recorded";
+    EXPECT_EQ(fish->initBlood, -30) << "recorded as on a surviving hit";
     EXPECT_GT(fish->beAttackTimer, 0.0f);
 
     auto other = MakeFish({0, 0, 0});
