@@ -11,9 +11,11 @@
 #include <limits>
 #include <memory>
 #include <numbers>
+#include <numeric>
 #include <random>
 #include <stdexcept>
 #include <system_error>
+#include <unordered_map>
 
 #include "core/LocalTimestamp.h"
 #include "gameplay/RandomUuid.h"
@@ -72,6 +74,48 @@ std::array<std::string, 2> GameTools::UnitConvert(std::int64_t val) {
     return {std::to_string(val), ""};  // unreachable: val > 999 matches "K"
 }
 
+namespace {
+
+/// The draw's working array w over minnum … maxnum − 1, where w[j] = j until slot j is written.
+/// Held whole when the range is not much wider than the draw; otherwise only the written slots
+/// are kept, so a huge range costs no more than the draw itself.
+class DrawSlots {
+  public:
+    DrawSlots(std::int32_t count, std::int32_t minnum, std::int32_t maxnum)
+        : first_(minnum), dense_(std::int64_t{maxnum} - minnum <= 4 * std::int64_t{count} + 64) {
+        if (dense_) {
+            all_.resize(static_cast<std::size_t>(std::int64_t{maxnum} - minnum));
+            std::iota(all_.begin(), all_.end(), minnum);
+        } else {
+            written_.reserve(static_cast<std::size_t>(count));
+        }
+    }
+
+    std::int32_t Get(std::int32_t j) const {
+        if (dense_) return all_[Index(j)];
+        auto found = written_.find(j);
+        return found == written_.end() ? j : found->second;
+    }
+
+    void Set(std::int32_t j, std::int32_t value) {
+        if (dense_) {
+            all_[Index(j)] = value;
+        } else {
+            written_[j] = value;
+        }
+    }
+
+  private:
+    std::size_t Index(std::int32_t j) const { return static_cast<std::size_t>(j - first_); }
+
+    std::int32_t first_;
+    bool dense_;
+    std::vector<std::int32_t> all_;
+    std::unordered_map<std::int32_t, std::int32_t> written_;
+};
+
+}  // namespace
+
 std::vector<std::int32_t> GameTools::RandomFunction(std::int32_t count, std::int32_t minnum,
                                                     std::int32_t maxnum) {
     if (minnum < 0 || count < 0 ||
@@ -79,8 +123,7 @@ std::vector<std::int32_t> GameTools::RandomFunction(std::int32_t count, std::int
         throw std::invalid_argument(
             "RandomFunction needs 0 <= minnum and count <= maxnum - minnum");
     }
-    std::vector<std::int32_t> w(static_cast<std::size_t>(maxnum));
-    for (std::int32_t j = 0; j < maxnum; ++j) w[static_cast<std::size_t>(j)] = j;
+    DrawSlots w(count, minnum, maxnum);
     std::mt19937 generator(
         static_cast<std::uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
     std::vector<std::int32_t> result(static_cast<std::size_t>(count));
@@ -89,8 +132,8 @@ std::vector<std::int32_t> GameTools::RandomFunction(std::int32_t count, std::int
         std::int32_t k = minnum;
         if (last > minnum)
             k = std::uniform_int_distribution<std::int32_t>(minnum, last - 1)(generator);
-        result[static_cast<std::size_t>(i)] = w[static_cast<std::size_t>(k)];
-        w[static_cast<std::size_t>(k)] = w[static_cast<std::size_t>(last)];
+        result[static_cast<std::size_t>(i)] = w.Get(k);
+        w.Set(k, w.Get(last));
     }
     return result;
 }

@@ -36,7 +36,8 @@ class GameTools {
     /// (number text, unit text): values to 999 as they are, then K (thousands), M (ten
     /// thousands), B (10^8), T (10^12) and E (10^16), the number truncated.
     static std::array<std::string, 2> UnitConvert(std::int64_t val);
-    /// `count` distinct values in minnum … maxnum − 1 by a partial shuffle. Throws
+    /// `count` distinct values in minnum … maxnum − 1 by a partial shuffle that keeps only the
+    /// slots it moves, so the memory follows `count`, not the range. Throws
     /// std::invalid_argument unless 0 ≤ minnum and count ≤ maxnum − minnum.
     static std::vector<std::int32_t> RandomFunction(std::int32_t count, std::int32_t minnum,
                                                     std::int32_t maxnum);

@@ -5,10 +5,18 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
+#include <fstream>
+#include <functional>
 #include <limits>
+#include <map>
 #include <regex>
+#include <set>
 
 #include "platform/scene/Engine.h"
 #include "platform/system/StoredSettings.h"
@@ -128,6 +136,74 @@ TEST(GameToolsTest, RandomFunctionDrawsDistinctValuesInRange) {
     EXPECT_EQ(range, (std::vector<std::int32_t>{5, 6, 7, 8, 9}));
     EXPECT_THROW(GameTools::RandomFunction(6, 5, 10), std::invalid_argument);
     EXPECT_THROW(GameTools::RandomFunction(1, -1, 10), std::invalid_argument);
+}
+
+/// Whether `call` returns in a child process that may take at most `bytes` of memory beyond
+/// what it starts with.
+bool ReturnsWithin(std::size_t bytes, const std::function<void()>& call) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        std::ifstream status("/proc/self/status");
+        std::string line;
+        std::size_t dataKb = 0;
+        while (std::getline(status, line))
+            if (line.rfind("VmData:", 0) == 0) dataKb = std::stoul(line.substr(7));
+        const rlimit limit{dataKb * 1024 + bytes, dataKb * 1024 + bytes};
+        if (dataKb == 0 || ::setrlimit(RLIMIT_DATA, &limit) != 0) ::_exit(2);
+        try {
+            call();
+        } catch (...) {
+            ::_exit(1);
+        }
+        ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+TEST(GameToolsTest, RandomFunctionOverAHugeRangeTakesMemoryForTheDrawOnly) {
+    constexpr std::int32_t kTop = std::numeric_limits<std::int32_t>::max();
+    struct Case {
+        std::int32_t count, minnum, maxnum;
+    };
+    for (const Case& c : {Case{3, 0, kTop}, Case{1000, 5, kTop}, Case{6, kTop - 6, kTop}}) {
+        SCOPED_TRACE(c.count);
+        EXPECT_TRUE(ReturnsWithin(64 << 20, [&] {
+            auto drawn = GameTools::RandomFunction(c.count, c.minnum, c.maxnum);
+            std::set<std::int32_t> distinct(drawn.begin(), drawn.end());
+            if (drawn.size() != static_cast<std::size_t>(c.count) ||
+                distinct.size() != drawn.size() || *distinct.begin() < c.minnum ||
+                *distinct.rbegin() >= c.maxnum)
+                throw std::runtime_error("not distinct values in range");
+        }));
+    }
+}
+
+TEST(GameToolsTest, RandomFunctionMovesTheLastSlotIntoTheOneDrawn) {
+    // The draw leaves out the value in the last slot, over small and wide ranges alike: of
+    // 0 … n − 1 the first value drawn is never n − 1, and every other value comes up.
+    for (const std::int32_t maxnum : {3, 100}) {
+        SCOPED_TRACE(maxnum);
+        std::vector<int> seen(static_cast<std::size_t>(maxnum));
+        for (int round = 0; round < 40 * maxnum; ++round)
+            ++seen[static_cast<std::size_t>(GameTools::RandomFunction(1, 0, maxnum).at(0))];
+        EXPECT_EQ(seen.back(), 0);
+        EXPECT_EQ(std::count(seen.begin(), seen.end() - 1, 0), 0);
+    }
+    // The second value takes the first one's slot: only these two orders of 7 … 9 begin a draw.
+    std::map<std::vector<std::int32_t>, int> orders;
+    for (int round = 0; round < 200; ++round) ++orders[GameTools::RandomFunction(2, 7, 10)];
+    EXPECT_EQ(orders.size(), 2u);
+    EXPECT_TRUE(orders.contains({7, 9}));
+    EXPECT_TRUE(orders.contains({8, 7}));
+    // Over 0 … 79 the last value can come second only from the slot the first one left, and
+    // the one before it, in the last slot of the second draw, never does.
+    std::vector<int> second(80);
+    for (int round = 0; round < 2000; ++round)
+        ++second[static_cast<std::size_t>(GameTools::RandomFunction(2, 0, 80).at(1))];
+    EXPECT_GT(second[79], 0);
+    EXPECT_EQ(second[78], 0);
 }
 
 TEST(GameToolsTest, GetIpListsTheLoopbackAmongTheAddresses) {
