@@ -66,11 +66,24 @@ void RewardedVideoMgr::SetLuaCallback(zindle::lua::ScriptFunction callback) {
 }
 
 void RewardedVideoMgr::StateUpdate(bool isPlaying) {
+    if (!isPlaying) showing_ = false;
     if (stateCallback) stateCallback.Call(isPlaying);
     isAdPlaying = isPlaying;
 }
 
+void RewardedVideoMgr::Refuse(zindle::lua::ScriptFunction& callback) {
+    if (!callback) return;
+    callback.Call(false);
+    callback.Release();
+}
+
 void RewardedVideoMgr::ShowRewardedVideo(zindle::lua::ScriptFunction callback) {
+    if (showing_) {
+        // The SDK would fail to play it and end the playing state under the video on screen.
+        Log::Line("RewardedVideoMgr: a video is playing; the show is refused");
+        Refuse(callback);
+        return;
+    }
     IsAdRewarded = false;
     if (IsCanLookRewardedVideo()) {
         if (!_rewardedVideoAdUnits.empty()) {
@@ -85,12 +98,12 @@ void RewardedVideoMgr::ShowRewardedVideo(zindle::lua::ScriptFunction callback) {
         // operated cannon would keep firing under the advert.
         auto& engine = zindle::Engine::Current();
         if (engine.HasService<zindle::Input>()) zindle::Input::Of(engine).CancelAllPointers();
+        showing_ = true;
         StateUpdate(true);
         return;
     }
     if (callback) {
-        callback.Call(false);
-        callback.Release();
+        Refuse(callback);
         StateUpdate(false);
     }
 }

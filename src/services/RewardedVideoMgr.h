@@ -27,8 +27,11 @@ class RewardedVideoMgr : public zindle::Behaviour {
 
     /// Stores the state function (told true when a video starts, false when it ends).
     void SetLuaCallback(zindle::lua::ScriptFunction callback);
+    /// Tells the state function, then sets isAdPlaying; false also ends the show in progress.
     void StateUpdate(bool isPlaying);
-    /// Shows a ready video, or tells `callback` false at once and releases it.
+    /// Shows a ready video, or tells `callback` false at once and releases it. While a show is
+    /// in progress (until its video closes or fails to play) another one is refused that way,
+    /// and the show in progress keeps its result function, its reward and the playing state.
     void ShowRewardedVideo(zindle::lua::ScriptFunction callback);
     void RequestRewardedVideo();
     /// Whether the SDK unit's video is loaded; asks for one when it is not.
@@ -88,6 +91,11 @@ class RewardedVideoMgr : public zindle::Behaviour {
   private:
     /// The engine's ad SDK, or nullptr (logged) when none is installed.
     static zindle::sdk::AdSdk* Sdk();
+    /// Tells `callback` (when present) false and releases it.
+    static void Refuse(zindle::lua::ScriptFunction& callback);
+
+    /// A show started and its video has not ended yet.
+    bool showing_ = false;
 };
 
 }  // namespace tovrin

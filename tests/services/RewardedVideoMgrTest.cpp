@@ -114,15 +114,6 @@ TEST_F(RewardedVideoMgrTest, OutcomesOfShowsThatDoNotEndWithAReward) {
          {"result false", "state false"},
          1},
         {"no video, no result function", [&] { Eval("mgr:ShowRewardedVideo(nil)"); }, {}, 1},
-        {"two shows before the close: the second function replaces the first",
-         [&] {
-             sdk->SendRewardedVideoLoaded(kUnit);
-             Eval("mgr:ShowRewardedVideo(result) mgr:ShowRewardedVideo(result2)");
-             sdk->SendRewardedVideoReceivedReward(kUnit, "coins", 1);
-             sdk->SendRewardedVideoClosed(kUnit);
-         },
-         {"state true", "state true", "result2 true", "state false"},
-         1},
         {"failed to load: nothing is told",
          [&] { sdk->SendRewardedVideoFailed(kUnit, "network"); },
          {},
@@ -150,6 +141,33 @@ TEST_F(RewardedVideoMgrTest, OutcomesOfShowsThatDoNotEndWithAReward) {
     // The failed play left its function in place.
     EXPECT_TRUE(manager->rewardedCallback);
     EXPECT_EQ(Eval("return mgr:GetAdvertiserId()").AsString(), "");
+}
+
+TEST_F(RewardedVideoMgrTest, AShowWhileAVideoPlaysIsRefusedAndTheFirstKeepsItsReward) {
+    sdk->SendRewardedVideoLoaded(kUnit);
+    Eval("mgr:ShowRewardedVideo(result)");
+    sdk->SendRewardedVideoReceivedReward(kUnit, "coins", 1);
+    // The second caller hears false at once, also when it hands over the first one's function.
+    Eval("mgr:ShowRewardedVideo(result2) mgr:ShowRewardedVideo(result)");
+    EXPECT_EQ(Events(), (Texts{"state true", "result2 false", "result false"}));
+    EXPECT_EQ(sdk->shows.size(), 1u);
+    EXPECT_TRUE(manager->isAdPlaying);
+    sdk->SendRewardedVideoClosed(kUnit);
+    EXPECT_EQ(Events(),
+              (Texts{"state true", "result2 false", "result false", "result true", "state false"}));
+    EXPECT_FALSE(manager->isAdPlaying);
+
+    // Once the video has ended, the next show goes ahead; so does one after a failed play.
+    for (const bool failToPlay : {false, true}) {
+        Eval("events = {}");
+        sdk->SendRewardedVideoLoaded(kUnit);
+        Eval("mgr:ShowRewardedVideo(result)");
+        if (failToPlay) sdk->SendRewardedVideoFailedToPlay(kUnit, "no fill");
+        EXPECT_EQ(Events(),
+                  failToPlay ? (Texts{"state true", "state false"}) : Texts{"state true"});
+        if (!failToPlay) sdk->SendRewardedVideoClosed(kUnit);
+    }
+    EXPECT_EQ(sdk->shows.size(), 3u);
 }
 
 TEST_F(RewardedVideoMgrTest, ALoadIsRequestedEvery120SecondsEvenWithAVideoLoaded) {
@@ -185,6 +203,13 @@ TEST_F(DesktopVideoTest, TheHostsDesktopVideoPlaysHeadlessAndItsRewardReachesThe
         "mgr:IsCanLookRewardedVideo()");
     for (int i = 0; i < 90; ++i) engine().Frame(1.0 / 60);  // the deployment's default load: 1 s
     Eval("mgr:ShowRewardedVideo(function(ok) rewarded = ok end)");
+    EXPECT_TRUE(manager->isAdPlaying);
+    engine().Frame(1.0 / 60);
+    // A second show is refused; the video on screen plays on.
+    Eval("mgr:ShowRewardedVideo(function(ok) second = ok end)");
+    EXPECT_FALSE(scripts.GetGlobal("second").IsNil());
+    EXPECT_FALSE(scripts.GetGlobal("second").AsBool());
+    engine().Frame(1.0 / 60);
     EXPECT_TRUE(manager->isAdPlaying);
     for (int i = 0; i < 60 * 6 && manager->isAdPlaying; ++i) engine().Frame(1.0 / 60);
     EXPECT_FALSE(manager->isAdPlaying);
