@@ -5,12 +5,14 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
-#include <iostream>
 
+#include "app/CommandLine.h"
 #include "app/ProgramVersion.h"
 
 namespace tovrin::app {
 namespace {
+
+constexpr const char* kProgram = "tovrin";
 
 std::optional<int> PositiveWholeNumber(const std::string& text) {
     int value = 0;
@@ -53,29 +55,25 @@ ParsedOptions ParsePlayerOptions(int argc, const char* const* argv, std::string 
     std::string seconds;
     auto* framesOption = cli.add_option("--frames", frames, "stop after N frames");
     auto* secondsOption = cli.add_option("--seconds", seconds, "stop after S seconds of game time");
-    try {
-        cli.parse(argc, argv);
-    } catch (const CLI::ParseError& error) {
-        const int status = cli.exit(error);
-        return {std::nullopt, status == 0 ? 0 : 2};
-    }
+    if (auto status = ParseCommandLine(cli, kProgram, argc, argv)) return {std::nullopt, *status};
     if (inputOption->count() > 0 && !options.headless) {
-        std::cerr << "--input needs --headless: a window takes its pointer from the mouse\n";
-        return {std::nullopt, 2};
+        return {std::nullopt,
+                UsageError(kProgram,
+                           "--input needs --headless: a window takes its pointer from the mouse")};
     }
     if (framesOption->count() > 0) {
         options.frames = PositiveWholeNumber(frames);
         if (!options.frames) {
-            std::cerr << "tovrin: --frames: expected a positive whole number, got " << frames
-                      << "\n";
-            return {std::nullopt, 2};
+            return {
+                std::nullopt,
+                UsageError(kProgram, "--frames: expected a positive whole number, got " + frames)};
         }
     }
     if (secondsOption->count() > 0) {
         options.seconds = PositiveNumber(seconds);
         if (!options.seconds) {
-            std::cerr << "tovrin: --seconds: expected a positive number, got " << seconds << "\n";
-            return {std::nullopt, 2};
+            return {std::nullopt,
+                    UsageError(kProgram, "--seconds: expected a positive number, got " + seconds)};
         }
     }
     return {options, 0};

@@ -1,6 +1,7 @@
 #include "app/ScriptedInput.h"
 
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -142,6 +143,9 @@ std::vector<PointerStep> ParseInputScript(std::string_view text, const std::stri
 }
 
 std::vector<PointerStep> LoadInputScript(const std::string& path) {
+    std::error_code error;
+    if (!std::filesystem::exists(path, error) && !error)
+        throw InputScriptError("the input file " + path + " does not exist");
     std::ifstream file(path, std::ios::binary);
     if (!file) throw InputScriptError("the input file " + path + " cannot be read");
     std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());

@@ -244,22 +244,47 @@ TEST(PlayerTest, HelpAndBadOptions) {
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_NE(help.out.find("--app-data"), std::string::npos);
     EXPECT_NE(help.out.find("--screenshot"), std::string::npos);
-    const std::pair<std::string, std::string> badValues[] = {
-        {"--frames x", "--frames: expected a positive whole number, got x"},
-        {"--frames -3", "--frames: expected a positive whole number, got -3"},
-        {"--frames 2.5", "--frames: expected a positive whole number, got 2.5"},
-        {"--frames 99999999999", "--frames: expected a positive whole number, got 99999999999"},
-        {"--seconds 0", "--seconds: expected a positive number, got 0"},
-        {"--seconds inf", "--seconds: expected a positive number, got inf"},
+    const std::string pack = std::string(TOVRIN_BINARY_DIR) + "/bin/tovrin-pack";
+    // A mistake in the command line is one line naming it, and status 2; a missing file is a
+    // failure of the run, status 1.
+    struct Case {
+        const char* program;
+        std::string arguments;
+        int status;
+        std::string message;
     };
-    for (const auto& [arguments, message] : badValues) {
-        auto bad = RunCommand(Quoted(kPlayer) + " " + arguments);
-        EXPECT_EQ(bad.exitCode, 2) << arguments;
-        EXPECT_EQ(bad.err, "tovrin: " + message + "\n") << arguments;
+    const Case cases[] = {
+        {"tovrin", "--frames x", 2, "--frames: expected a positive whole number, got x"},
+        {"tovrin", "--frames -3", 2, "--frames: expected a positive whole number, got -3"},
+        {"tovrin", "--frames 2.5", 2, "--frames: expected a positive whole number, got 2.5"},
+        {"tovrin", "--frames 99999999999", 2,
+         "--frames: expected a positive whole number, got 99999999999"},
+        {"tovrin", "--seconds 0", 2, "--seconds: expected a positive number, got 0"},
+        {"tovrin", "--seconds inf", 2, "--seconds: expected a positive number, got inf"},
+        {"tovrin", "--bogus", 2, "unknown option --bogus"},
+        {"tovrin", "-V --frames", 2, "unknown option -V"},
+        {"tovrin", "extra", 2, "unexpected argument extra"},
+        {"tovrin", "--input x.txt", 2,
+         "--input needs --headless: a window takes its pointer from the mouse"},
+        {"tovrin", "--headless --frames 1 --input /nonexistent/x.txt", 1,
+         "the input file /nonexistent/x.txt does not exist"},
+        {"tovrin-pack", "--bogus", 2, "unknown option --bogus"},
+        {"tovrin-pack", "src -V", 2, "unknown option -V"},
+        {"tovrin-pack", "", 2, "SRC is required"},
+        {"tovrin-pack", "src", 2, "OUT is required"},
+        {"tovrin-pack", "src out extra", 2, "unexpected argument extra"},
+        {"tovrin-pack", "/nonexistent/src out", 1,
+         "source folder does not exist: /nonexistent/src"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.program) + " " + c.arguments);
+        const std::string program = c.program == std::string("tovrin") ? kPlayer : pack;
+        auto bad = RunCommand(Quoted(program) + " " + c.arguments);
+        EXPECT_EQ(bad.exitCode, c.status);
+        EXPECT_EQ(bad.err, c.program + (": " + c.message) + "\n");
     }
     for (const auto& [program, name] :
-         {std::pair{kPlayer, "tovrin"},
-          std::pair{std::string(TOVRIN_BINARY_DIR) + "/bin/tovrin-pack", "tovrin-pack"}}) {
+         {std::pair{kPlayer, "tovrin"}, std::pair{pack, "tovrin-pack"}}) {
         auto version = RunCommand(Quoted(program) + " --version");
         EXPECT_EQ(version.exitCode, 0) << name;
         EXPECT_EQ(version.out, std::string(name) + " 1.0.3\n");

@@ -262,7 +262,7 @@ TEST_F(PackProgramTest, PacksAndTheBundlesOpenWithUnzipAndMatchTheirDigests) {
     }
 }
 
-TEST_F(PackProgramTest, FailuresExitWithOneAndAMessageOnStandardError) {
+TEST_F(PackProgramTest, FailuresExitWithOneAndUsageMistakesWithTwo) {
     dir.Write("src/scripts/Foo/x.lua", "return 1\n");
     auto refused = Run(test::Quoted(Source().string()) + " " + test::Quoted(Out().string()));
     EXPECT_EQ(refused.exitCode, 1);
@@ -275,7 +275,7 @@ TEST_F(PackProgramTest, FailuresExitWithOneAndAMessageOnStandardError) {
     EXPECT_EQ(missing.exitCode, 1);
     EXPECT_NE(missing.err.find("nowhere"), std::string::npos) << missing.err;
 
-    EXPECT_EQ(Run(test::Quoted(Source().string())).exitCode, 1);
+    EXPECT_EQ(Run(test::Quoted(Source().string())).exitCode, 2) << "a usage mistake";
     EXPECT_FALSE(fs::exists(Out()));
 
     auto help = Run("--help");

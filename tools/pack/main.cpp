@@ -6,6 +6,7 @@
 #include <iostream>
 #include <string>
 
+#include "app/CommandLine.h"
 #include "app/ProgramVersion.h"
 #include "pack/Packer.h"
 
@@ -21,12 +22,7 @@ int main(int argc, char** argv) {
     std::string output;
     app.add_option("SRC", source, "content source tree")->required();
     app.add_option("OUT", output, "output folder")->required();
-    try {
-        app.parse(argc, argv);
-    } catch (const CLI::ParseError& error) {
-        // Help exits 0; every other usage error exits 1 like any failure of the tool.
-        return app.exit(error) == 0 ? 0 : 1;
-    }
+    if (auto status = tovrin::app::ParseCommandLine(app, "tovrin-pack", argc, argv)) return *status;
     try {
         tovrin::pack::Packer::Standard(source, output, std::cout).Run();
     } catch (const std::exception& error) {
