@@ -28,7 +28,8 @@ class SceneObjectPool {
   private:
     void Park(zindle::SceneObject& copy);
 
-    int maxSize;
+    /// Kept as given: the pool never grows, so nothing reads it.
+    [[maybe_unused]] int maxSize;
     int poolSize;
     std::string poolName;
     zindle::Handle<zindle::Transform> poolRoot;

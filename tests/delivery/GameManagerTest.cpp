@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <ranges>
 #include <set>
+#include <sstream>
 
 #include "app/GameHost.h"
 #include "core/AppFacade.h"
@@ -131,9 +131,8 @@ TEST_F(GameManagerTest, FirstRunExtractsThenStartsTheGameOnce) {
 
     // The data folder holds exactly the list and the files it names.
     std::set<std::string> listed{"files.txt"};
-    for (const auto& line :
-         content.AppData().Read("StreamingAssets/files.txt") | std::views::split('\n')) {
-        std::string text(line.begin(), line.end());
+    std::istringstream list(content.AppData().Read("StreamingAssets/files.txt"));
+    for (std::string text; std::getline(list, text);) {
         if (!text.empty()) listed.insert(text.substr(0, text.find('|')));
     }
     EXPECT_EQ(DataFiles(), listed);

@@ -18,8 +18,6 @@ namespace {
 using tovrin::test::ScreenPixels;
 using tovrin::test::TempDir;
 
-constexpr Rgba8 kOpaqueBlack{0, 0, 0, 255};
-
 class ScoreLabel : public Behaviour {
   protected:
     void OnGUI() override { GUI::Label(Rect{10, 20, 200, 40}, "Score 10"); }
