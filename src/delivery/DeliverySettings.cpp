@@ -11,6 +11,7 @@ std::string DeliverySettings::clientKey;
 std::string DeliverySettings::clientId;
 std::string DeliverySettings::requestTime;
 double DeliverySettings::downloadStallSeconds = 30;
+std::string DeliverySettings::updatePublicKey;
 
 namespace {
 bool Switch(const zindle::DeploymentSettings& deployment, const char* key) {
@@ -24,6 +25,7 @@ void DeliverySettings::Configure(const zindle::DeploymentSettings& deployment) {
     clientKey = deployment.GetString(ClientKeyKey);
     clientId = deployment.GetString(ClientIdKey);
     requestTime = deployment.GetString(RequestTimeKey);
+    updatePublicKey = deployment.GetString(UpdatePublicKeyKey);
     const auto stall = deployment.GetInt(DownloadStallKey, 30);
     downloadStallSeconds = stall > 0 ? static_cast<double>(stall) : 30;
     if (updateMode) AppConst::UpdateMode = true;

@@ -16,6 +16,7 @@ struct DeliverySettings {
     static constexpr const char* ClientIdKey = "versionClientId";
     static constexpr const char* RequestTimeKey = "versionRequestTime";
     static constexpr const char* DownloadStallKey = "downloadStallSeconds";
+    static constexpr const char* UpdatePublicKeyKey = "updatePublicKey";
 
     /// Run the version check at boot, in place of the direct resource initialisation.
     static bool versionCheck;
@@ -27,6 +28,9 @@ struct DeliverySettings {
     static std::string requestTime;
     /// A download or list fetch that receives nothing for this long (unscaled seconds) ends.
     static double downloadStallSeconds;
+    /// Base64 of the 32-byte Ed25519 public key that must have signed the update's list; empty
+    /// when lists are trusted unsigned.
+    static std::string updatePublicKey;
 
     /// Takes every value from the deployment, defaults where absent.
     static void Configure(const zindle::DeploymentSettings& deployment);

@@ -14,6 +14,7 @@
 #include "delivery/FileListText.h"
 #include "delivery/GameManager.h"
 #include "delivery/ThreadManager.h"
+#include "delivery/UpdateListSignature.h"
 #include "platform/base/Digest.h"
 #include "platform/base/Log.h"
 #include "platform/net/HttpClient.h"
@@ -250,6 +251,21 @@ zindle::Routine GameManager::OnUpdateResource() {
     // The list is written last, once every file it names is in place and verified.
     const std::string list = request->text();
     request.reset();
+    if (!DeliverySettings::updatePublicKey.empty()) {
+        // Nothing the list names is fetched before the list proves where it comes from.
+        auto signature =
+            zindle::WebRequest::Get(base + UpdateListSignature::kFileName + "?v=" + stamp);
+        signature->setTimeout(stallSeconds);
+        signature->SendWebRequest();
+        co_await zindle::WaitFor(signature);
+        const std::string refusal = UpdateListSignature::Refusal(
+            list, signature->text(), signature->error(), DeliverySettings::updatePublicKey);
+        if (!refusal.empty()) {
+            Log::Error(refusal);
+            OnUpdateFailed("files.txt");
+            co_return;
+        }
+    }
 
     auto& time = zindle::Engine::Current().GetTime();
     for (const std::string& line : FileListText::SplitLines(list)) {

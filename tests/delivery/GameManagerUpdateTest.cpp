@@ -16,6 +16,7 @@
 #include "core/View.h"
 #include "delivery/GameManager.h"
 #include "platform/base/Digest.h"
+#include "platform/base/Ed25519.h"
 #include "platform/base/Log.h"
 #include "platform/net/HttpClient.h"
 #include "platform/scene/Engine.h"
@@ -23,6 +24,7 @@
 #include "support/ContentFixture.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/MessageLog.h"
+#include "support/SigningKeys.h"
 
 namespace tovrin {
 namespace {
@@ -85,9 +87,11 @@ class DeliveryTest : public ::testing::Test {
         });
     }
 
-    void Deploy(bool versionCheck, bool updateMode, const std::string& versionUrl) {
+    /// `more` adds members to the deployment settings: text such as `"key": "value", `.
+    void Deploy(bool versionCheck, bool updateMode, const std::string& versionUrl,
+                const std::string& more = "") {
         content.Write("config/deployment.json",
-                      "{\"versionServiceUrl\": \"" + versionUrl +
+                      "{" + more + "\"versionServiceUrl\": \"" + versionUrl +
                           "\", \"versionClientKey\": \"c0ffeec0ffeec0ffeec0ffeec0ffee00\", "
                           "\"versionClientId\": \"0A1B2C3D-0000-4000-8000-00000000ABCD\", "
                           "\"versionRequestTime\": \"1577836800\", \"contentServerUrl\": \"" +
@@ -401,6 +405,75 @@ TEST_F(UpdateTest, AnUpdateKilledMidDownloadIsRepairedByTheNextStart) {
     EXPECT_EQ(DataFile("extra/b.txt"), std::string(100000, 'b'));
     EXPECT_EQ(Served(), (std::vector<std::string>{"files.txt", "extra/b.txt"}));
     EXPECT_EQ(DataFile("files.txt"), files["files.txt"]);
+}
+
+// A deployment with a public key takes only lists that key signed.
+class SignedUpdateTest : public DeliveryTest {
+  protected:
+    SignedUpdateTest() {
+        DeployKey(test::ReleaseKey().publicKeyBase64);
+        Serve({});
+        SignList(test::ReleaseKey().pem);
+        Start();
+        EXPECT_TRUE(RunUntil([] { return GameManager::initialize; }, 30));
+        originalList = DataFile("files.txt");
+    }
+    void DeployKey(const std::string& publicKey) {
+        Deploy(false, true, versionServer.Url(""), "\"updatePublicKey\": \"" + publicKey + "\", ");
+    }
+    void SignList(const std::string& pem) {
+        std::lock_guard lock(mutex);
+        files["files.txt.sig"] = zindle::Ed25519PrivateKey::FromPem(pem)->Sign(files["files.txt"]);
+    }
+    std::string originalList;
+};
+
+TEST_F(SignedUpdateTest, OnlyAListSignedByTheDeployedKeyIsFollowed) {
+    struct Case {
+        const char* name;
+        std::string signer;  // the PEM key that signs the served list; empty: no signature
+        bool tampered;       // a line added to the list after signing
+        std::string deployedKey;
+    };
+    const std::string release = test::ReleaseKey().pem;
+    const std::string deployed = test::ReleaseKey().publicKeyBase64;
+    const std::vector<Case> cases = {
+        {"unsigned", "", false, deployed},
+        {"tampered", release, true, deployed},
+        {"signed by another key", test::StrangerKeyPem(), false, deployed},
+        {"a deployed key that is no key", release, false, "bm90IGEga2V5"},
+        {"signed", release, false, deployed},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        DeployKey(c.deployedKey);
+        Serve({{"extra/a.txt", "new a", ""}});
+        if (!c.signer.empty()) SignList(c.signer);
+        if (c.tampered) {
+            std::lock_guard lock(mutex);
+            files["files.txt"] += "extra/b.txt|" + zindle::Md5Hex("evil") + "\n";
+            files["extra/b.txt"] = "evil";
+        }
+        Start();
+        const bool accepted = c.name == std::string("signed");
+        ASSERT_TRUE(RunUntil(
+            [&] { return GameManager::initialize || messages->Has("更新失败!>files.txt"); }, 30));
+        EXPECT_EQ(GameManager::initialize, accepted);
+        EXPECT_EQ(log.Count("refusing the update list"), accepted ? 0 : 1);
+        auto served = Served();
+        std::sort(served.begin(), served.end());
+        if (accepted) {
+            EXPECT_EQ(served,
+                      (std::vector<std::string>{"extra/a.txt", "files.txt", "files.txt.sig"}));
+            EXPECT_EQ(DataFile("extra/a.txt"), "new a");
+            EXPECT_EQ(DataFile("files.txt"), files["files.txt"]);
+        } else {
+            EXPECT_EQ(served, (std::vector<std::string>{"files.txt", "files.txt.sig"}));
+            EXPECT_FALSE(fs::exists(persistent.Path() / "tovrin/extra"));
+            EXPECT_EQ(DataFile("files.txt"), originalList);
+        }
+        log.Clear();
+    }
 }
 
 }  // namespace

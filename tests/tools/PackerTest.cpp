@@ -10,9 +10,11 @@
 
 #include "pack/FileTree.h"
 #include "pack/PackError.h"
+#include "platform/base/Ed25519.h"
 #include "platform/resource/BundleArchive.h"
 #include "support/PackedFiles.h"
 #include "support/RunCommand.h"
+#include "support/SigningKeys.h"
 #include "support/TempDir.h"
 
 namespace fs = std::filesystem;
@@ -282,6 +284,40 @@ TEST_F(PackProgramTest, FailuresExitWithOneAndUsageMistakesWithTwo) {
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_NE(help.out.find("SRC"), std::string::npos) << help.out;
     EXPECT_NE(help.out.find("OUT"), std::string::npos) << help.out;
+}
+
+TEST_F(PackProgramTest, SignsTheListWithTheGivenKeyAndNamesAKeyFileItCannotUse) {
+    const auto key = dir.Write("keys/release.pem", test::ReleaseKey().pem);
+    const std::string packing =
+        test::Quoted(Source().string()) + " " + test::Quoted(Out().string());
+    auto signedRun = Run("--sign " + test::Quoted(key.string()) + " " + packing);
+    ASSERT_EQ(signedRun.exitCode, 0) << signedRun.err;
+    EXPECT_NE(signedRun.out.find("updatePublicKey is " + test::ReleaseKey().publicKeyBase64),
+              std::string::npos)
+        << signedRun.out;
+    const std::string list = dir.Read("out/StreamingAssets/files.txt");
+    EXPECT_EQ(list.find("files.txt.sig"), std::string::npos) << list;
+    EXPECT_TRUE(zindle::Ed25519::Verify(list, dir.Read("out/StreamingAssets/files.txt.sig"),
+                                        *zindle::Base64Decode(test::ReleaseKey().publicKeyBase64)));
+
+    // Bad keys are refused before anything is packed, naming the file.
+    const std::pair<const char*, fs::path> badKeys[] = {
+        {"missing", dir.Path() / "keys/none.pem"},
+        {"a folder", dir.Path() / "keys"},
+        {"not a private key", dir.Write("keys/public.pem", test::ReleaseKey().publicKeyBase64)},
+    };
+    for (const auto& [name, path] : badKeys) {
+        SCOPED_TRACE(name);
+        auto refused = Run("--sign " + test::Quoted(path.string()) + " " + packing);
+        EXPECT_EQ(refused.exitCode, 1);
+        EXPECT_NE(refused.err.find("signing key " + path.string()), std::string::npos)
+            << refused.err;
+        EXPECT_EQ(dir.Read("out/StreamingAssets/files.txt"), list);
+    }
+
+    // Packed again without a key, the list has no signature beside it.
+    ASSERT_EQ(Run(packing).exitCode, 0);
+    EXPECT_FALSE(fs::exists(Assets() / "files.txt.sig"));
 }
 
 }  // namespace

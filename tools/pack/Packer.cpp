@@ -5,6 +5,7 @@
 #include "pack/AssetBundlePacker.h"
 #include "pack/FileTree.h"
 #include "pack/FolderCopyStep.h"
+#include "pack/ListSignature.h"
 #include "pack/PackError.h"
 #include "pack/ScriptBundlePacker.h"
 
@@ -46,8 +47,14 @@ void Packer::AddStep(std::unique_ptr<PackStep> step) {
     steps_.push_back(std::move(step));
 }
 
+void Packer::SignListWith(fs::path keyFile) {
+    signingKey_ = std::move(keyFile);
+}
+
 FileList Packer::Run() {
     CheckFolders();
+    std::optional<ListSignature> signature;
+    if (signingKey_) signature.emplace(ListSignature::FromKeyFile(*signingKey_));
     for (auto& step : steps_) step->Prepare(context_);
 
     // Everything is written into a folder beside OUT and moved in once complete, so a failed
@@ -62,6 +69,7 @@ FileList Packer::Run() {
         for (auto& step : steps_) step->Write(building);
         list = FileList::FromFolder(building.StreamingAssets());
         list.WriteInto(building.StreamingAssets());
+        if (signature) signature->WriteInto(building.StreamingAssets(), list.Text());
         SwapIn(staging);
     } catch (...) {
         std::error_code ignored;
@@ -79,6 +87,11 @@ FileList Packer::Run() {
     context_.notes << "packed " << context_.source.string() << " into " << context_.output.string()
                    << ": " << summary << "files.txt lists " << list.Lines().size()
                    << (list.Lines().size() == 1 ? " file" : " files") << "\n";
+    if (signature) {
+        context_.notes
+            << "signed files.txt into files.txt.sig; the deployment's updatePublicKey is "
+            << signature->PublicKeyBase64() << "\n";
+    }
     return list;
 }
 

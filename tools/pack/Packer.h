@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -26,6 +27,9 @@ class Packer {
 
     /// Appends a stage; stages run in the order added.
     void AddStep(std::unique_ptr<PackStep> step);
+    /// Signs files.txt with the PEM Ed25519 private key in `keyFile`, into files.txt.sig beside
+    /// it. The key is read before anything is packed.
+    void SignListWith(std::filesystem::path keyFile);
 
     /// Packs. Checks the folders and prepares every stage first; then writes every stage and
     /// StreamingAssets/files.txt into a folder beside OUT and, once all is written, puts its
@@ -41,6 +45,7 @@ class Packer {
 
     PackContext context_;
     std::vector<std::unique_ptr<PackStep>> steps_;
+    std::optional<std::filesystem::path> signingKey_;
 };
 
 }  // namespace tovrin::pack

@@ -1,4 +1,4 @@
-// tovrin-pack SRC OUT: builds the packaged content folder from a content source tree.
+// tovrin-pack [--sign KEY] SRC OUT: builds the packaged content folder from a content source.
 
 #include <CLI/CLI.hpp>
 
@@ -22,9 +22,16 @@ int main(int argc, char** argv) {
     std::string output;
     app.add_option("SRC", source, "content source tree")->required();
     app.add_option("OUT", output, "output folder")->required();
+    std::string signingKey;
+    auto* sign = app.add_option("--sign", signingKey,
+                                "sign files.txt with this PEM Ed25519 private key, into "
+                                "OUT/StreamingAssets/files.txt.sig")
+                     ->option_text("KEY");
     if (auto status = tovrin::app::ParseCommandLine(app, "tovrin-pack", argc, argv)) return *status;
     try {
-        tovrin::pack::Packer::Standard(source, output, std::cout).Run();
+        auto packer = tovrin::pack::Packer::Standard(source, output, std::cout);
+        if (*sign) packer.SignListWith(signingKey);
+        packer.Run();
     } catch (const std::exception& error) {
         std::cout.flush();
         std::cerr << "tovrin-pack: " << error.what() << "\n";
