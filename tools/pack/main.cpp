@@ -1,4 +1,4 @@
-// tovrin-pack [--sign KEY] SRC OUT: builds the packaged content folder from a content source.
+// tovrin-pack [--sign KEY] SRC OUT: packs a content source tree into the game's content folder.
 
 #include <CLI/CLI.hpp>
 
