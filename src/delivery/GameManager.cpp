@@ -90,6 +90,13 @@ std::vector<std::string> ListedPaths(std::string_view list) {
     return paths;
 }
 
+// A list's entries, for comparing two lists: blank lines and line endings do not count.
+std::vector<std::string> ListEntries(std::string_view list) {
+    auto lines = FileListText::SplitLines(list);
+    std::erase(lines, std::string());
+    return lines;
+}
+
 }  // namespace
 
 std::int32_t GameManager::ConvertDateTimeInt(std::chrono::system_clock::time_point time) {
@@ -135,8 +142,30 @@ bool GameManager::ListedBundlesOpen() {
     return true;
 }
 
+std::optional<bool> GameManager::UnpackedFromPackagedList() {
+    if (OnAndroid()) return std::nullopt;
+    const auto unpacked = ReadFile(Util::DataPath() + "files.txt");
+    const auto packaged = ReadFile(Util::AppContentPath() + "files.txt");
+    if (!unpacked || !packaged) return std::nullopt;
+    return ListEntries(*unpacked) == ListEntries(*packaged);
+}
+
+void GameManager::ForgetUnpackedContent() {
+    std::error_code ignored;
+    fs::remove(Util::DataPath() + "files.txt", ignored);
+}
+
 void GameManager::CheckExtractResource() {
     if (DataFolderComplete() && ListedBundlesOpen() && GetTovrinVersion() >= gameVersion) {
+        // The version rule keeps such a folder, which leaves an author's repacked edit unseen.
+        // An update replaces the list on purpose, so only a game without one is told.
+        if (!AppConst::UpdateMode && UnpackedFromPackagedList() == false) {
+            zindle::Log::Warning(
+                "The data folder " + Util::DataPath() +
+                " was unpacked from another files.txt than the packaged content's and is kept, "
+                "since its scripts' version is current: start with --fresh to unpack the "
+                "packaged content again");
+        }
         ContinueWithDataFolder();
         return;
     }

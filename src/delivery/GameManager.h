@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,13 @@ class GameManager : public Manager {
     /// Loads the bundle manifest, then starts the game's scripts.
     void OnResourceInited();
     static std::int32_t ConvertDateTimeInt(std::chrono::system_clock::time_point time);
+    /// Whether the data folder's list names the same files and digests as the packaged list;
+    /// nothing when either list cannot be read here (none yet, or a packaged folder reached only
+    /// through web requests).
+    static std::optional<bool> UnpackedFromPackagedList();
+    /// Makes the next boot unpack the packaged content whatever the data folder's script version
+    /// says: removes the folder's list, so that the folder counts as incomplete.
+    static void ForgetUnpackedContent();
 
     // The version check and the content update (GameManagerUpdate.cpp).
     /// Asks the version service whether the application is current.

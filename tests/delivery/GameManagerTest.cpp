@@ -257,6 +257,39 @@ TEST_F(GameManagerTest, TheFirstStartAfterAnUpgradeRunsTheNewScripts) {
     EXPECT_EQ(Global("Game.edition").AsString(), "NEW");
 }
 
+// A repacked edit under an unchanged script version: the folder is kept, as the version rule
+// says, and the boot tells once how to get the edit; forgetting the folder's content unpacks it.
+TEST_F(GameManagerTest, AFolderUnpackedFromAnotherListIsKeptWithOneLineSayingHowToRefresh) {
+    content.Pack();
+    Boot();
+    content.Write("scripts/Logic/Game.lua",
+                  "Game = { edition = 'NEW' }\nfunction Game.OnInitOK() end\n");
+    content.Pack();
+    log.Clear();
+    Boot();
+    ASSERT_TRUE(GameManager::initialize);
+    EXPECT_EQ(UnpackLines(), 0);
+    EXPECT_EQ(log.Count("unpacked from another files.txt"), 1);
+    EXPECT_TRUE(log.Contains(zindle::LogLevel::Warning, "start with --fresh"));
+    EXPECT_EQ(GameManager::UnpackedFromPackagedList(), false);
+
+    GameManager::ForgetUnpackedContent();
+    log.Clear();
+    Boot();
+    EXPECT_GT(UnpackLines(), 0);
+    EXPECT_EQ(Global("Game.edition").AsString(), "NEW");
+    EXPECT_EQ(GameManager::UnpackedFromPackagedList(), true);
+    // The same list in other line endings is the same list.
+    const auto list = content.AppData().Read("StreamingAssets/files.txt");
+    std::string crlf;
+    for (char c : list) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    content.AppData().Write("StreamingAssets/files.txt", crlf + "\r\n");
+    log.Clear();
+    Boot();
+    EXPECT_EQ(UnpackLines(), 0);
+    EXPECT_FALSE(log.Contains("unpacked from another files.txt"));
+}
+
 TEST_F(GameManagerTest, ADamagedBundleInTheDataFolderIsNamedAndUnpackedAgain) {
     const fs::path bundle = persistent.Path() / "tovrin/lua/lua_logic.zindle3d";
     const std::vector<std::pair<std::string, std::function<void()>>> damages = {
