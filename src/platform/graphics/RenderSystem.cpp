@@ -44,6 +44,13 @@ RenderSystem::~RenderSystem() {
     engine_.RemoveHook(renderHook_);
 }
 
+std::unique_ptr<Renderer> RenderSystem::ReleaseRenderer() {
+    if (!renderer_) throw std::logic_error("RenderSystem: the renderer was handed over already");
+    engine_.RemoveHook(inputHook_);
+    engine_.RemoveHook(renderHook_);
+    return std::move(renderer_);
+}
+
 void RenderSystem::AddProvider(IDrawListProvider& provider, int order) {
     RemoveProvider(provider);
     auto after = std::upper_bound(

@@ -55,6 +55,10 @@ class RenderSystem {
     void RequestScreenshot(std::string path);
 
     Renderer& GetRenderer() { return *renderer_; }
+    /// Hands the renderer over, so that its window outlives this engine and shows the next
+    /// one's frames: removes the system's hooks, after which it reads no input and draws
+    /// nothing. Only once.
+    std::unique_ptr<Renderer> ReleaseRenderer();
     /// The list drawn last (empty before the first frame).
     const DrawList& LastDrawList() const { return list_; }
     /// The window's pointer and quit events of this frame; all false when offscreen.

@@ -124,6 +124,31 @@ TEST_F(RenderSystemTest, ScreenshotHoldsTheNextFrameOnly) {
     EXPECT_FALSE(std::filesystem::exists(path));
 }
 
+// A restarted game keeps its window: the renderer handed over draws the next engine's frames,
+// and the first engine's frames no longer reach it.
+TEST(RenderSystemReleaseTest, AReleasedRendererDrawsTheNextEnginesFrames) {
+    std::unique_ptr<Renderer> renderer;
+    {
+        Engine engine;
+        RenderSystem& system = RenderSystem::Install(engine, Renderer::CreateOffscreen(240, 80));
+        Painter red(Rect{0, 0, 240, 80}, Rgba8{255, 0, 0, 255});
+        system.AddProvider(red);
+        engine.Frame(0.01);
+        renderer = system.ReleaseRenderer();
+        ASSERT_NE(renderer, nullptr);
+        engine.Frame(0.01);
+        EXPECT_EQ(red.calls, 1);
+        EXPECT_THROW(system.ReleaseRenderer(), std::logic_error);
+    }
+    Engine next;
+    RenderSystem& system = RenderSystem::Install(next, std::move(renderer));
+    Painter green(Rect{0, 0, 240, 80}, Rgba8{0, 255, 0, 255});
+    system.AddProvider(green);
+    next.Frame(0.01);
+    EXPECT_EQ(system.GetRenderer().Stats().framesDrawn, 2u) << "the same renderer";
+    EXPECT_EQ(ScreenPixels(system.GetRenderer()).At(10, 10), (Rgba8{0, 255, 0, 255}));
+}
+
 TEST(RenderSystemInstallTest, BatchModeDrawsOffscreenAtTheScreenSize) {
     Engine engine;
     auto application = std::make_unique<Application>();
