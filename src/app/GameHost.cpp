@@ -71,7 +71,8 @@ void GameHost::LoadStartScene() {
         std::filesystem::path(zindle::Application::Of(*engine_).dataPath()) / StartScenePath;
     if (!std::filesystem::exists(path)) {
         throw StartSceneError("the start scene " + path.string() +
-                              " does not exist (is --app-data the packed content folder?)");
+                              " does not exist (is --app-data the packed content folder? a "
+                              "content source tree runs as: tovrin DIR)");
     }
     try {
         zindle::SceneFile::LoadScene(path);

@@ -2,14 +2,17 @@
 
 #include "app/NetworkServices.h"
 
+#include <functional>
 #include <iostream>
-#include <limits>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 
 #include "app/FramePacedClock.h"
 #include "app/GameHost.h"
 #include "app/ScriptedInput.h"
+#include "app/SourceRun.h"
+#include "delivery/GameManager.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/base/Log.h"
 #include "platform/graphics/ParticleDrawListProvider.h"
@@ -24,30 +27,42 @@ namespace tovrin::app {
 namespace {
 
 constexpr const char* kWindowTitle = "Tovrin";
+// A restart waits this long for the last requests of the game before it.
+constexpr double kRestartNetworkSeconds = 0.5;
 
-void Run(zindle::Engine& engine, const PlayerOptions& options) {
-    if (options.frames) {
-        for (int frame = 0; frame < *options.frames && !engine.QuitRequested(); ++frame) {
-            engine.Step();
+// What is left of the run's --frames and --seconds; a restarted game spends the same budget.
+struct RunLimits {
+    std::optional<int> frames;
+    std::optional<double> seconds;
+};
+
+// Runs frames until the scripts quit, the limits are spent or `restart` asks for a new boot;
+// returns whether it asked.
+bool Run(zindle::Engine& engine, RunLimits& limits, const std::function<bool()>& restart) {
+    for (;;) {
+        if (engine.QuitRequested() || (limits.frames && *limits.frames <= 0)) return false;
+        if (limits.seconds && engine.GetTime().time() >= *limits.seconds) return false;
+        if (restart && restart()) {
+            if (limits.seconds) *limits.seconds -= engine.GetTime().time();
+            return true;
         }
-        return;
+        engine.Step();
+        if (limits.frames) --*limits.frames;
     }
-    if (options.seconds) {
-        engine.RunUntil(
-            [&] { return engine.QuitRequested() || engine.GetTime().time() >= *options.seconds; },
-            std::numeric_limits<int>::max());
-        return;
-    }
-    engine.RunUntilQuit();
 }
 
-void OpenWindow(zindle::Engine& engine) {
+// `window`, when given, is the window of the game before a restart.
+void OpenWindow(zindle::Engine& engine, std::unique_ptr<zindle::Renderer> window) {
     engine.SetClock(std::make_unique<FramePacedClock>(zindle::Application::Of(engine)));
-    try {
-        zindle::RenderSystem::InstallForApplication(engine, kWindowTitle);
-    } catch (const std::exception& error) {
-        throw std::runtime_error(std::string("cannot open a window (") + error.what() +
-                                 "); run with --headless to play without one");
+    if (window) {
+        zindle::RenderSystem::Install(engine, std::move(window));
+    } else {
+        try {
+            zindle::RenderSystem::InstallForApplication(engine, kWindowTitle);
+        } catch (const std::exception& error) {
+            throw std::runtime_error(std::string("cannot open a window (") + error.what() +
+                                     "); run with --headless to play without one");
+        }
     }
     zindle::ui::InstallUiDrawing(engine);
     zindle::ui::InstallParticleDrawing(engine);
@@ -70,6 +85,48 @@ void WriteScreenshot(zindle::Engine& engine, const std::string& path) {
     zindle::Log::Line("Screenshot written to " + path);
 }
 
+// Before a boot: --fresh, and a source tree's data folder unpacked from another pack, make the
+// boot unpack the content again.
+void PrepareDataFolder(const PlayerOptions& options, bool firstBoot) {
+    if ((options.fresh && firstBoot) ||
+        (!options.source.empty() && GameManager::UnpackedFromPackagedList() == false)) {
+        GameManager::ForgetUnpackedContent();
+    }
+}
+
+// One boot of the game, from its host's creation to its last frame. Returns whether the game
+// must boot again on new content; its window is then handed over in `window`.
+bool Boot(const PlayerOptions& options, SourceRun* source, const std::vector<PointerStep>& input,
+          RunLimits& limits, std::unique_ptr<zindle::Renderer>& window, bool firstBoot) {
+    GameHost host(source ? source->Folders()
+                         : HostFolders{options.appData, options.dataDir, options.headless});
+    zindle::Engine& engine = host.Engine();
+    PrepareDataFolder(options, firstBoot);
+    if (!options.input.empty()) InstallScriptedInput(engine, input);
+    if (!options.headless) {
+        OpenWindow(engine, std::move(window));
+    } else if (!options.screenshot.empty()) {
+        DrawOffscreen(engine);
+    }
+    // Watching goes by the wall clock, so that a change shows as soon as it is saved.
+    if (options.headless && options.watch) {
+        engine.SetClock(std::make_unique<FramePacedClock>(zindle::Application::Of(engine)));
+    }
+    // After the window, so a run that cannot open one never wakes the sound card.
+    zindle::AudioSystem::Install(engine, options.headless);
+    host.LoadStartScene();
+    std::function<bool()> restart;
+    if (source && options.watch) restart = [&] { return source->Repacked(engine); };
+    if (!Run(engine, limits, restart)) {
+        FinishNetworkRequests(engine);
+        if (!options.screenshot.empty()) WriteScreenshot(engine, options.screenshot);
+        return false;
+    }
+    FinishNetworkRequests(engine, kRestartNetworkSeconds);
+    if (!options.headless) window = engine.Service<zindle::RenderSystem>().ReleaseRenderer();
+    return true;
+}
+
 }  // namespace
 
 int RunPlayer(const PlayerOptions& options) {
@@ -77,20 +134,16 @@ int RunPlayer(const PlayerOptions& options) {
     zindle::Log::AddSink(console);
     int status = 0;
     try {
-        GameHost host({options.appData, options.dataDir, options.headless});
-        zindle::Engine& engine = host.Engine();
-        if (!options.input.empty()) InstallScriptedInput(engine, LoadInputScript(options.input));
-        if (!options.headless) {
-            OpenWindow(engine);
-        } else if (!options.screenshot.empty()) {
-            DrawOffscreen(engine);
+        std::optional<SourceRun> source;
+        if (!options.source.empty()) source.emplace(options, SourceCache::DefaultRoot());
+        const std::vector<PointerStep> input =
+            options.input.empty() ? std::vector<PointerStep>{} : LoadInputScript(options.input);
+        RunLimits limits{options.frames, options.seconds};
+        std::unique_ptr<zindle::Renderer> window;  // kept across restarts
+        for (bool first = true;
+             Boot(options, source ? &*source : nullptr, input, limits, window, first);
+             first = false) {
         }
-        // After the window, so a run that cannot open one never wakes the sound card.
-        zindle::AudioSystem::Install(engine, options.headless);
-        host.LoadStartScene();
-        Run(engine, options);
-        FinishNetworkRequests(engine);
-        if (!options.screenshot.empty()) WriteScreenshot(engine, options.screenshot);
     } catch (const std::exception& error) {
         std::cerr << "tovrin: " << error.what() << "\n";
         status = 1;

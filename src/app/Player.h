@@ -7,7 +7,9 @@ namespace tovrin::app {
 /// Runs the game with the options; returns the process's exit status. Problems that stop the run
 /// (a missing or malformed start scene, a malformed deployment file, no display to open the
 /// window on, a screenshot that cannot be written, an input file that cannot be read or does not
-/// follow its format) are printed as one clear line on standard error and give status 1.
+/// follow its format, a source tree that does not pack) are printed as one clear line on
+/// standard error and give status 1. A source tree run with --watch boots the game again on
+/// every change that packs.
 int RunPlayer(const PlayerOptions& options);
 
 }  // namespace tovrin::app

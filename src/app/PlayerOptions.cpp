@@ -37,9 +37,14 @@ ParsedOptions ParsePlayerOptions(int argc, const char* const* argv, std::string 
     PlayerOptions options;
     options.appData = std::move(defaultAppData);
     CLI::App cli{"tovrin: plays the game from a packaged content folder"};
-    cli.add_option("--app-data", options.appData,
-                   "application data path (the packaged content to run)")
-        ->capture_default_str();
+    auto* appDataOption = cli.add_option("--app-data", options.appData,
+                                         "application data path (the packaged content to run)")
+                              ->capture_default_str();
+    cli.add_option("SRC", options.source,
+                   "a content source tree (as content/ is) to pack into the cache and run");
+    cli.add_flag("--watch", options.watch,
+                 "with SRC: restart the game when a file under it changes");
+    cli.add_flag("--fresh", options.fresh, "unpack the content into the data folder again");
     cli.add_option("--data-dir", options.dataDir,
                    "persistent data path, where the data folder and the settings live "
                    "(default: $XDG_DATA_HOME/Tovrin, else ~/.local/share/Tovrin)");
@@ -60,6 +65,14 @@ ParsedOptions ParsePlayerOptions(int argc, const char* const* argv, std::string 
         return {std::nullopt,
                 UsageError(kProgram,
                            "--input needs --headless: a window takes its pointer from the mouse")};
+    }
+    if (!options.source.empty() && appDataOption->count() > 0) {
+        std::cerr << "tovrin: give SRC (a source tree) or --app-data (packed content), not both\n";
+        return {std::nullopt, 2};
+    }
+    if (options.watch && options.source.empty()) {
+        std::cerr << "tovrin: --watch needs SRC, the content source tree to watch\n";
+        return {std::nullopt, 2};
     }
     if (framesOption->count() > 0) {
         options.frames = PositiveWholeNumber(frames);

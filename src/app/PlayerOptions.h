@@ -18,6 +18,12 @@ struct PlayerOptions {
     std::string screenshot;
     /// A file of scripted pointer events for a headless run; empty for none.
     std::string input;
+    /// A content source tree to pack and run in place of packed content; empty for none.
+    std::string source;
+    /// With a source tree: restart the game whenever a file under it changes.
+    bool watch = false;
+    /// Unpack the content into the data folder again, whatever the folder holds.
+    bool fresh = false;
 };
 
 /// Parses the command line. Returns the options, or the exit status when parsing ended the
