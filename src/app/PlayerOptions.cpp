@@ -67,12 +67,13 @@ ParsedOptions ParsePlayerOptions(int argc, const char* const* argv, std::string 
                            "--input needs --headless: a window takes its pointer from the mouse")};
     }
     if (!options.source.empty() && appDataOption->count() > 0) {
-        std::cerr << "tovrin: give SRC (a source tree) or --app-data (packed content), not both\n";
-        return {std::nullopt, 2};
+        return {std::nullopt,
+                UsageError(kProgram,
+                           "give SRC (a source tree) or --app-data (packed content), not both")};
     }
     if (options.watch && options.source.empty()) {
-        std::cerr << "tovrin: --watch needs SRC, the content source tree to watch\n";
-        return {std::nullopt, 2};
+        return {std::nullopt,
+                UsageError(kProgram, "--watch needs SRC, the content source tree to watch")};
     }
     if (framesOption->count() > 0) {
         options.frames = PositiveWholeNumber(frames);

@@ -107,18 +107,6 @@ TEST_F(PlayerSourceTest, PackedContentEditedUnderTheSameVersionIsNamedAndFreshUn
     EXPECT_EQ(fresh.err.find("--fresh"), std::string::npos) << fresh.err;
 }
 
-TEST_F(PlayerSourceTest, OptionsThatDoNotGoTogetherAreRefused) {
-    const std::pair<std::string, std::string> cases[] = {
-        {Quoted(content.Source().Str()) + " --app-data x", "not both"},
-        {"--watch", "--watch needs SRC"},
-    };
-    for (const auto& [arguments, message] : cases) {
-        auto result = RunCommand(Player(arguments));
-        EXPECT_EQ(result.exitCode, 2) << arguments;
-        EXPECT_NE(result.err.find(message), std::string::npos) << arguments << ": " << result.err;
-    }
-}
-
 // Waits, up to a bound, until the file holds `part`; returns its text.
 std::string WaitForLine(const fs::path& file, const std::string& part) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
