@@ -268,6 +268,18 @@ std::optional<std::string> MyGameAnalyticsMgr::EncodeMessage(const std::string& 
     }
 }
 
+bool MyGameAnalyticsMgr::FitsRequestLine(const std::string& url, const std::string& what) {
+    const auto scheme = url.find("://");
+    const auto path = url.find('/', scheme == std::string::npos ? 0 : scheme + 3);
+    const size_t target = path == std::string::npos ? 1 : url.size() - path;
+    const size_t line = std::strlen("GET ") + target + std::strlen(" HTTP/1.1");
+    if (line <= kMaxRequestLine) return true;
+    Log::Error("MyGameAnalyticsMgr: " + what + " would make a request line of " +
+               std::to_string(line) + " bytes, over the statistics server's limit of " +
+               std::to_string(kMaxRequestLine) + "; it is not sent");
+    return false;
+}
+
 std::string MyGameAnalyticsMgr::RecordText(int type, const Json& param) const {
     const std::string udid = GameTools::GetUdid();
     const auto& app = zindle::Application::Of(zindle::Engine::Current());
@@ -292,8 +304,10 @@ void MyGameAnalyticsMgr::Dot(int type, const std::optional<Json>& param) {
     if (client == nullptr) return;
     auto encoded = EncodeMessage(RecordText(type, *param));
     if (!encoded) return;
-    client->Get(dotUrl + "v=" + std::to_string(GetVersion()) + "&game_id=1003&q=" + *encoded,
-                nullptr);
+    const std::string url =
+        dotUrl + "v=" + std::to_string(GetVersion()) + "&game_id=1003&q=" + *encoded;
+    if (!FitsRequestLine(url, "the record of event " + std::to_string(type))) return;
+    client->Get(url, nullptr);
 }
 
 std::optional<std::string> MyGameAnalyticsMgr::GetRank(int topnum,
@@ -304,8 +318,10 @@ std::optional<std::string> MyGameAnalyticsMgr::GetRank(int topnum,
     auto encoded = EncodeMessage(
         Compact(Json{{"game_id", kGameId}, {"uid", GameTools::GetUdid()}, {"topn", topnum}}));
     if (!encoded) return std::nullopt;
+    const std::string url = getRankUrl + *encoded;
+    if (!FitsRequestLine(url, "the leaderboard read")) return std::nullopt;
     std::weak_ptr<MyGameAnalyticsMgr> self = weak_from_this();
-    client->Get(getRankUrl + *encoded, [self](const zindle::HttpResponse& response) {
+    client->Get(url, [self](const zindle::HttpResponse& response) {
         auto manager = self.lock();
         if (!manager || response.statusCode == 0) return;
         if (!manager->GetRankCallBack) return;
@@ -325,7 +341,9 @@ void MyGameAnalyticsMgr::SetRank(const std::string& cenum, const std::string& le
                                               {"ce", cenum},
                                               {"level", level}}));
     if (!encoded) return;
-    client->Get(setRankUrl + *encoded, [](const zindle::HttpResponse& response) {
+    const std::string url = setRankUrl + *encoded;
+    if (!FitsRequestLine(url, "the score submission")) return;
+    client->Get(url, [](const zindle::HttpResponse& response) {
         if (response.error.empty() && response.statusCode >= 200 && response.statusCode < 300) {
             Log::Line("成功");
         } else {

@@ -30,6 +30,9 @@ class MyGameAnalyticsMgr : public std::enable_shared_from_this<MyGameAnalyticsMg
     static constexpr const char* kIvKey = "aesIv";
     /// The game id of every message.
     static constexpr int kGameId = 1003;
+    /// The longest request line ("GET ", the path and query, " HTTP/1.1") the statistics server
+    /// takes; a longer one would be refused, so it is not sent.
+    static constexpr size_t kMaxRequestLine = 64 * 1024;
 
     /// The one instance, made on first use with the URLs of the configured server.
     static MyGameAnalyticsMgr& GetInstance();
@@ -75,6 +78,9 @@ class MyGameAnalyticsMgr : public std::enable_shared_from_this<MyGameAnalyticsMg
     /// the key or the IV setting cannot serve.
     static std::optional<std::string> EncodeMessage(const std::string& text);
     static zindle::HttpClient* Client();
+    /// Whether the GET of `url` fits the server's request line; logs an error naming `what`
+    /// when it does not.
+    static bool FitsRequestLine(const std::string& url, const std::string& what);
 
     static std::shared_ptr<MyGameAnalyticsMgr> instance_;
     static std::string baseUrl_;

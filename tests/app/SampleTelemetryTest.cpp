@@ -14,6 +14,7 @@
 #include "delivery/GameManager.h"
 #include "pack/Packer.h"
 #include "platform/base/Log.h"
+#include "stats/SqliteStatsStore.h"
 #include "stats/StatsServer.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/TempDir.h"
@@ -31,12 +32,11 @@ TEST(SampleTelemetryTest, TheSampleGameSendsItsStartRecordAndReadsTheLeaderboard
     auto deployment = nlohmann::ordered_json::parse(in);
     in.close();
 
-    stats::StatsDatabase database((server.Path() / "stats.db").string());
+    stats::SqliteStatsStore database((server.Path() / "stats.db").string());
     stats::StatsServer stats(database, deployment["aesKey"], deployment["aesIv"],
                              [](const std::string& line) { zindle::Log::Error(line); });
     const int port = stats.Bind("127.0.0.1", 0);
     std::thread serving([&] { stats.Serve(); });
-    ASSERT_TRUE(test::PollUntil([&] { return stats.IsRunning(); }));
 
     deployment["statisticsServerUrl"] = "http://127.0.0.1:" + std::to_string(port);
     source.Write("config/deployment.json", deployment.dump(2));

@@ -1,62 +1,32 @@
 #include "stats/StatsServer.h"
 
-#include <httplib.h>
-
-#include <nlohmann/json.hpp>
+#include <algorithm>
 #include <optional>
 
 #include "platform/base/Digest.h"
+#include "stats/MessageFields.h"
 
 namespace tovrin::stats {
 
 namespace {
 
-using Json = nlohmann::ordered_json;
-
-/// Why a query was refused; the message goes to the log.
-struct Refusal {
-    std::string reason;
-};
-
 /// The query's "q" parameter decrypted and parsed as a JSON object.
-Json DecryptQuery(const httplib::Request& req, const std::string& key, const std::string& iv) {
-    if (!req.has_param("q")) throw Refusal{"no q parameter"};
-    const auto cipher = zindle::Base64Decode(req.get_param_value("q"));
-    if (!cipher) throw Refusal{"q is not Base64"};
+Json DecryptQuery(const HttpRequest& request, const std::string& key, const std::string& iv) {
+    auto q = request.query.find("q");
+    if (q == request.query.end()) throw Refusal{"no_q", "no q parameter"};
+    const auto cipher = zindle::Base64Decode(q->second);
+    if (!cipher) throw Refusal{"not_base64", "q is not Base64"};
     std::optional<std::string> plain;
     try {
         plain = zindle::AesCbcDecrypt(*cipher, key, iv);
     } catch (const std::invalid_argument&) {
-        throw Refusal{"the deployment's key or IV has a length AES does not take"};
+        throw Refusal{"bad_key", "the deployment's key or IV has a length AES does not take"};
     }
-    if (!plain) throw Refusal{"q does not decrypt with the deployment's key"};
+    if (!plain) throw Refusal{"not_decrypting", "q does not decrypt with the deployment's key"};
     auto message = Json::parse(*plain, nullptr, false);
-    if (message.is_discarded() || !message.is_object()) throw Refusal{"q is not a JSON object"};
+    if (message.is_discarded() || !message.is_object())
+        throw Refusal{"not_json_object", "q is not a JSON object"};
     return message;
-}
-
-std::string Text(const Json& object, const char* field) {
-    auto found = object.find(field);
-    if (found == object.end() || !found->is_string())
-        throw Refusal{std::string("the field ") + field + " is missing or not a string"};
-    return found->get<std::string>();
-}
-
-std::int64_t Integer(const Json& object, const char* field) {
-    auto found = object.find(field);
-    if (found == object.end() || !found->is_number_integer())
-        throw Refusal{std::string("the field ") + field + " is missing or not an integer"};
-    return found->get<std::int64_t>();
-}
-
-std::int64_t ScoreOf(const std::string& text) {
-    try {
-        size_t used = 0;
-        const auto score = std::stoll(text, &used);
-        if (used == text.size()) return score;
-    } catch (const std::exception&) {
-    }
-    throw Refusal{"the score is not a decimal integer"};
 }
 
 Json EntryJson(const ScoreEntry& entry) {
@@ -64,87 +34,149 @@ Json EntryJson(const ScoreEntry& entry) {
         {"rank", entry.rank}, {"uid", entry.uid}, {"score", entry.score}, {"level", entry.level}};
 }
 
+EventRecord RecordOf(const Json& record) {
+    const auto& user = ObjectField(record, "_user");
+    const auto& param = ObjectField(record, "_param");
+    EventRecord stored{TextField(record, "_id"),
+                       IntegerField(record, "_game_id"),
+                       IntegerField(record, "_type"),
+                       IntegerField(record, "_time"),
+                       IntegerField(record, "_v"),
+                       TextField(user, "uid"),
+                       TextField(user, "ip"),
+                       TextField(user, "device"),
+                       param.dump()};
+    DecimalText(stored.id, "the field _id");
+    return stored;
+}
+
+HttpResponse JsonReply(int status, const Json& body) {
+    return {status, "application/json", body.dump()};
+}
+
+const char* const kMessagePaths[] = {"/r", "/gr", "/ur"};
+
 }  // namespace
 
-StatsServer::StatsServer(StatsDatabase& database, std::string key, std::string iv, LogSink log)
-    : database_(database),
+StatsServer::StatsServer(StatsStore& store, std::string key, std::string iv, LogSink log,
+                         HttpServerOptions options)
+    : store_(store),
       key_(std::move(key)),
       iv_(std::move(iv)),
       log_(std::move(log)),
-      server_(std::make_unique<httplib::Server>()) {
-    Install();
-}
+      writer_(store, {[this](size_t writes, std::chrono::duration<double> took) {
+                          metrics_.ObserveCommit(writes, took);
+                      },
+                      [this](const std::string& error) {
+                          metrics_.CountStoreError();
+                          log_("a batch was not stored: " + error);
+                      }}),
+      http_([this](const HttpRequest& request,
+                   HttpServer::Respond respond) { Handle(request, std::move(respond)); },
+            [this](const ProtocolRefusal& refusal) { return OnProtocolRefusal(refusal); },
+            options) {}
 
 StatsServer::~StatsServer() {
     Stop();
 }
 
 int StatsServer::Bind(const std::string& host, int port) {
-    if (port == 0) return server_->bind_to_any_port(host);
-    return server_->bind_to_port(host, port) ? port : -1;
+    return http_.Bind(host, port);
 }
 
 void StatsServer::Serve() {
-    server_->listen_after_bind();
-}
-
-bool StatsServer::IsRunning() const {
-    return server_->is_running();
+    http_.Serve();
+    writer_.Drain();
 }
 
 void StatsServer::Stop() {
-    server_->stop();
+    http_.Stop();
 }
 
-void StatsServer::Install() {
-    // Every handler refuses a bad query with 400 and one log line, and stores nothing from it.
-    auto handle = [this](const char* path, std::function<Json(const Json&)> work) {
-        server_->Get(path, [this, path, work](const httplib::Request& req, httplib::Response& res) {
-            try {
-                const Json reply = work(DecryptQuery(req, key_, iv_));
-                res.set_content(reply.dump(), "application/json");
-            } catch (const Refusal& refusal) {
-                res.status = 400;
-                res.set_content(Json{{"code", "400"}, {"msg", refusal.reason}}.dump(),
-                                "application/json");
-                log_(std::string("refused ") + path + " from " + req.remote_addr + ": " +
-                     refusal.reason);
-            } catch (const std::exception& error) {
-                res.status = 500;
-                log_(std::string("failed ") + path + ": " + error.what());
-            }
-        });
+bool StatsServer::IsRunning() const {
+    return http_.IsRunning();
+}
+
+size_t StatsServer::Threads() const {
+    return http_.Threads();
+}
+
+HttpResponse StatsServer::Refused(const std::string& path, const std::string& remote, int status,
+                                  const std::string& code, const std::string& reason) {
+    metrics_.CountRefusal(code);
+    log_("refused " + path + " from " + remote + ": " + reason);
+    return JsonReply(status, Json{{"code", std::to_string(status)}, {"msg", reason}});
+}
+
+HttpResponse StatsServer::OnProtocolRefusal(const ProtocolRefusal& refusal) {
+    const auto body = Json{{"code", std::to_string(refusal.status)}, {"msg", refusal.reason}};
+    if (refusal.code != "too_many_connections") {
+        return Refused("a request", refusal.remoteAddress, refusal.status, refusal.code,
+                       refusal.reason);
+    }
+    // A flood at the cap would flood the log too: it is counted each time, told once a second.
+    metrics_.CountRefusal(refusal.code);
+    const auto now = std::chrono::steady_clock::now();
+    if (now - lastCapLine_ >= std::chrono::seconds(1)) {
+        lastCapLine_ = now;
+        log_("refusing connections: " + refusal.reason);
+    }
+    return JsonReply(refusal.status, body);
+}
+
+void StatsServer::Handle(const HttpRequest& request, HttpServer::Respond respond) {
+    const std::string& path = request.path;
+    const bool message = std::find(std::begin(kMessagePaths), std::end(kMessagePaths), path) !=
+                         std::end(kMessagePaths);
+    const bool known = message || path == "/healthz" || path == "/metrics";
+    auto reply = [this, label = known ? path : std::string("other"),
+                  respond = std::move(respond)](HttpResponse response) {
+        metrics_.CountRequest(label, response.status);
+        respond(std::move(response));
     };
-    handle("/r", [this](const Json& record) {
-        const auto user = record.find("_user");
-        const auto param = record.find("_param");
-        if (user == record.end() || !user->is_object()) throw Refusal{"the record has no _user"};
-        if (param == record.end() || !param->is_object())
-            throw Refusal{"the record has no _param object"};
-        EventRecord stored{
-            Text(record, "_id"),      Integer(record, "_game_id"), Integer(record, "_type"),
-            Integer(record, "_time"), Integer(record, "_v"),       Text(*user, "uid"),
-            Text(*user, "ip"),        Text(*user, "device"),       param->dump()};
-        database_.AddRecord(stored);
-        return Json{{"code", "200"}, {"msg", "stored"}};
-    });
-    handle("/gr", [this](const Json& query) {
-        const auto topn = Integer(query, "topn");
-        const std::string uid = Text(query, "uid");
-        Json top = Json::array();
-        for (const auto& entry :
-             database_.Top(static_cast<int>(std::clamp<std::int64_t>(topn, 0, 1000))))
-            top.push_back(EntryJson(entry));
-        Json reply = {{"code", "200"}, {"msg", "ok"}, {"data", {{"top", top}, {"me", nullptr}}}};
-        if (auto me = database_.Entry(uid)) reply["data"]["me"] = EntryJson(*me);
-        return reply;
-    });
-    handle("/ur", [this](const Json& submission) {
-        const std::string uid = Text(submission, "uid");
-        const std::int64_t score = ScoreOf(Text(submission, "score"));
-        database_.SubmitScore(uid, score, Text(submission, "level"));
-        return Json{{"code", "200"}, {"msg", "stored"}};
-    });
+    if (!known) return reply(JsonReply(404, Json{{"code", "404"}, {"msg", "no such path"}}));
+    if (request.method != "GET")
+        return reply(Refused(path, request.remoteAddress, 405, "method", "only GET is served"));
+    if (path == "/metrics") return reply({200, "text/plain; version=0.0.4", metrics_.Text()});
+    try {
+        if (path == "/healthz") {
+            store_.Ping();
+            return reply(JsonReply(200, Json{{"code", "200"}, {"msg", "ok"}}));
+        }
+        const Json query = DecryptQuery(request, key_, iv_);
+        if (path == "/gr") {
+            const auto topn = IntegerField(query, "topn");
+            const std::string uid = TextField(query, "uid");
+            Json top = Json::array();
+            for (const auto& entry :
+                 store_.Top(static_cast<int>(std::clamp<std::int64_t>(topn, 0, 1000))))
+                top.push_back(EntryJson(entry));
+            Json body = {{"code", "200"}, {"msg", "ok"}, {"data", {{"top", top}, {"me", nullptr}}}};
+            if (auto me = store_.Entry(uid)) body["data"]["me"] = EntryJson(*me);
+            return reply(JsonReply(200, body));
+        }
+        StoreWrite write;
+        if (path == "/r") {
+            write = RecordOf(query);
+        } else {
+            ScoreSubmission score{TextField(query, "uid"), 0, TextField(query, "level")};
+            score.score = DecimalText(TextField(query, "score"), "the score");
+            write = std::move(score);
+        }
+        // Answered once the write's transaction has committed, from the writer's thread.
+        writer_.Submit(std::move(write), [reply](bool stored) {
+            reply(stored ? JsonReply(200, Json{{"code", "200"}, {"msg", "stored"}})
+                         : JsonReply(500, Json{{"code", "500"}, {"msg", "not stored"}}));
+        });
+    } catch (const Refusal& refusal) {
+        reply(Refused(path, request.remoteAddress, 400, refusal.code, refusal.reason));
+    } catch (const StatsStoreError& error) {
+        metrics_.CountStoreError();
+        log_("failed " + path + ": " + error.what());
+        reply(
+            JsonReply(path == "/healthz" ? 503 : 500,
+                      Json{{"code", path == "/healthz" ? "503" : "500"}, {"msg", "store error"}}));
+    }
 }
 
 }  // namespace tovrin::stats

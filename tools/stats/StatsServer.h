@@ -1,45 +1,55 @@
 #pragma once
 // The reference statistics server: it decrypts the game's messages with the deployment's key
-// and IV, stores event records and scores, and answers leaderboard reads as JSON.
+// and IV, stores event records and scores through one batch writer, answers leaderboard reads
+// as JSON, and serves /healthz and /metrics.
 
 #include <functional>
 #include <memory>
 #include <string>
 
-#include "stats/StatsDatabase.h"
-
-namespace httplib {
-class Server;
-}
+#include "stats/BatchWriter.h"
+#include "stats/HttpServer.h"
+#include "stats/StatsMetrics.h"
+#include "stats/StatsStore.h"
 
 namespace tovrin::stats {
 
 class StatsServer {
   public:
-    /// Writes one line of the server's log (refused queries, start-up); never given a secret.
+    /// Writes one line of the server's log (refusals, store errors); never given a secret.
     using LogSink = std::function<void(const std::string&)>;
 
-    StatsServer(StatsDatabase& database, std::string key, std::string iv, LogSink log);
+    StatsServer(StatsStore& store, std::string key, std::string iv, LogSink log,
+                HttpServerOptions options = {});
     ~StatsServer();
     StatsServer(const StatsServer&) = delete;
     StatsServer& operator=(const StatsServer&) = delete;
 
     /// Binds `host`:`port` (0 for any free port); returns the port, or -1 when it cannot bind.
     int Bind(const std::string& host, int port);
-    /// Serves until Stop; call after Bind.
+    /// Serves until Stop; then answers the requests in flight, commits every queued write and
+    /// returns. Call once, after Bind.
     void Serve();
+    /// Safe from any thread, a signal watcher's included.
     void Stop();
-    /// Whether Serve's loop is running (Stop takes effect only once it is).
     bool IsRunning() const;
+    size_t Threads() const;
 
   private:
-    void Install();
+    void Handle(const HttpRequest& request, HttpServer::Respond respond);
+    HttpResponse Refused(const std::string& path, const std::string& remote, int status,
+                         const std::string& code, const std::string& reason);
+    HttpResponse OnProtocolRefusal(const ProtocolRefusal& refusal);
 
-    StatsDatabase& database_;
+    StatsStore& store_;
     std::string key_;
     std::string iv_;
     LogSink log_;
-    std::unique_ptr<httplib::Server> server_;
+    StatsMetrics metrics_;
+    BatchWriter writer_;
+    HttpServer http_;
+    /// When a connection was last refused at the cap with a log line: one line a second.
+    std::chrono::steady_clock::time_point lastCapLine_{};
 };
 
 }  // namespace tovrin::stats
