@@ -37,8 +37,8 @@ TEST(StatsProgramTest, OptionsFollowTheOtherProgramsConventions) {
     };
     const std::vector<Case> cases = {
         {"--version", 0, "tovrin-stats 1.0.3"},
-        {"--bogus", 2, "--bogus"},
-        {"--threads lots", 2, "--threads"},
+        {"--bogus", 2, "tovrin-stats: unknown option --bogus"},
+        {"--threads lots", 2, "tovrin-stats: Could not convert: --threads = lots"},
         {"--deployment " + folder.Str() + "/missing.json", 2,
          "tovrin-stats: the deployment file " + folder.Str() + "/missing.json does not exist"},
         {"--deployment " + deployment + " --listen nowhere", 2,

@@ -10,14 +10,14 @@
 #include <nlohmann/json.hpp>
 #include <thread>
 
+#include "app/CommandLine.h"
 #include "app/ProgramVersion.h"
 #include "stats/StatsServer.h"
 
 namespace {
 
-/// Exit statuses: 0 after a stop asked by SIGTERM or SIGINT, 1 when the store or the address
-/// fails, 2 for a usage error (a bad option, a missing or unfit deployment file).
-constexpr int kUsageError = 2;
+// Exit statuses: 0 after a stop asked by SIGTERM or SIGINT, 1 when the store or the address
+// fails, 2 for a usage error (a bad option, a missing or unfit deployment file).
 
 void Say(const std::string& line) {
     std::cerr << "tovrin-stats: " << line << std::endl;
@@ -97,11 +97,8 @@ int main(int argc, char** argv) {
                    "open connections beyond this are answered 503")
         ->capture_default_str()
         ->check(CLI::PositiveNumber);
-    try {
-        app.parse(argc, argv);
-    } catch (const CLI::ParseError& error) {
-        return app.exit(error) == 0 ? 0 : kUsageError;
-    }
+    if (auto status = tovrin::app::ParseCommandLine(app, "tovrin-stats", argc, argv))
+        return *status;
 
     const auto colon = listen.rfind(':');
     int port = -1;
@@ -110,22 +107,22 @@ int main(int argc, char** argv) {
     } catch (const std::exception&) {
     }
     if (port < 0 || port > 65535) {
-        Say("--listen wants HOST:PORT, got " + listen);
-        return kUsageError;
+        return tovrin::app::UsageError("tovrin-stats", "--listen wants HOST:PORT, got " + listen);
     }
     const std::string host = listen.substr(0, colon);
 
     if (!std::filesystem::exists(deployment)) {
-        Say("the deployment file " + deployment + " does not exist");
-        return kUsageError;
+        return tovrin::app::UsageError("tovrin-stats",
+                                       "the deployment file " + deployment + " does not exist");
     }
     std::ifstream in(deployment);
     const auto settings = nlohmann::json::parse(in, nullptr, false);
     if (!in || settings.is_discarded() || !settings.is_object() ||
         !settings.value("aesKey", nlohmann::json()).is_string() ||
         !settings.value("aesIv", nlohmann::json()).is_string()) {
-        Say(deployment + " is not a deployment file with the texts aesKey and aesIv");
-        return kUsageError;
+        return tovrin::app::UsageError(
+            "tovrin-stats",
+            deployment + " is not a deployment file with the texts aesKey and aesIv");
     }
 
     SignalWatcher signals;  // before any thread starts, so that all of them block the signals

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 #include <set>
 
+#include "app/CommandLine.h"
 #include "app/ProgramVersion.h"
 #include "stats/LoadRun.h"
 #include "stats/StatsStore.h"
@@ -39,11 +40,8 @@ int main(int argc, char** argv) {
         ->capture_default_str()
         ->check(CLI::Range(0.1, double(tovrin::stats::kMaxLoadTime.count())));
     app.add_option("--verify", verify, "the server's --database, read after the run");
-    try {
-        app.parse(argc, argv);
-    } catch (const CLI::ParseError& error) {
-        return app.exit(error) == 0 ? 0 : 2;
-    }
+    if (auto status = tovrin::app::ParseCommandLine(app, "tovrin-stats-load", argc, argv))
+        return *status;
     const auto colon = target.rfind(':');
     if (colon == std::string::npos) {
         std::cerr << "tovrin-stats-load: --target wants HOST:PORT, got " << target << "\n";
