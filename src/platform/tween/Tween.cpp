@@ -1,5 +1,6 @@
 #include "platform/tween/Tween.h"
 
+#include "platform/base/Log.h"
 #include "platform/base/SafeCall.h"
 #include "platform/tween/Sequence.h"
 
@@ -77,6 +78,28 @@ void Tween::Finish() {
         loops = cycles;
     }
     GoTo(Span());
+}
+
+double Tween::Progress(int cycle, double local) {
+    const double d = Duration();
+    const double t = IsReversed(cycle) ? d - local : local;
+    const float fraction = d > 0 ? static_cast<float>(std::clamp(t / d, 0.0, 1.0)) : 1.0f;
+    double progress = Evaluate(ease, fraction, overshoot);
+    if (customEase) {
+        float custom = 0;
+        const bool ran =
+            SafeCall(nullptr, "tween ease curve", [&] { custom = customEase(fraction); });
+        if (ran && std::isfinite(custom)) {
+            progress = custom;
+        } else {
+            // A curve that fails or answers no number would fail every frame: the tween goes on
+            // with its ease.
+            if (ran) Log::Error("a tween's ease curve gave a value that is not a finite number");
+            customEase = nullptr;
+        }
+    }
+    if (loopType == LoopType::Incremental) progress += cycle;
+    return progress;
 }
 
 void Tween::SetTarget(const Handle<Object>& target) {
@@ -169,15 +192,14 @@ void ValueTween<T>::Startup() {
 
 template <class T>
 void ValueTween<T>::Apply(int cycle, double local) {
-    const double d = Duration();
-    const double t = IsReversed(cycle) ? d - local : local;
-    if (t >= d) {
+    const double progress = Progress(cycle, local);
+    // The ends are written exactly, not as start + change * 1, which may round off.
+    if (progress == 1.0) {
         Write(end_);
-    } else if (t <= 0) {
+    } else if (progress == 0.0) {
         Write(start_);
     } else {
-        const float eased = Evaluate(ease, static_cast<float>(t / d), overshoot);
-        Write(start_ + (end_ - start_) * eased);
+        Write(start_ + (end_ - start_) * static_cast<float>(progress));
     }
 }
 

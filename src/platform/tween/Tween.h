@@ -18,6 +18,9 @@ class Sequence;
 enum class LoopType {
     Restart,  ///< jump back to the start value and play forward again
     Yoyo,     ///< play backward to the start value, then forward, and so on
+    /// each loop goes on from where the last one ended, by the same change again (a value tween
+    /// from 0 to 10 plays 0..10, 10..20, ...)
+    Incremental,
 };
 
 /// Base of value tweens and sequences. A tween's position runs from 0 to Span(): first its
@@ -38,6 +41,9 @@ class Tween {
     // Settings. Timing settings only take effect before the tween first advances.
     Ease ease = Ease::OutQuad;
     float overshoot = kDefaultOvershoot;
+    /// A curve of the caller's own, used in place of `ease` when set: the progress at time
+    /// fraction t in [0, 1]. The ends are not forced, so a curve may come back to its start.
+    std::function<float(float)> customEase;
     double delay = 0;
     /// Number of cycles; -1 repeats forever.
     int loops = 1;
@@ -101,6 +107,11 @@ class Tween {
     virtual void Apply(int cycle, double local) = 0;
     /// Whether a cycle plays backward.
     bool IsReversed(int cycle) const { return loopType == LoopType::Yoyo && cycle % 2 == 1; }
+    /// The eased progress at `local` seconds into cycle `cycle`: 0 at the start value, 1 at the
+    /// end value, reversed on the backward cycles of a Yoyo, and counting on past 1 on the later
+    /// cycles of an Incremental loop.
+    /// A custom curve that throws or answers a non-finite number is logged and dropped.
+    double Progress(int cycle, double local);
     void MarkLost();
     void SetDuration(double duration) { duration_ = duration; }
     /// Runs a callback; an exception escaping it is logged (naming `what`) and swallowed.

@@ -69,16 +69,28 @@ void TweenHandle::Play() const {
     if (Tween* tween = Resolve(keep)) Root(tween)->paused = false;
 }
 
+Tween* TweenHandle::ResolveForEase(std::shared_ptr<TweenRegistry>& keep) const {
+    Tween* tween = Resolve(keep);
+    if (tween != nullptr && tween->IsSequence()) {
+        Log::Warning("a sequence's timeline is linear; its ease is ignored");
+        return nullptr;
+    }
+    return tween;
+}
+
 TweenHandle TweenHandle::SetEase(Ease ease, float overshoot) const {
     std::shared_ptr<TweenRegistry> keep;
-    if (Tween* tween = Resolve(keep)) {
-        if (tween->IsSequence()) {
-            Log::Warning("a sequence's timeline is linear; its ease is ignored");
-        } else {
-            tween->ease = ease;
-            tween->overshoot = overshoot;
-        }
+    if (Tween* tween = ResolveForEase(keep)) {
+        tween->ease = ease;
+        tween->overshoot = overshoot;
+        tween->customEase = nullptr;
     }
+    return *this;
+}
+
+TweenHandle TweenHandle::SetEase(std::function<float(float)> curve) const {
+    std::shared_ptr<TweenRegistry> keep;
+    if (Tween* tween = ResolveForEase(keep)) tween->customEase = std::move(curve);
     return *this;
 }
 

@@ -45,6 +45,10 @@ class TweenHandle {
     /// The curve (default Ease::OutQuad). `overshoot` is for Ease::OutBack. A sequence's own
     /// timeline is always linear: on a sequence this logs a warning and does nothing.
     TweenHandle SetEase(Ease ease, float overshoot = kDefaultOvershoot) const;
+    /// A curve of one's own: progress (0 at the start value, 1 at the end) for the time fraction
+    /// t in [0, 1]. It replaces the ease until SetEase(Ease) is called again; one that throws or
+    /// answers a non-finite number is logged and dropped.
+    TweenHandle SetEase(std::function<float(float)> curve) const;
     /// Seconds to wait before starting; 0 or less means none. Start values are taken when the
     /// wait is over.
     TweenHandle SetDelay(float seconds) const;
@@ -84,6 +88,8 @@ class TweenHandle {
     /// Resolve, and warns and answers null when timing can no longer change.
     Tween* ResolveForTiming(std::shared_ptr<TweenRegistry>& keep, const char* setting) const;
     Tween* Root(Tween* tween) const;
+    /// Resolve, and warns and answers null for a sequence, whose timeline is always linear.
+    Tween* ResolveForEase(std::shared_ptr<TweenRegistry>& keep) const;
 
     std::weak_ptr<TweenRegistry> registry_;
     std::uint32_t slot_ = 0;

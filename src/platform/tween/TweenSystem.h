@@ -5,6 +5,7 @@
 
 #include "platform/tween/IColorTarget.h"
 #include "platform/tween/TweenHandle.h"
+#include "platform/tween/TweenPath.h"
 
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
@@ -12,8 +13,17 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace zindle {
+
+/// How a rotation tween gets from the current rotation to the one it is given.
+enum class RotateMode {
+    Fast,           ///< to the given Euler angles, each the shortest way round (at most 180°)
+    FastBeyond360,  ///< to the given Euler angles as numbers: 720 about z turns twice
+    WorldAxisAdd,   ///< adds the given turn about the world's axes to the current rotation
+    LocalAxisAdd,   ///< adds the given turn about the object's own axes
+};
 
 class Engine;
 class SceneObject;
@@ -58,6 +68,24 @@ class TweenSystem {
     /// The local x only; y and z stay free for others to change.
     TweenHandle MoveLocalX(Transform& transform, float to, float duration);
     TweenHandle ScaleLocal(Transform& transform, glm::vec3 to, float duration);
+    /// One coordinate of the position (axis 0, 1 or 2: x, y, z), local or world; the others stay
+    /// free for others to change.
+    TweenHandle MoveAxis(Transform& transform, int axis, float to, float duration, bool local);
+
+    /// The rotation, to Euler angles in degrees (world, or local with `local`) or by a turn
+    /// added to it, as `mode` says. Under Fast and FastBeyond360 the angles are blended, so a
+    /// tween about z alone stays flat; the Add modes turn about the fixed axis of the turn.
+    TweenHandle Rotate(Transform& transform, glm::vec3 degrees, float duration,
+                       RotateMode mode = RotateMode::Fast, bool local = false);
+
+    /// Along a path from the current position through `waypoints` (world positions, or local
+    /// ones with `local`) at an even speed; the ease shapes the progress along the path's length.
+    /// With `orientToPath` the object turns about z so its up (local y) points along the way.
+    /// Waypoints as TweenPath takes them, else std::invalid_argument. An Incremental loop holds
+    /// the path's end.
+    TweenHandle Path(Transform& transform, std::vector<glm::vec3> waypoints, float duration,
+                     PathType type = PathType::Linear, bool local = false,
+                     bool orientToPath = false);
 
     // Tweens of a graphic (its target), which must implement IColorTarget (else
     // std::invalid_argument).

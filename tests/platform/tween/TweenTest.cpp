@@ -8,7 +8,9 @@
 #include "platform/scene/Transform.h"
 
 #include <gtest/gtest.h>
+#include <glm/gtc/quaternion.hpp>
 
+#include <cmath>
 #include <functional>
 #include <optional>
 #include <stdexcept>
@@ -509,11 +511,125 @@ TEST_F(TweenTest, ACallbackOrSetterThatThrowsIsLoggedAndTheFrameGoesOn) {
     EXPECT_EQ(transform.GetLocalScale(), glm::vec3(2, 2, 2));
 }
 
+TEST_F(TweenTest, IncrementalLoopsGoOnFromWhereTheLastEnded) {
+    float value = 2;
+    TweenHandle loop = tweens.FloatTo([&] { return value; }, [&](float v) { value = v; }, 12, 0.1f)
+                           .SetEase(Ease::Linear)
+                           .SetLoops(3, LoopType::Incremental);
+    Frames(8);
+    EXPECT_NEAR(value, 18.0f, 1e-3f) << "three fifths into the second loop, from 12 to 22";
+    Frames(7);
+    EXPECT_FLOAT_EQ(value, 32.0f);
+    EXPECT_FALSE(loop.IsActive());
+}
+
+TEST_F(TweenTest, ACustomCurveShapesTheTweenAndOneThatFailsIsDropped) {
+    LogCapture capture;
+    float value = 0;
+    // A curve that goes out and comes back: the tween ends where it began.
+    tweens.FloatTo([&] { return value; }, [&](float v) { value = v; }, 10, 0.1f)
+        .SetEase([](float t) { return 4 * t * (1 - t); });
+    Frames(2);
+    EXPECT_NEAR(value, 9.6f, 1e-4f);
+    Frames(3);
+    EXPECT_FLOAT_EQ(value, 0.0f);
+
+    float other = 0;
+    TweenHandle failing =
+        tweens.FloatTo([&] { return other; }, [&](float v) { other = v; }, 10, 0.1f)
+            .SetEase([](float) -> float { throw std::runtime_error("bad curve"); });
+    Frames(1);
+    EXPECT_TRUE(capture.Contains(LogLevel::Error, "bad curve"));
+    EXPECT_NEAR(other, 3.6f, 1e-4f) << "went on with its out-quad ease";
+    EXPECT_TRUE(failing.IsActive());
+}
+
+TEST_F(TweenTest, PathsRunAtAnEvenSpeedThroughTheirWaypoints) {
+    transform.SetPosition({0, 0, 0});
+    TweenHandle path =
+        tweens.Path(transform, {{100, 0, 0}, {100, 300, 0}}, 1.0f).SetEase(Ease::Linear);
+    Frames(10);
+    EXPECT_NEAR(transform.GetPosition().x, 80.0f, 1e-3f) << "a fifth of the 400 units";
+    EXPECT_NEAR(transform.GetPosition().y, 0.0f, 1e-3f);
+    Frames(15);
+    EXPECT_NEAR(transform.GetPosition().x, 100.0f, 1e-3f) << "half of them, round the corner";
+    EXPECT_NEAR(transform.GetPosition().y, 100.0f, 1e-3f);
+    Frames(25);
+    EXPECT_EQ(transform.GetPosition(), glm::vec3(100, 300, 0));
+    EXPECT_FALSE(path.IsActive());
+
+    // A curve through a symmetric arch is at its top halfway along its length, and turns its up
+    // axis along the way.
+    transform.SetPosition({0, 0, 0});
+    tweens.Path(transform, {{100, 100, 0}, {200, 0, 0}}, 1.0f, PathType::CatmullRom, false, true)
+        .SetEase(Ease::Linear);
+    Frames(25);
+    EXPECT_NEAR(transform.GetPosition().x, 100.0f, 0.05f);
+    EXPECT_NEAR(transform.GetPosition().y, 100.0f, 0.05f);
+    EXPECT_NEAR(transform.GetEulerAngles().z, 270.0f, 0.5f) << "heading along +x, up turned right";
+    Frames(20);
+    const float heading = transform.GetEulerAngles().z;
+    EXPECT_GT(heading, 180.0f) << "heading down and to the right";
+    EXPECT_LT(heading, 270.0f);
+}
+
+TEST_F(TweenTest, RotationsTakeTheShortWayTheLongWayOrAddATurn) {
+    struct Case {
+        RotateMode mode;
+        float fromZ;
+        glm::vec3 to;
+        float halfwayZ;
+    };
+    const Case cases[] = {
+        {RotateMode::Fast, 350, {0, 0, 30}, 10},
+        {RotateMode::Fast, 30, {0, 0, 350}, 10},
+        {RotateMode::FastBeyond360, 0, {0, 0, 720}, 0},
+        {RotateMode::FastBeyond360, 30, {0, 0, 350}, 190},
+        {RotateMode::WorldAxisAdd, 40, {0, 0, 100}, 90},
+        {RotateMode::LocalAxisAdd, 40, {0, 0, -100}, 350},
+    };
+    for (const Case& c : cases) {
+        transform.SetEulerAngles({0, 0, c.fromZ});
+        TweenHandle turn = tweens.Rotate(transform, c.to, 1.0f, c.mode).SetEase(Ease::Linear);
+        Frames(25);
+        EXPECT_NEAR(transform.GetEulerAngles().z, c.halfwayZ, 0.05f)
+            << static_cast<int>(c.mode) << " from " << c.fromZ;
+        turn.Kill();
+    }
+    // A spin that turns twice passes a quarter of the way at half a turn.
+    transform.SetEulerAngles({0, 0, 0});
+    tweens.Rotate(transform, {0, 0, 720}, 2.0f, RotateMode::FastBeyond360).SetEase(Ease::Linear);
+    Frames(25);
+    EXPECT_NEAR(transform.GetEulerAngles().z, 180.0f, 0.05f);
+}
+
+TEST_F(TweenTest, TheAddModesTurnAboutTheWorldsAxesOrTheObjectsOwn) {
+    // Lying on its side (90 about z), a quarter turn about x tips the object's up axis out of
+    // the screen when the x is the world's, and leaves it flat when the x is its own.
+    for (const RotateMode mode : {RotateMode::WorldAxisAdd, RotateMode::LocalAxisAdd}) {
+        transform.SetEulerAngles({0, 0, 90});
+        tweens.Rotate(transform, {90, 0, 0}, 0.1f, mode);
+        Frames(5);
+        const glm::vec3 up = transform.GetRotation() * glm::vec3(0, 1, 0);
+        if (mode == RotateMode::WorldAxisAdd) {
+            EXPECT_NEAR(up.x, -1.0f, 1e-4f);
+        } else {
+            EXPECT_NEAR(std::abs(up.z), 1.0f, 1e-4f);
+        }
+    }
+}
+
 TEST_F(TweenTest, MisuseIsReported) {
     LogCapture capture;
     auto plain = object->AddComponent<RunInUpdate>();
     EXPECT_THROW(tweens.MoveLocal(transform, {1, 1, 1}, -1.0f), std::invalid_argument);
     EXPECT_THROW(tweens.ColorTo(*plain, {0, 0, 0, 0}, 1.0f), std::invalid_argument);
+    const float nan = std::nanf("");
+    EXPECT_THROW(tweens.Path(transform, {}, 1.0f), std::invalid_argument);
+    EXPECT_THROW(tweens.Path(transform, {{1, 2, 3}, {nan, 0, 0}}, 1.0f), std::invalid_argument);
+    EXPECT_THROW(tweens.Path(transform, std::vector<glm::vec3>(TweenPath::kMaxPoints), 1.0f),
+                 std::invalid_argument);
+    EXPECT_THROW(tweens.Rotate(transform, {0, 0, nan}, 1.0f), std::invalid_argument);
 
     TweenHandle played = tweens.MoveLocal(transform, {1, 1, 1}, 1.0f);
     TweenHandle endless = tweens.ScaleLocal(transform, {2, 2, 2}, 1.0f).SetLoops(-1);
