@@ -33,8 +33,17 @@ void DrawList::AddMesh(std::span<const DrawVertex> vertices, std::span<const int
                                         " vertices");
     }
     if (triangleCorners == 0) return;
+    if (vertices.size() > kMaxMeshSize || triangleCorners > kMaxMeshSize)
+        throw std::invalid_argument("DrawList::AddMesh: " + std::to_string(vertices.size()) +
+                                    " vertices and " + std::to_string(triangleCorners) +
+                                    " corners pass the mesh limit of " +
+                                    std::to_string(kMaxMeshSize));
 
-    if (!JoinsLast(texture, clip, transform)) {
+    // The renderer counts a mesh's vertices and corners in int: a join stays within that.
+    const bool fits = !items_.empty() &&
+                      items_.back().vertexCount + vertices.size() <= kMaxMeshSize &&
+                      items_.back().indexCount + triangleCorners <= kMaxMeshSize;
+    if (!fits || !JoinsLast(texture, clip, transform)) {
         DrawItem item;
         item.kind = DrawItemKind::Mesh;
         item.firstVertex = static_cast<std::uint32_t>(vertices_.size());

@@ -87,11 +87,16 @@ struct DrawItem {
 /// A frame's draw items. Main thread only.
 class DrawList {
   public:
+    /// The most vertices, and the most triangle corners, one drawn mesh holds: what the
+    /// renderer's int counts reach.
+    static constexpr std::size_t kMaxMeshSize = 0x7fffffff;
+
     /// Appends a triangle mesh drawn with `texture` (null for white). `indices` name vertices of
     /// `vertices`, three per triangle; when empty, the vertices themselves are taken in threes.
     /// A mesh following one with the same texture, clip and transform joins it, so many small
     /// meshes cost one draw. Throws std::invalid_argument when a count is not a multiple of three
-    /// or an index lies outside `vertices`.
+    /// or an index lies outside `vertices`, or when the mesh has more than kMaxMeshSize vertices
+    /// or corners.
     void AddMesh(std::span<const DrawVertex> vertices, std::span<const int> indices = {},
                  std::shared_ptr<const Texture2D> texture = nullptr,
                  const std::optional<Rect>& clip = std::nullopt,

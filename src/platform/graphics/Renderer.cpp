@@ -179,7 +179,9 @@ struct Cutter {
         const float maxX = std::max({a.position.x, b.position.x, c.position.x});
         const float minY = std::min({a.position.y, b.position.y, c.position.y});
         const float maxY = std::max({a.position.y, b.position.y, c.position.y});
-        if (maxX < 0.0f || maxY < 0.0f || minX > width || minY > height) return;
+        // Written so that a piece with a coordinate that is not a number counts as off the
+        // screen: otherwise it would be cut to the limit, both halves each time.
+        if (!(maxX >= 0.0f && maxY >= 0.0f && minX <= width && minY <= height)) return;
         if (cuts < kMaxCuts && TooLarge(a, b, c, side)) {
             auto length = [](const SDL_Vertex& p, const SDL_Vertex& q) {
                 const double dx = q.position.x - p.position.x, dy = q.position.y - p.position.y;
@@ -207,6 +209,25 @@ struct Cutter {
         }
     }
 };
+
+bool IsFinite(const SDL_Vertex& v) {
+    return std::isfinite(v.position.x) && std::isfinite(v.position.y);
+}
+
+bool AllFinite(const std::vector<SDL_Vertex>& vertices) {
+    return std::all_of(vertices.begin(), vertices.end(),
+                       [](const SDL_Vertex& v) { return IsFinite(v); });
+}
+
+void KeepFiniteTriangles(const std::vector<SDL_Vertex>& vertices, const int* indices, int count,
+                         std::vector<int>& out) {
+    out.clear();
+    for (int i = 0; i + 2 < count; i += 3) {
+        if (IsFinite(vertices[indices[i]]) && IsFinite(vertices[indices[i + 1]]) &&
+            IsFinite(vertices[indices[i + 2]]))
+            out.insert(out.end(), indices + i, indices + i + 3);
+    }
+}
 
 void CutTriangles(const std::vector<SDL_Vertex>& vertices, const int* indices, int count,
                   const Texture2D& texture, int width, int height, std::vector<SDL_Vertex>& out,
@@ -277,6 +298,14 @@ void Renderer::DrawMeshItem(const DrawList& list, const DrawItem& item) {
     ++meshDraws_;
     const int* indices = list.Indices().data() + item.firstIndex;
     int indexCount = static_cast<int>(item.indexCount);
+    if (!AllFinite(scratch_)) {
+        // SDL would rasterise a corner at infinity across the whole screen, or worse; only the
+        // triangles with all three corners on the plane are drawn.
+        KeepFiniteTriangles(scratch_, indices, indexCount, finiteIndices_);
+        indices = finiteIndices_.data();
+        indexCount = static_cast<int>(finiteIndices_.size());
+        if (indexCount == 0) return;
+    }
     if (texture && NeedsCutting(scratch_, indices, indexCount, *item.texture)) {
         CutTriangles(scratch_, indices, indexCount, *item.texture, width_, height_, cut_,
                      cutIndices_);

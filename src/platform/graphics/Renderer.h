@@ -109,6 +109,8 @@ class Renderer {
     // Large textured triangles cut into pieces the software rasteriser draws right.
     std::vector<SDL_Vertex> cut_;
     std::vector<int> cutIndices_;
+    // The triangles of a mesh that has corners off the plane, without those.
+    std::vector<int> finiteIndices_;
     std::uint64_t framesDrawn_ = 0;
     std::uint32_t meshDraws_ = 0;
     bool geometryFailureLogged_ = false;

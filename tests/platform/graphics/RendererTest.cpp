@@ -161,6 +161,29 @@ TEST_F(RendererTest, ClipAndTransformPlaceMeshes) {
     EXPECT_EQ(screen.At(0, 0), kBlack) << "an empty clip hides everything";
 }
 
+TEST_F(RendererTest, TrianglesWithCornersOffThePlaneAreLeftOutAndTheRestDrawn) {
+    const float nan = std::nanf(""), inf = INFINITY;
+    auto picture = FourColours();
+    // Each bad triangle shares a mesh with a good one, textured (which goes through the cutting
+    // of large triangles) and plain.
+    const glm::vec2 bad[][3] = {{{nan, nan}, {10, 0}, {0, 10}},
+                                {{inf, 0}, {0, inf}, {-inf, -inf}},
+                                {{0, 0}, {1e30f, 0}, {0, -inf}}};
+    for (const auto& corners : bad) {
+        for (const auto& texture : {picture, std::shared_ptr<const Texture2D>()}) {
+            list.Clear();
+            const DrawVertex mesh[6] = {{corners[0], kWhite, {0, 0}}, {corners[1], kWhite, {1, 0}},
+                                        {corners[2], kWhite, {0, 1}}, {{32, 32}, kRed, {0, 0}},
+                                        {{64, 32}, kRed, {0, 0}},     {{32, 64}, kRed, {0, 0}}};
+            list.AddMesh(mesh, {}, texture);
+            ScreenPixels screen = Draw();
+            EXPECT_EQ(screen.At(36, 36), kRed);
+            EXPECT_EQ(screen.ChangedBounds(kBlack).value_or(Rect{}), (Rect{32, 32, 31, 31}))
+                << "the good triangle alone";
+        }
+    }
+}
+
 TEST_F(RendererTest, TextsLandInTheirRectangleByAlignment) {
     struct Case {
         TextAlignment alignment;
