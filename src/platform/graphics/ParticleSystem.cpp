@@ -66,8 +66,14 @@ bool ParticleSystem::IsAlive(bool withChildren) const {
     return false;
 }
 
+int ParticleSystem::Capacity() const {
+    return std::clamp(maxParticles, 0, kMaxParticles);
+}
+
 void ParticleSystem::Emit(int count) {
-    for (int i = 0; i < count && static_cast<int>(particles_.size()) < maxParticles; ++i) Spawn();
+    const int room = Capacity() - particleCount();
+    const int emitted = std::min(count, room);
+    for (int i = 0; i < emitted; ++i) Spawn();
 }
 
 void ParticleSystem::Spawn() {
@@ -106,7 +112,10 @@ void ParticleSystem::Advance(float dt) {
     const float before = playTime_;
     playTime_ += dt;
     const float emitting = std::max(0.0f, std::min(playTime_, duration) - before);
-    emissionDebt_ += emitting * std::max(emissionRate, 0.0f);
+    // Owed past one frame's most, the debt is dropped: a rate too high for the cap would only
+    // keep it growing. A rate that is not a number adds nothing.
+    const float owed = emitting * emissionRate;
+    if (owed > 0.0f) emissionDebt_ = std::min(emissionDebt_ + owed, float(kMaxEmittedPerFrame));
     const int due = static_cast<int>(emissionDebt_);
     emissionDebt_ -= static_cast<float>(due);
     Emit(due);

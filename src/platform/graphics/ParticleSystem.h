@@ -23,10 +23,16 @@ namespace zindle {
 /// direction, and eases linearly from `startSize` to `endSize` (world units, the quad's side)
 /// and from `startColor` to `endColor`; `gravity` (world units/s²) bends its flight. Particles
 /// live in world space: moving the emitter does not move those already born. At most
-/// `maxParticles` live at once; emission waits while the list is full. Time is the scaled frame
-/// time, advanced in Update. Main thread only.
+/// `maxParticles` (never more than kMaxParticles) live at once; emission waits while the list is
+/// full, and at most kMaxEmittedPerFrame are owed to the emission rate in one frame. Time is the
+/// scaled frame time, advanced in Update. Main thread only.
 class ParticleSystem : public Behaviour {
   public:
+    /// The most particles one system holds, whatever `maxParticles` says.
+    static constexpr int kMaxParticles = 10000;
+    /// The most particles the emission rate brings in one frame.
+    static constexpr int kMaxEmittedPerFrame = 10000;
+
     struct Particle {
         glm::vec3 position{0.0f};
         glm::vec2 velocity{0.0f};
@@ -85,6 +91,8 @@ class ParticleSystem : public Behaviour {
     void ForTree(bool withChildren, Fn&& fn);
     void Advance(float dt);
     void Spawn();
+    /// How many may live at once.
+    int Capacity() const;
 
     std::vector<Particle> particles_;
     bool playing_ = false;

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <limits>
+
 #include "platform/base/RandomGenerator.h"
 #include "platform/graphics/Camera.h"
 #include "platform/graphics/DrawList.h"
@@ -116,6 +119,42 @@ TEST_F(ParticleSystemTest, EmissionWaitsWhileTheListIsFullAndLoopsStartAgain) {
     Seconds(2);
     EXPECT_EQ(system->particleCount(), 4);
     EXPECT_TRUE(system->isPlaying()) << "a looping system keeps playing";
+}
+
+TEST_F(ParticleSystemTest, CountsAndRatesPastTheCapsStopAtTheCaps) {
+    constexpr int kHuge = std::numeric_limits<int>::max();
+    constexpr float kInfinity = std::numeric_limits<float>::infinity();
+    struct Case {
+        const char* what;
+        int burstCount;
+        int maxParticles;
+        float emissionRate;
+    };
+    const Case cases[] = {{"a huge burst", kHuge, kHuge, 0},
+                          {"a huge rate", 0, kHuge, 1e9f},
+                          {"an infinite rate", 0, kHuge, kInfinity},
+                          {"no room", kHuge, -5, kInfinity}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto system = Emitter(c.what);
+        system->burstCount = c.burstCount;
+        system->maxParticles = c.maxParticles;
+        system->emissionRate = c.emissionRate;
+        system->startLifetime = 0.05f;  // the frame's particles are gone two frames later
+        system->duration = 10;
+        system->Play();
+        int most = system->particleCount();
+        for (int frame = 0; frame < 6; ++frame) {
+            engine.Frame(0.03);
+            most = std::max(most, system->particleCount());
+        }
+        const int cap = c.maxParticles < 0 ? 0 : ParticleSystem::kMaxParticles;
+        EXPECT_EQ(most, cap);
+        if (c.emissionRate > 0 && cap > 0) {
+            EXPECT_GT(system->particleCount(), 0) << "emission goes on after the cap was met";
+        }
+        system->Clear();
+    }
 }
 
 TEST_F(ParticleSystemTest, PlayOnAwakeStartsACopyAndEachCopyStartsEmpty) {
