@@ -5,6 +5,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <nlohmann/json.hpp>
 
 #include "core/AppConst.h"
@@ -15,6 +16,7 @@
 #include "delivery/GameManager.h"
 #include "delivery/ThreadManager.h"
 #include "delivery/UpdateListSignature.h"
+#include "platform/base/BoundedJson.h"
 #include "platform/base/Digest.h"
 #include "platform/base/Log.h"
 #include "platform/net/HttpClient.h"
@@ -95,6 +97,16 @@ int StatusOf(const nlohmann::ordered_json& reply) {
     }
 }
 
+/// The reply's update type; anything but a number in int's range (1e300, a text) is no known
+/// type, 0.
+int UpdateTypeOf(const nlohmann::ordered_json& value) {
+    if (!value.is_number()) return 0;
+    const double number = value.get<double>();
+    if (!(number >= std::numeric_limits<int>::min() && number <= std::numeric_limits<int>::max()))
+        return 0;
+    return static_cast<int>(number);
+}
+
 }  // namespace
 
 void GameManager::ContinueWithDataFolder() {
@@ -143,7 +155,7 @@ void GameManager::OnVersionReply(const zindle::HttpResponse& response) {
         ContinueAfterVersionCheck();
         return;
     }
-    const auto reply = nlohmann::ordered_json::parse(response.body, nullptr, false);
+    const auto reply = zindle::ParseBoundedJson<nlohmann::ordered_json>(response.body);
     const bool isObject = !reply.is_discarded() && reply.is_object();
     const int status = isObject ? StatusOf(reply) : 0;
     if (isObject && reply.size() >= 2 && std::next(reply.begin())->is_string())
@@ -157,8 +169,7 @@ void GameManager::OnVersionReply(const zindle::HttpResponse& response) {
     int type = 0;
     if (data != reply.end() && data->is_object()) {
         const auto found = data->find("update_type");
-        if (found != data->end() && found->is_number())
-            type = static_cast<int>(found->get<double>());
+        if (found != data->end()) type = UpdateTypeOf(*found);
     }
     if (type == 9000 || type == 9002) {
         IsExcUnpacking = true;

@@ -208,6 +208,16 @@ TEST_F(DeliveryTest, VersionRepliesContinueTheBootAtOnceOrLeaveItToTheFallback) 
          R"({"code":"200","msg":"m","data":{"update_type":9001,"update_url":"file:\\/\\/\\/etc\\/passwd"}})",
          false, ""},
         {"an unknown type", R"({"code":"200","msg":"m","data":{"update_type":42}})", false, ""},
+        {"a type past int's range is no known type",
+         R"({"code":"200","msg":"m","data":{"update_type":1e300}})", false, ""},
+        {"a type past int's range below is none either",
+         R"({"code":"200","msg":"m","data":{"update_type":-1e300}})", false, ""},
+        {"a huge whole type",
+         R"({"code":"200","msg":"m","data":{"update_type":99999999999999999999}})", false, ""},
+        {"a reply nested past the limit is not JSON",
+         R"({"code":"200","msg":"m","data":{"update_type":9001,"x":)" + std::string(10000, '[') +
+             std::string(10000, ']') + "}}",
+         true, ""},
     };
     Deploy(true, false, versionServer.Url(""));
     for (const auto& c : cases) {

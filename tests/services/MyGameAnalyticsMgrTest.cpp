@@ -162,6 +162,20 @@ TEST_F(MyGameAnalyticsMgrTest, AScoreSubmissionSaysSuccessOnlyWhenTheServerTookI
     EXPECT_EQ(log.Count("SetRank: the score was not accepted"), 2);
 }
 
+TEST_F(MyGameAnalyticsMgrTest, AParameterNestedPastTheLimitIsRefusedAndOneWithinIsSent) {
+    Eval(R"(local function nested(depth)
+                return '{"a":' .. string.rep('[', depth) .. string.rep(']', depth) .. '}'
+            end
+            mgr:Dot(1, nested(10000)) mgr:Dot(2, nested(498)))");
+    Settle();
+    EXPECT_TRUE(log.Contains(zindle::LogLevel::Error,
+                             "MyGameAnalyticsMgr.Dot: the parameter nests arrays and objects "
+                             "deeper than 500 levels"));
+    ASSERT_EQ(RequestCount(), 1u);
+    const auto record = Json::parse(M::Decrypt(RequestAt(0).get_param_value("q"), kKey));
+    EXPECT_EQ(record["_type"], 2);
+}
+
 TEST_F(MyGameAnalyticsMgrTest, AKeyOfTheWrongLengthSendsNothingAndIsNeverLogged) {
     M::AesKey = "short-secret-key";
     M::AesKey += "!";

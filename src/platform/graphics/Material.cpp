@@ -1,5 +1,6 @@
 #include "platform/graphics/Material.h"
 
+#include "platform/base/BoundedJson.h"
 #include "platform/reflect/FieldCodec.h"
 
 namespace zindle {
@@ -12,7 +13,11 @@ namespace {
 }  // namespace
 
 MaterialDescription MaterialDescription::Parse(std::string_view text, std::string_view fileName) {
-    Json json = Json::parse(text, nullptr, false);
+    bool tooDeep = false;
+    Json json = ParseBoundedJson<Json>(text, &tooDeep);
+    if (tooDeep)
+        Fail(fileName, "arrays and objects nested deeper than " + std::to_string(kMaxJsonNesting) +
+                           " levels");
     if (json.is_discarded()) Fail(fileName, "not valid JSON");
     if (!json.is_object()) Fail(fileName, "a material file holds one JSON object");
     MaterialDescription description;

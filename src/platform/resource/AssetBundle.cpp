@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/base/BoundedJson.h"
 #include "platform/base/Log.h"
 #include "platform/resource/AssetDecoder.h"
 #include "platform/resource/AssetStore.h"
@@ -21,7 +22,7 @@ std::optional<std::string> RecordedPath(const BundleArchive& archive) {
     if (!archive.HasEntry(AssetBundle::kInfoEntry)) return std::nullopt;
     auto text = archive.ReadEntry(AssetBundle::kInfoEntry);
     if (!text) return std::nullopt;
-    auto json = nlohmann::json::parse(*text, nullptr, false);
+    auto json = ParseBoundedJson<nlohmann::json>(*text);
     if (!json.is_object() || !json.contains("name") || !json.at("name").is_string())
         return std::nullopt;
     return json.at("name").get<std::string>();

@@ -1,5 +1,6 @@
 #include "platform/resource/AssetBundleManifest.h"
 
+#include "platform/base/BoundedJson.h"
 #include "platform/base/ErrorOut.h"
 
 #include <set>
@@ -35,7 +36,7 @@ AssetBundleManifest::AssetBundleManifest(std::vector<BundleRecord> bundles)
 
 std::shared_ptr<AssetBundleManifest> AssetBundleManifest::Parse(std::string_view text,
                                                                 std::string* error) {
-    Json json = Json::parse(text, nullptr, false);
+    Json json = ParseBoundedJson<Json>(text);
     if (json.is_discarded() || !json.is_object() || !json.contains("bundles") ||
         !json.at("bundles").is_array()) {
         SetError(error, "not a bundle manifest (expected {\"bundles\": [...]})");

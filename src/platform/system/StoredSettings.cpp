@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
+#include "platform/base/BoundedJson.h"
 #include "platform/base/Log.h"
 #include "platform/scene/Engine.h"
 #include "platform/system/QuotedPath.h"
@@ -138,8 +139,12 @@ void StoredSettings::Load() {
         return;
     }
 
-    json document = json::parse(text, nullptr, false);
-    if (document.is_discarded())
+    bool tooDeep = false;
+    json document = ParseBoundedJson<json>(text, &tooDeep);
+    if (tooDeep)
+        problem = "it nests arrays and objects deeper than " + std::to_string(kMaxJsonNesting) +
+                  " levels";
+    else if (document.is_discarded())
         problem = "it is not valid JSON";
     else if (!document.is_object())
         problem = "its top level is not an object";

@@ -4,6 +4,7 @@
 
 #include <optional>
 
+#include "platform/base/BoundedJson.h"
 #include "platform/base/Log.h"
 #include "platform/lua/ScriptHost.h"
 #include "script/bindings/Registrations.h"
@@ -19,7 +20,15 @@ using M = MyGameAnalyticsMgr;
 /// nil for none; JSON text that is not an object is logged and counts as none.
 std::optional<nlohmann::ordered_json> ParamOf(const ScriptValue& value) {
     if (value.IsNil()) return std::nullopt;
-    auto parsed = nlohmann::ordered_json::parse(value.AsString(), nullptr, false);
+    bool tooDeep = false;
+    auto parsed = zindle::ParseBoundedJson<nlohmann::ordered_json>(value.AsString(), &tooDeep);
+    if (tooDeep) {
+        zindle::Log::Error(
+            "MyGameAnalyticsMgr.Dot: the parameter nests arrays and objects deeper "
+            "than " +
+            std::to_string(zindle::kMaxJsonNesting) + " levels");
+        return std::nullopt;
+    }
     if (parsed.is_discarded() || !parsed.is_object()) {
         zindle::Log::Error("MyGameAnalyticsMgr.Dot: the parameter is not a JSON object text");
         return std::nullopt;
