@@ -182,6 +182,52 @@ TEST_F(Rigidbody2DTest, BadSettingsAreRefusedWithAWarning) {
     EXPECT_EQ(body->velocity(), glm::vec2(0.0f));
 }
 
+TEST_F(Rigidbody2DTest, PlacementsOffThePlaneNeverReachTheSimulation) {
+    NoGravity();
+    const float inf = INFINITY, nan = NAN;
+    struct Case {
+        const char* what;
+        glm::vec3 position;
+        glm::vec3 scale;
+        float turn;  // degrees about z
+    };
+    const Case cases[] = {{"an infinite position", {inf, nan, 0}, {1, 1, 1}, 0},
+                          {"a huge position", {-1e38f, 1e38f, 0}, {1, 1, 1}, 0},
+                          {"an infinite scale", {5, 5, 0}, {inf, 1, 1}, 0},
+                          {"a turn that is not a number", {5, 5, 0}, {1, 1, 1}, nan}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // Placed so before the body exists: it starts at the origin instead.
+        auto early = SceneObject::Create("Early");
+        early->GetTransform().SetPosition(c.position);
+        early->GetTransform().SetLocalScale(c.scale);
+        early->GetTransform().SetEulerZ(c.turn);
+        LogCapture log;
+        early->AddComponent<Rigidbody2D>();
+        early->AddComponent<BoxCollider2D>()->setSize({10, 10});
+        // Placed so after: the body stays where it was.
+        auto late = MakeBox("Late", {100, 0}, {10, 10});
+        late->GetComponent<Rigidbody2D>()->setVelocity({50, 0});
+        RunSteps(engine, 2);
+        late->GetTransform().SetPosition(c.position);
+        late->GetTransform().SetLocalScale(c.scale);
+        late->GetTransform().SetEulerZ(c.turn);
+        RunSteps(engine, 5);
+        const bool finite = std::isfinite(c.position.x) && std::isfinite(c.position.y) &&
+                            std::isfinite(c.scale.x) && std::isfinite(c.turn);
+        if (!finite) {
+            EXPECT_EQ(log.Count("is placed at a position, turn or scale that is not a finite "
+                                "number; its body stays where it was"),
+                      2)
+                << "once for each body";
+            // The body moved on from where it was and took its transform back onto the plane.
+            EXPECT_NEAR(late->GetTransform().GetPosition().x, 100 + 50 * 0.02f * 7, 0.5f);
+        }
+        DestroyImmediate(*early);
+        DestroyImmediate(*late);
+    }
+}
+
 TEST_F(Rigidbody2DTest, SimulatedFalseTakesTheBodyOutOfTheWorld) {
     auto ground = MakeGround();
     ground->AddComponent<ContactRecorder>(&events);

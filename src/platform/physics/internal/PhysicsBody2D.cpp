@@ -57,6 +57,11 @@ float ShortestTurn(float from, float to) {
 
 }  // namespace
 
+bool PlanarPose::IsFinite() const {
+    return std::isfinite(position.x) && std::isfinite(position.y) && std::isfinite(axisX.x) &&
+           std::isfinite(axisX.y) && std::isfinite(axisY.x) && std::isfinite(axisY.y);
+}
+
 PlanarPose PlanarPose::Of(const Transform& transform) {
     return Of(transform.LocalToWorldMatrix());
 }
@@ -89,6 +94,12 @@ PhysicsBody2D::PhysicsBody2D(PhysicsWorld2D& world, SceneObject& object)
       transform_(object.GetTransform()),
       object_(object),
       lastPose_(PlanarPose::Of(transform_)) {
+    // Box2D asserts on a body placed at infinity; such a body starts at the origin instead.
+    if (!lastPose_.IsFinite()) {
+        WarnNotFinite();
+        notFiniteWarned_ = true;
+        lastPose_ = PlanarPose{};
+    }
     b2BodyDef def;
     def.type = b2_staticBody;
     def.position = Scale().ToSim(lastPose_.position);
@@ -97,6 +108,12 @@ PhysicsBody2D::PhysicsBody2D(PhysicsWorld2D& world, SceneObject& object)
     def.userData.pointer = reinterpret_cast<uintptr_t>(this);
     body_ = world_.Sim().world.CreateBody(&def);
     if (body_ == nullptr) throw std::logic_error("PhysicsWorld2D: Box2D refused a body");
+}
+
+void PhysicsBody2D::WarnNotFinite() const {
+    Log::Warning("Physics: \"" + object_.GetName() +
+                 "\" is placed at a position, turn or scale that is not a finite number; its body "
+                 "stays where it was");
 }
 
 PhysicsBody2D::~PhysicsBody2D() {
@@ -294,6 +311,13 @@ void PhysicsBody2D::TakeTransform() {
     PlanarPose before = LastPose();  // before lastPlacement_, which it may be worked out from
     lastPlacement_ = placement;
     if (now == before) return;
+    if (!now.IsFinite()) {
+        // The body stays where it was, and the pose last taken stays the one to compare with.
+        if (!notFiniteWarned_) WarnNotFinite();
+        notFiniteWarned_ = true;
+        return;
+    }
+    notFiniteWarned_ = false;
     b2Vec2 position = body_->GetPosition();
     float angle = body_->GetAngle();
     // Only what code changed is taken, so the body keeps its own precision elsewhere.

@@ -36,6 +36,8 @@ struct PlanarPose {
     /// along and across x). Shapes depend on these only.
     glm::vec3 ShapeAxes() const;
     bool operator==(const PlanarPose&) const = default;
+    /// Whether every coordinate is a finite number, as Box2D needs.
+    bool IsFinite() const;
 };
 
 /// One per scene object with an active physics component. Its Box2D body is dynamic or
@@ -93,6 +95,7 @@ class alignas(64) PhysicsBody2D {
 
     /// The transform's pose at the last synchronisation.
     const PlanarPose& LastPose() const;
+    void WarnNotFinite() const;
 
     // Read in every step, so kept together at the front.
     PhysicsWorld2D& world_;
@@ -109,6 +112,8 @@ class alignas(64) PhysicsBody2D {
     /// when it is needed (seldom: a body at rest in its transform needs none).
     mutable bool lastPoseStale_ = false;
     bool forgotten_ = false;
+    /// The transform is off the plane (a coordinate not finite), and that has been logged.
+    bool notFiniteWarned_ = false;
     /// A root transform's local placement at the last synchronisation. While it stays the same,
     /// so does the pose, which then needs no matrix; a child's pose also depends on its parents.
     struct RootPlacement {
