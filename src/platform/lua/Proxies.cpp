@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "platform/lua/CallArgs.h"
+#include "platform/lua/FiniteNumbers.h"
 #include "platform/lua/HostState.h"
 #include "platform/lua/OverloadChoice.h"
 
@@ -115,6 +116,8 @@ void CallSetter(lua_State* L, const MemberInfo& member, const ObjectRef* self, i
                           member.setterParam->name(*StateOf(L).registry) + ", got " +
                           value.KindName());
     }
+    if (auto problem = NonFiniteProblem(value))
+        RaiseError(L, "invalid value for property " + member.displayName + ": " + *problem);
     CallArgs args(member.displayName);
     if (!member.isStatic && self != nullptr) args.SetSelf(*self);
     args.Add(std::move(value));
@@ -125,11 +128,25 @@ void CallSetter(lua_State* L, const MemberInfo& member, const ObjectRef* self, i
 constexpr int kMaxPlainArguments = 8;
 
 // Reads the arguments from `first` on as plain values; false when one is of another kind.
+// A number the engine refuses also sends the call the general way, which raises the error.
 bool ReadPlainArguments(lua_State* L, int first, int count, ScriptFunction::PlainArg* args) {
     for (int i = 0; i < count; ++i) {
         if (!ReadPlainArg(L, first + i, args[i])) return false;
+        if (args[i].kind == ScriptFunction::PlainArg::Kind::Number &&
+            !IsEngineNumber(args[i].number))
+            return false;
     }
     return true;
+}
+
+// Every number a method of an engine class takes must be one the engine can hold.
+void CheckEngineNumbers(lua_State* L, const MemberInfo& member, const CallArgs& args) {
+    if (member.owner == nullptr || !member.owner->isEngine) return;
+    for (int i = 0; i < args.Count(); ++i) {
+        if (auto problem = NonFiniteProblem(args[i]))
+            RaiseError(L, "invalid arguments to method: " + member.displayName + ": argument #" +
+                              std::to_string(i + 1) + " " + *problem);
+    }
 }
 
 // The fast way of an instance method with one overload that runs on plain values: no CallArgs,
@@ -215,6 +232,7 @@ int CallMember(lua_State* L, const MemberInfo& member) {
     if (overload == nullptr) {
         RaiseError(L, InvalidArgumentsMessage(member, args, *StateOf(L).registry));
     }
+    CheckEngineNumbers(L, member, args);
     InvokeNative(L, overload->invoke, args);
     return PushResults(L, args);
 }
