@@ -2,6 +2,11 @@
 
 #include "platform/reflect/ComponentType.h"
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <vector>
+
 namespace zindle::field_detail {
 
 namespace {
@@ -49,6 +54,14 @@ double ReadNumber(const Json& value, std::string_view kindName) {
     return value.get<double>();
 }
 
+float ReadFloat(const Json& value, std::string_view kindName) {
+    const double number = ReadNumber(value, kindName);
+    // A larger number would be infinite as a float.
+    if (!(std::abs(number) <= std::numeric_limits<float>::max()))
+        throw FieldError("value " + value.dump() + " is out of range for " + std::string(kindName));
+    return static_cast<float>(number);
+}
+
 void ReadNumbers(const Json& value, float* out, int count, int minCount,
                  std::string_view kindName) {
     auto size = static_cast<int>(value.is_array() ? value.size() : 0);
@@ -62,7 +75,11 @@ void ReadNumbers(const Json& value, float* out, int count, int minCount,
                          " numbers), got " +
                          (value.is_array() ? JsonExcerpt(value) : DescribeJson(value)));
     }
-    for (int i = 0; i < size; ++i) out[i] = value[static_cast<std::size_t>(i)].get<float>();
+    // Checked before any is stored, so a refused array leaves `out` as it was.
+    std::vector<float> read;
+    for (int i = 0; i < size; ++i)
+        read.push_back(ReadFloat(value[static_cast<std::size_t>(i)], kindName));
+    std::copy(read.begin(), read.end(), out);
 }
 
 Json WriteNumbers(const float* values, int count) {

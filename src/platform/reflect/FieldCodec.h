@@ -40,6 +40,8 @@ namespace field_detail {
 std::int64_t ReadInteger(const Json& value, std::int64_t min, std::int64_t max,
                          std::string_view kindName);
 double ReadNumber(const Json& value, std::string_view kindName);
+/// Reads a number that a float holds: a larger one (1e300) is refused as out of range.
+float ReadFloat(const Json& value, std::string_view kindName);
 /// Reads an array of `minCount` to `count` numbers into `out`; missing ones keep their values.
 void ReadNumbers(const Json& value, float* out, int count, int minCount, std::string_view kindName);
 Json WriteNumbers(const float* values, int count);
@@ -125,7 +127,7 @@ struct FieldCodec<float> {
     static constexpr FieldKind kind = FieldKind::Float;
     static Json Write(const float& value, FieldWriteContext&) { return value; }
     static void Read(float& value, const Json& json, FieldReadContext&) {
-        value = static_cast<float>(field_detail::ReadNumber(json, "float"));
+        value = field_detail::ReadFloat(json, "float");
     }
 };
 

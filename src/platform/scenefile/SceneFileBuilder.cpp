@@ -35,7 +35,7 @@ bool ReadVec3(const Json& json, const char* key, glm::vec3& out) {
 /// Degrees about z, or a quaternion [x, y, z, w] (normalised).
 void ApplyRotation(Transform& transform, const Json& rotation) {
     if (rotation.is_number()) {
-        transform.SetLocalEulerZ(rotation.get<float>());
+        transform.SetLocalEulerZ(field_detail::ReadFloat(rotation, "degrees"));
         return;
     }
     float xyzw[4] = {0, 0, 0, 1};

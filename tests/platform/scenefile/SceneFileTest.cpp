@@ -402,6 +402,57 @@ TEST_F(SceneFileTest, EachProblemNamesTheFileTheObjectAndTheProblem) {
     }
 }
 
+TEST_F(SceneFileTest, NumbersPastWhatTheFieldHoldsAreRefusedNamingTheField) {
+    auto fields = [](const std::string& json) {
+        return R"({"objects": [{"name": "A", "components": [{"type": "Tests.Everything",
+            "fields": )" +
+               json + "}]}]}";
+    };
+    auto placement = [](const std::string& json) {
+        return R"({"objects": [{"name": "A", )" + json + "}]}";
+    };
+    struct Case {
+        std::string text;
+        const char* problem;
+    };
+    const Case cases[] = {
+        {fields(R"({"ratio": 1e300})"),
+         R"(component Tests.Everything field "ratio": value 1e+300 is out of range for float)"},
+        {fields(R"({"ratio": -3.5e38})"), R"(field "ratio": value -3.5e+38 is out of range)"},
+        {fields(R"({"v2": [0, 1e300]})"), R"(field "v2": value 1e+300 is out of range for vec2)"},
+        {fields(R"({"tint": [1, 1, 1e39]})"), R"(field "tint": value 1e+39 is out of range)"},
+        {fields(R"({"weights": [1, -1e300]})"), R"(field "weights": element 1: value -1e+300)"},
+        {fields(R"({"ratio": 1e400})"), "malformed JSON"},
+        {fields(R"({"count": 2147483648})"), R"(field "count": value 2147483648 is out of range)"},
+        {fields(R"({"count": -2147483649})"), R"(field "count": value -2147483649 is out of)"},
+        {placement(R"("transform": {"position": [1e300, 0]})"),
+         R"(transform "position": value 1e+300 is out of range for vec3)"},
+        {placement(R"("transform": {"scale": [1, 1, -1e300]})"), R"(transform "scale": value)"},
+        {placement(R"("transform": {"rotation": 1e300})"),
+         R"(transform "rotation": value 1e+300 is out of range for degrees)"},
+        {placement(R"("rectTransform": {"anchoredPosition": [1e300, -1e300]})"),
+         R"(rectTransform "anchoredPosition": value 1e+300 is out of range)"},
+        {placement(R"("rectTransform": {"sizeDelta": [1, 1e300]})"),
+         R"(rectTransform "sizeDelta": value 1e+300)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        try {
+            SceneFile::LoadScene(SceneFile::Parse(c.text, "scenes/Bad.json"), "scenes/Bad.json",
+                                 options, SceneLoadMode::Additive);
+            ADD_FAILURE() << "loaded";
+        } catch (const SceneFileError& error) {
+            EXPECT_THAT(error.Problem(), HasSubstr(c.problem));
+        }
+        EXPECT_EQ(engine.GetScene().ObjectCount(), 0u);
+    }
+    // The largest floats still load.
+    SceneFile::LoadScene(
+        SceneFile::Parse(fields(R"({"ratio": -3.4e38, "v2": [3.4e38, 0]})"), "scenes/Good.json"),
+        "scenes/Good.json", options, SceneLoadMode::Additive);
+    EXPECT_FLOAT_EQ(engine.GetScene().Find("A")->GetComponent<Everything>()->ratio, -3.4e38f);
+}
+
 TEST_F(SceneFileTest, DeepNestingIsRefusedAndLongValuesAreQuotedInShort) {
     auto nestedChildren = [](int levels) {
         std::string text = R"({"objects": [)";
