@@ -71,8 +71,9 @@ void TipsManager::ShowTips(const std::string& txt) {
     }
     transform.SetLocalScale({1.0f, 0.0f, 1.0f});
 
+    // A copy made here has no tweens to stop yet: looking for them would cost a pass over
+    // every tween running, which made many tips in one frame quadratic.
     auto& tweens = zindle::TweenSystem::Of(engine);
-    tweens.KillTargetsOf(*tip, true);
     const zindle::Ease ease = zindle::Ease::OutQuad;
     auto sequence = tweens.NewSequence();
     sequence.Append(tweens.ScaleLocal(transform, {1.0f, 1.0f, 1.0f}, kPopSeconds).SetEase(ease));
