@@ -135,14 +135,20 @@ ThreadManager::DownloadStatus ThreadManager::CurrentDownload() const {
 }
 
 void ThreadManager::CancelDownload() {
+    // Under the queue's lock no download is being started: a queued one is dropped before it
+    // starts, a started one is the running one. Then the running one is stopped and its thread
+    // waited for, so nothing it writes appears after this returns.
+    std::lock_guard queue(m_lockObject);
+    std::erase_if(events, [](const ThreadEvent& ev) { return ev.Key == kUpdateDownload; });
     std::shared_ptr<zindle::FileDownload> download;
     {
         std::lock_guard state(stateLock_);
         download = std::move(download_);
         swRunning_ = false;
     }
-    // Outside the lock: cancelling waits for a callback that may be taking it.
+    // Outside the state lock: cancelling waits for a callback that may be taking it.
     if (download) download->Cancel();
+    download.reset();
 }
 
 void ThreadManager::OnSyncEvent(const NotiData& data) {

@@ -42,7 +42,9 @@ class ThreadManager : public Manager {
         std::string error;
     };
     DownloadStatus CurrentDownload() const;
-    /// Stops the running download: no further report comes from it. Main thread.
+    /// Stops the running download and drops the queued ones: no further report comes from them
+    /// and no file of theirs appears after this returns (a file already in place is the
+    /// caller's to remove). Main thread.
     void CancelDownload();
 
     /// Limit on each download from start to end in seconds, 0 for none.

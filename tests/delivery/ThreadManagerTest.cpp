@@ -4,9 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
 #include "platform/scene/MainThreadDispatcher.h"
 #include "script/bindings/BindingFixture.h"
 #include "support/LoopbackHttpServer.h"
+#include "support/TempDir.h"
 
 namespace tovrin {
 namespace {
@@ -39,6 +44,28 @@ TEST_F(ThreadManagerTest, ScriptTasksRunOnTheWorkerAndTheirReportsReachTheScript
         std::lock_guard lock(ThreadManager::m_lockObject);
         EXPECT_TRUE(ThreadManager::events.empty());
     }
+}
+
+TEST_F(ThreadManagerTest, NothingOfACancelledDownloadAppearsOnceTheCallersFileIsRemoved) {
+    test::LoopbackHttpServer server;
+    server.Server().Get("/file", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content("the body", "application/octet-stream");
+    });
+    auto threads = hostObject->AddComponent<ThreadManager>();
+    engine().Frame(1.0 / 60);
+    test::TempDir folder;
+    const auto target = folder.Path() / "file.download";
+    ThreadEvent download;
+    download.Key = "UpdateDownload";
+    download.evParams = {server.Url("/file"), target.string()};
+    // Cancelled while still queued, or at once after the worker started it.
+    threads->AddEvent(download, nullptr);
+    threads->CancelDownload();
+    std::filesystem::remove(target);
+    // Long enough for a download the cancel missed to land.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_FALSE(std::filesystem::exists(target));
+    EXPECT_FALSE(std::filesystem::exists(folder.Path() / "file.download.part"));
 }
 
 }  // namespace

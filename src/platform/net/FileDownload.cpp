@@ -167,13 +167,20 @@ void FileDownload::Run(State& state) {
             }
         }
     }
-    // A cancel that comes after the last byte still keeps the target as it was.
-    if (error.empty() && state.cancelled.load()) error = "the request was cancelled";
     if (error.empty()) {
-        std::error_code ec;
-        std::filesystem::rename(temp, state.target, ec);
-        if (ec)
-            error = "cannot move the download to " + state.target.string() + ": " + ec.message();
+        // Cancel sets its flag under the callback lock, so testing it and renaming under that
+        // lock is one step to Cancel: once Cancel returns the target is never replaced. A
+        // cancel that comes after the last byte still keeps the target as it was.
+        std::lock_guard lock(state.callbackMutex);
+        if (state.cancelled.load()) {
+            error = "the request was cancelled";
+        } else {
+            std::error_code ec;
+            std::filesystem::rename(temp, state.target, ec);
+            if (ec)
+                error =
+                    "cannot move the download to " + state.target.string() + ": " + ec.message();
+        }
     }
     if (!error.empty()) {
         std::error_code ignored;

@@ -55,9 +55,10 @@ class FileDownload : public AsyncOperation {
     FileDownload(const FileDownload&) = delete;
     FileDownload& operator=(const FileDownload&) = delete;
 
-    /// Stops the download; no callback starts after this returns (called from another thread,
-    /// it waits for a callback that is running). The temporary file is removed by the thread,
-    /// which is done shortly after. Any thread, also from inside a callback.
+    /// Stops the download; no callback starts and the target is not replaced after this returns
+    /// (called from another thread, it waits for a callback that is running). The temporary
+    /// file is removed by the thread, which is done shortly after. Any thread, also from inside
+    /// a callback.
     void Cancel();
 
     /// True once the thread has finished its work: the file is in place or cleaned up, and
