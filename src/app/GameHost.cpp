@@ -7,6 +7,9 @@
 #include "app/ComponentTypes.h"
 #include "app/NetworkServices.h"
 #include "core/AppConst.h"
+#include "core/AppFacade.h"
+#include "core/ManagerName.h"
+#include "delivery/GameManager.h"
 #include "platform/base/Clock.h"
 #include "platform/base/RandomGenerator.h"
 #include "platform/scene/MainThreadDispatcher.h"
@@ -79,6 +82,11 @@ void GameHost::LoadStartScene() {
     } catch (const std::exception& error) {
         throw StartSceneError("the start scene cannot be loaded: " + std::string(error.what()));
     }
+}
+
+std::string GameHost::BootStopReason() const {
+    auto game = AppFacade::Instance().GetManager<GameManager>(ManagerName::Game);
+    return game ? game->BootStopReason() : std::string();
 }
 
 }  // namespace tovrin::app

@@ -50,6 +50,9 @@ class GameHost {
     /// Loads the start scene from the application data path; its objects' creation steps run
     /// now, their start steps in the first frame. Throws StartSceneError.
     void LoadStartScene();
+    /// Why the boot stopped on the loading screen (no packaged list, a failed content update);
+    /// empty while it goes on.
+    std::string BootStopReason() const;
 
   private:
     std::unique_ptr<zindle::Engine> engine_;

@@ -188,18 +188,26 @@ int GameManager::GetTovrinVersion() {
     return version && *version >= 1 ? *version : 0;
 }
 
-zindle::Routine GameManager::OnExtractResource() {
-    // A runtime the version query started holds the old scripts; the game must run the new ones.
-    if (IsInitLua) {
-        try {
-            if (auto scripts = LuaManager()) scripts->Close();
-            IsInitLua = false;
-        } catch (const std::logic_error& refused) {
-            // Asked from inside a script: the new scripts run from the next start on.
-            zindle::Log::Error(std::string("the runtime of the old scripts stays open: ") +
-                               refused.what());
-        }
+void GameManager::CloseVersionRuntime() {
+    if (!IsInitLua) return;
+    try {
+        if (auto scripts = LuaManager()) scripts->Close();
+        IsInitLua = false;
+    } catch (const std::logic_error& refused) {
+        // Asked from inside a script: the new scripts run from the next start on.
+        zindle::Log::Error(std::string("the runtime of the old scripts stays open: ") +
+                           refused.what());
     }
+}
+
+void GameManager::StopBoot(const std::string& file, const std::string& why) {
+    zindle::Log::Error("the boot stops on the loading screen: " + why);
+    bootStopReason_ = why;
+    OnUpdateFailed(file);
+}
+
+zindle::Routine GameManager::OnExtractResource() {
+    CloseVersionRuntime();
     Settings().SetInt(kUnPackCode, 1);
     const std::string dataPath = Util::DataPath();
     const std::string resPath = Util::AppContentPath();
@@ -216,7 +224,7 @@ zindle::Routine GameManager::OnExtractResource() {
     // names is there: a folder with a list is a complete folder, so an extraction cut off
     // half-way must leave none behind.
     std::string list;
-    bool listRead = true;
+    std::string listError;
     if (OnAndroid()) {
         auto request = zindle::WebRequest::Get(infile);
         request->SendWebRequest();
@@ -224,21 +232,24 @@ zindle::Routine GameManager::OnExtractResource() {
         if (request->error().empty()) {
             list = request->text();
         } else {
-            zindle::Log::Error("cannot read the packaged list " + infile + ": " + request->error());
-            listRead = false;
+            listError = "cannot read the packaged list " + infile + ": " + request->error();
         }
         co_await zindle::NextFrame();
     } else if (auto text = ReadFile(infile)) {
         list = std::move(*text);
     } else {
-        zindle::Log::Error("cannot read the packaged list " + infile);
-        listRead = false;
+        listError = "cannot read the packaged list " + infile;
     }
     co_await zindle::WaitForEndOfFrame();
+    // Nothing to unpack, and the folder was emptied: no manifest would load.
+    if (!listError.empty()) {
+        StopBoot("files.txt", listError);
+        co_return;
+    }
 
     const auto paths = ListedPaths(list);
     const int total = static_cast<int>(paths.size());
-    bool allCopied = listRead;
+    bool allCopied = true;
     for (int i = 0; i < total; ++i) {
         const int count = i + 1;
         if (loadingComponent) {

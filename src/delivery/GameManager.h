@@ -64,7 +64,11 @@ class GameManager : public Manager {
     bool IsDownOK(const std::string& file) const;
     /// The completion callback of the downloads; runs on the download's thread.
     void OnThreadCompleted(const NotiData& data);
+    /// Sends "更新失败!>" followed by the file and shows it on the loading screen.
     void OnUpdateFailed(const std::string& file);
+    /// Why the boot stopped on the loading screen (no packaged list, a failed update); empty
+    /// while it has not. A run without a window ends on it.
+    const std::string& BootStopReason() const { return bootStopReason_; }
     /// The reply handler of the version request (main loop).
     void OnVersionReply(const zindle::HttpResponse& response);
 
@@ -95,6 +99,11 @@ class GameManager : public Manager {
     /// What follows the version check: the update or the resources.
     void ContinueAfterVersionCheck();
     zindle::Routine VersionFallback();
+    /// Logs why, shows the failure with OnUpdateFailed(file) and records the stop.
+    void StopBoot(const std::string& file, const std::string& why);
+    /// Closes the runtime the version query started, which holds the scripts the data folder
+    /// had then, so the game runs the scripts about to be written.
+    void CloseVersionRuntime();
 
     /// Guards downloadFiles, which the download threads write, and tells those threads whether
     /// the manager still exists.
@@ -103,6 +112,7 @@ class GameManager : public Manager {
         bool alive = true;
     };
     std::shared_ptr<DownloadGuard> downloadGuard_ = std::make_shared<DownloadGuard>();
+    std::string bootStopReason_;
     /// Every bundle the data folder's list names opens; otherwise the damage is logged and the
     /// list removed, so that the folder counts as incomplete.
     static bool ListedBundlesOpen();

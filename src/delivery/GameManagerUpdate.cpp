@@ -2,6 +2,7 @@
 // update that brings the data folder up to the content server's list.
 
 #include <cctype>
+#include <chrono>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -81,6 +82,25 @@ bool WriteFileAtomically(const std::string& path, std::string_view bytes) {
     std::error_code error;
     fs::rename(temporary, path, error);
     return !error;
+}
+
+/// Whether the local file exists with the listed digest (compared exactly, as listed). A file
+/// that cannot be looked at or read sets `error` (a listed name too long for the file system,
+/// a folder where the file should be, no permission).
+bool LocalFileMatches(const std::string& local, const std::string& digest, std::string& error) {
+    std::error_code status;
+    const bool exists = fs::exists(local, status);
+    if (status) {
+        error = status.message();
+        return false;
+    }
+    if (!exists) return false;
+    const auto actual = zindle::Md5FileHex(local);
+    if (!actual) {
+        error = "the file cannot be read";
+        return false;
+    }
+    return digest == *actual;
 }
 
 /// The status as the first member's JSON string; 0 when it is missing, not a string or not a
@@ -234,6 +254,7 @@ void GameManager::OnThreadCompleted(const NotiData& data) {
 }
 
 void GameManager::OnUpdateFailed(const std::string& file) {
+    if (loadingComponent) loadingComponent->SetProgress(kUpdateFailed + file);
     facade().SendMessageCommand(NotiConst::UPDATE_MESSAGE, kUpdateFailed + file);
 }
 
@@ -242,6 +263,8 @@ zindle::Routine GameManager::OnUpdateResource() {
         OnResourceInited();
         co_return;
     }
+    // The update may replace script bundles that runtime has open.
+    CloseVersionRuntime();
     const std::string dataPath = Util::DataPath();
     const std::string base = WithoutBackslashes(AppConst::WebUrl);
     const std::string stamp = UpdateStamp();
@@ -254,7 +277,8 @@ zindle::Routine GameManager::OnUpdateResource() {
     request->SendWebRequest();
     co_await zindle::WaitFor(request);
     if (!request->error().empty()) {
-        OnUpdateFailed("");
+        StopBoot("",
+                 "the content update cannot fetch its list " + listUrl + ": " + request->error());
         co_return;
     }
     std::error_code error;
@@ -278,7 +302,6 @@ zindle::Routine GameManager::OnUpdateResource() {
         }
     }
 
-    auto& time = zindle::Engine::Current().GetTime();
     for (const std::string& line : FileListText::SplitLines(list)) {
         if (line.empty()) continue;
         const auto bar = line.find('|');
@@ -291,7 +314,12 @@ zindle::Routine GameManager::OnUpdateResource() {
         const std::string local = Trim(dataPath + path);
         fs::create_directories(fs::path(local).parent_path(), error);
         const std::string address = base + path + "?v=" + stamp;
-        if (fs::exists(local) && digest == Util::md5file(local)) continue;
+        std::string localError;
+        if (LocalFileMatches(local, digest, localError)) continue;
+        if (!localError.empty()) {
+            StopBoot(path, "the content update cannot check " + local + ": " + localError);
+            co_return;
+        }
 
         Log::Line(address);
         facade().SendMessageCommand(NotiConst::UPDATE_MESSAGE, "downloading>>" + address);
@@ -305,24 +333,27 @@ zindle::Routine GameManager::OnUpdateResource() {
         BeginDownload(address, incoming);
         auto threads = ThreadManager();
         std::uint64_t lastBytes = 0;
-        double lastProgressAt = time.unscaledTime();
+        // Stalls are told on the wall clock: a run on the virtual clock lets game time pass at
+        // any pace, and the server's pace is what counts.
+        auto lastProgressAt = std::chrono::steady_clock::now();
         while (!IsDownOK(incoming)) {
             co_await zindle::WaitForEndOfFrame();
             const auto status =
                 threads ? threads->CurrentDownload() : ThreadManager::DownloadStatus{};
             const bool ours = status.file == incoming;
+            const auto now = std::chrono::steady_clock::now();
             if (ours && status.bytesReceived != lastBytes) {
                 lastBytes = status.bytesReceived;
-                lastProgressAt = time.unscaledTime();
+                lastProgressAt = now;
             }
             if (IsDownOK(incoming)) break;
-            const bool stalled = time.unscaledTime() - lastProgressAt > stallSeconds;
+            const bool stalled =
+                std::chrono::duration<double>(now - lastProgressAt).count() > stallSeconds;
             if ((ours && status.failed) || stalled || !threads) {
                 if (threads) threads->CancelDownload();
-                Log::Error("the download of " + path + (stalled ? " stalled" : " failed") +
-                           (ours && !status.error.empty() ? ": " + status.error : ""));
                 fs::remove(incoming, error);
-                OnUpdateFailed(path);
+                StopBoot(path, "the download of " + path + (stalled ? " stalled" : " failed") +
+                                   (ours && !status.error.empty() ? ": " + status.error : ""));
                 co_return;
             }
         }
@@ -330,22 +361,20 @@ zindle::Routine GameManager::OnUpdateResource() {
         // update (the skip test above is exact), but it is still the right file.
         const auto received = zindle::Md5FileHex(incoming).value_or("");
         if (received.empty() || Lower(digest) != received) {
-            Log::Error("the download of " + path + " does not match its listed digest");
             fs::remove(incoming, error);
-            OnUpdateFailed(path);
+            StopBoot(path, "the download of " + path + " does not match its listed digest");
             co_return;
         }
         fs::rename(incoming, local, error);
         if (error) {
-            Log::Error("cannot move the download of " + path + " into place: " + error.message());
+            const std::string why = error.message();
             fs::remove(incoming, error);
-            OnUpdateFailed(path);
+            StopBoot(path, "cannot move the download of " + path + " into place: " + why);
             co_return;
         }
     }
     if (!WriteFileAtomically(dataPath + "files.txt", list)) {
-        Log::Error("cannot write the updated list " + dataPath + "files.txt");
-        OnUpdateFailed("files.txt");
+        StopBoot("files.txt", "cannot write the updated list " + dataPath + "files.txt");
         co_return;
     }
     co_await zindle::WaitForEndOfFrame();

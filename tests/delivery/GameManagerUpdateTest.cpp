@@ -11,16 +11,22 @@
 #include <thread>
 
 #include "app/GameHost.h"
+#include "core/AppFacade.h"
 #include "core/Controller.h"
+#include "core/ManagerName.h"
 #include "core/NotiConst.h"
 #include "core/View.h"
 #include "delivery/GameManager.h"
 #include "platform/base/Digest.h"
 #include "platform/base/Ed25519.h"
 #include "platform/base/Log.h"
+#include "platform/lua/ScriptHost.h"
 #include "platform/net/HttpClient.h"
 #include "platform/scene/Engine.h"
+#include "platform/scene/Scene.h"
 #include "platform/system/Application.h"
+#include "platform/ui/Text.h"
+#include "script/LuaManager.h"
 #include "support/ContentFixture.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/MessageLog.h"
@@ -59,6 +65,8 @@ class DeliveryTest : public ::testing::Test {
             const std::string path = req.matches[1];
             std::string body;
             bool stall = false;
+            bool cut = false;
+            bool slow = false;
             {
                 std::lock_guard lock(mutex);
                 served.push_back(path);
@@ -69,21 +77,27 @@ class DeliveryTest : public ::testing::Test {
                 }
                 body = found->second;
                 stall = path == stallPath;
+                cut = path == cutPath;
+                slow = path == slowPath;
             }
-            if (!stall) {
+            // A healthy server that takes its time before it answers.
+            if (slow) std::this_thread::sleep_for(std::chrono::milliseconds(600));
+            if (!stall && !cut) {
                 res.set_content(body, "application/octet-stream");
                 return;
             }
-            // Half the body, then nothing more: the connection stays open and silent.
-            res.set_content_provider(body.size(), "application/octet-stream",
-                                     [this, body](size_t offset, size_t, httplib::DataSink& sink) {
-                                         if (offset == 0) {
-                                             sink.write(body.data(), body.size() / 2);
-                                             return true;
-                                         }
-                                         contentServer.Hold();
-                                         return false;
-                                     });
+            // Half the body, then nothing more: the connection stays open and silent (a stall)
+            // or closes (a body cut off).
+            res.set_content_provider(
+                body.size(), "application/octet-stream",
+                [this, body, stall](size_t offset, size_t, httplib::DataSink& sink) {
+                    if (offset == 0) {
+                        sink.write(body.data(), body.size() / 2);
+                        return true;
+                    }
+                    if (stall) contentServer.Hold();
+                    return false;
+                });
         });
     }
 
@@ -118,8 +132,6 @@ class DeliveryTest : public ::testing::Test {
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
     }
-    /// Small steps by default: a download counts as stalled after 30 s of this virtual time, and
-    /// the real network must never look that slow.
     bool RunUntil(const std::function<bool()>& done, double maxSeconds, double dt = 0.02) {
         for (double t = 0; t < maxSeconds; t += dt) {
             if (done()) return true;
@@ -132,21 +144,32 @@ class DeliveryTest : public ::testing::Test {
     std::string DataFile(const std::string& relative) const {
         return persistent.Read("tovrin/" + relative);
     }
-    /// The server list: the packed list with `extra` files added (path, served bytes, listed
-    /// digest; an empty digest lists the bytes' own).
+    /// The server list: the packed list with `extra` files added or replaced (path, served
+    /// bytes, listed digest; an empty digest lists the bytes' own). Their lines end in "\r\n".
     void Serve(const std::vector<std::tuple<std::string, std::string, std::string>>& extra) {
         std::lock_guard lock(mutex);
         files.clear();
-        std::string list = content.AppData().Read("StreamingAssets/files.txt");
-        if (!list.empty() && list.back() != '\n') list += '\n';
-        for (const auto& line : FileLines(list)) {
+        std::vector<std::string> lines;
+        for (const auto& line : FileLines(content.AppData().Read("StreamingAssets/files.txt"))) {
             const std::string path = line.substr(0, line.find('|'));
             files[path] = content.AppData().Read("StreamingAssets/" + path);
+            lines.push_back(line + "\n");
         }
         for (const auto& [path, bytes, digest] : extra) {
+            const std::string line =
+                path + "|" + (digest.empty() ? zindle::Md5Hex(bytes) : digest) + "\r\n";
+            auto listed = std::find_if(lines.begin(), lines.end(), [&](const std::string& l) {
+                return l.starts_with(path + "|");
+            });
+            if (files.contains(path) && listed != lines.end()) {
+                *listed = line;
+            } else {
+                lines.push_back(line);
+            }
             files[path] = bytes;
-            list += path + "|" + (digest.empty() ? zindle::Md5Hex(bytes) : digest) + "\r\n";
         }
+        std::string list;
+        for (const auto& line : lines) list += line;
         files["files.txt"] = list;
         served.clear();
     }
@@ -168,6 +191,10 @@ class DeliveryTest : public ::testing::Test {
         return served;
     }
     int InitCount() const { return log.Count("Initialize OK!!!"); }
+    std::string LoadingText() {
+        auto text = host->Engine().GetScene().Find("Canvas/LoadingRoot/TextProgress");
+        return text ? text->GetComponent<zindle::ui::Text>()->text() : "";
+    }
 
     zindle::LogCapture log;
     test::ContentFixture content;
@@ -182,6 +209,8 @@ class DeliveryTest : public ::testing::Test {
     std::map<std::string, std::string> files;
     std::vector<std::string> served;
     std::string stallPath;
+    std::string cutPath;
+    std::string slowPath;
     std::unique_ptr<app::GameHost> host;
     std::shared_ptr<MessageLog> messages;
 };
@@ -331,39 +360,95 @@ TEST_F(UpdateTest, OnlyTheFilesWhoseDigestsDifferAreDownloaded) {
     EXPECT_FALSE(fs::exists(persistent.Path() / "tovrin/extra/a.txt.download"));
 }
 
-TEST_F(UpdateTest, AFailedUpdateKeepsTheOldFileAndTheOldList) {
+TEST_F(UpdateTest, AServerSlowToAnswerIsNoStallHoweverFastGameTimeRuns) {
+    Deploy(false, true, versionServer.Url(""));
+    Serve({{"extra/a.txt", "new a", ""}});
+    {
+        std::lock_guard lock(mutex);
+        slowPath = "extra/a.txt";
+    }
+    Start();
+    // Frames of a whole second of game time: 30 of them pass long before the answer comes.
+    EXPECT_TRUE(test::PollUntil([&] {
+        host->Engine().Frame(1.0);
+        return GameManager::initialize || !host->BootStopReason().empty();
+    }));
+    EXPECT_TRUE(GameManager::initialize) << host->BootStopReason();
+    EXPECT_EQ(DataFile("extra/a.txt"), "new a");
+}
+
+TEST_F(UpdateTest, AnUpdatedScriptBundleRunsAtTheStartThatFetchedIt) {
+    test::ContentFixture updated;
+    updated.Write("scripts/Main.lua", "function Main() end\n");
+    updated.Write("scripts/Version.lua", "Version = { GetVersion = function() return 4 end }\n");
+    updated.Write("scripts/Logic/Game.lua",
+                  "Game = { OnInitOK = function() updatedGameStarted = true end }\n");
+    updated.Pack();
+    const std::string bundle = updated.AppData().Read("StreamingAssets/lua/lua_logic.zindle3d");
+    ASSERT_FALSE(bundle.empty());
+    ASSERT_NE(bundle, DataFile("lua/lua_logic.zindle3d"));
+    Serve({{"lua/lua_logic.zindle3d", bundle, ""}});
+    Start();
+    ASSERT_TRUE(RunUntil([] { return GameManager::initialize; }, 30));
+    EXPECT_EQ(DataFile("lua/lua_logic.zindle3d"), bundle);
+    EXPECT_EQ(Served(), (std::vector<std::string>{"files.txt", "lua/lua_logic.zindle3d"}));
+    auto scripts = AppFacade::Instance().GetManager<LuaManager>(ManagerName::Lua);
+    EXPECT_TRUE(scripts->Host()->GetGlobal("updatedGameStarted").AsBool());
+}
+
+TEST_F(UpdateTest, AFailedUpdateStopsTheBootShowingTheFileAndKeepsTheOldFileAndList) {
     struct Case {
         const char* name;
         std::vector<std::tuple<std::string, std::string, std::string>> extra;
-        std::string stall;
         std::string failedFile;
+        std::string why;
     };
+    // Downloads silent for a second of wall time fail.
+    Deploy(false, true, versionServer.Url(""), "\"downloadStallSeconds\": 1, ");
+    const std::string longName = "extra/" + std::string(5000, 'n');
     // The stall goes first: the server holds its connection open until released.
     const std::vector<Case> cases = {
         {"a stalled download",
          {{"extra/b.txt", std::string(200000, 'x'), ""}},
          "extra/b.txt",
-         "extra/b.txt"},
+         "the download of extra/b.txt stalled"},
+        {"a body cut off",
+         {{"extra/b.txt", std::string(200000, 'x'), ""}},
+         "extra/b.txt",
+         "the download of extra/b.txt failed"},
         {"a digest mismatch",
          {{"extra/b.txt", "tampered", std::string(32, 'a')}},
-         "",
-         "extra/b.txt"},
-        {"a missing file", {{"extra/b.txt", "", ""}}, "", "extra/b.txt"},
+         "extra/b.txt",
+         "does not match its listed digest"},
+        {"a missing file", {{"extra/b.txt", "", ""}}, "extra/b.txt", "HTTP error 404"},
+        {"a name too long for the file system",
+         {{longName, "x", ""}},
+         longName,
+         "File name too long"},
+        {"a missing list", {}, "", "cannot fetch its list"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        const std::string name = c.name;
         persistent.Write("tovrin/extra/b.txt", "old b");
         Serve(c.extra);
         {
             std::lock_guard lock(mutex);
-            if (std::string(c.name) == "a missing file") files.erase("extra/b.txt");
-            stallPath = c.stall;
+            if (name == "a missing file") files.erase("extra/b.txt");
+            if (name == "a missing list") files.erase("files.txt");
+            stallPath = name == "a stalled download" ? "extra/b.txt" : "";
+            cutPath = name == "a body cut off" ? "extra/b.txt" : "";
         }
         Start();
-        const bool failed =
-            RunUntil([&] { return messages->Has("更新失败!>" + c.failedFile); }, 40, 0.25);
-        EXPECT_TRUE(failed);
-        EXPECT_EQ(log.Contains("the download of extra/b.txt stalled"), !c.stall.empty());
+        // The stall limit runs on the wall clock, so the frames go on for real time.
+        EXPECT_TRUE(test::PollUntil([&] {
+            host->Engine().Frame(0.25);
+            return !host->BootStopReason().empty();
+        }));
+        EXPECT_NE(host->BootStopReason().find(c.why), std::string::npos) << host->BootStopReason();
+        EXPECT_TRUE(messages->Has("更新失败!>" + c.failedFile));
+        EXPECT_EQ(LoadingText(), "更新失败!>" + c.failedFile);
+        Run(1);
         EXPECT_FALSE(GameManager::initialize);
         EXPECT_EQ(DataFile("extra/b.txt"), "old b");
         EXPECT_EQ(DataFile("files.txt"), originalList);
