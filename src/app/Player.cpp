@@ -19,6 +19,7 @@
 #include "platform/graphics/RenderSystem.h"
 #include "platform/graphics/Renderer.h"
 #include "platform/system/Application.h"
+#include "platform/system/QuitSignals.h"
 #include "platform/ui/UiDrawListProvider.h"
 #include "platform/ui/WindowInputBridge.h"
 
@@ -29,6 +30,7 @@ namespace {
 constexpr const char* kWindowTitle = "Tovrin";
 // A restart waits this long for the last requests of the game before it.
 constexpr double kRestartNetworkSeconds = 0.5;
+constexpr int kBootStopped = 4;
 
 // What is left of the run's --frames and --seconds; a restarted game spends the same budget.
 struct RunLimits {
@@ -80,6 +82,13 @@ void DrawOffscreen(zindle::Engine& engine) {
     zindle::ui::InstallParticleDrawing(engine);
 }
 
+// Without a window nobody sees the loading screen's message, so the run ends on it.
+void EndOnABootStop(zindle::Engine& engine, const GameHost& host) {
+    engine.AddHook(zindle::FramePhase::Systems, [&engine, &host] {
+        if (!host.BootStopReason().empty()) engine.RequestQuit();
+    });
+}
+
 void WriteScreenshot(zindle::Engine& engine, const std::string& path) {
     engine.Service<zindle::RenderSystem>().GetRenderer().SaveScreenshot(path);
     zindle::Log::Line("Screenshot written to " + path);
@@ -95,12 +104,18 @@ void PrepareDataFolder(const PlayerOptions& options, bool firstBoot) {
 }
 
 // One boot of the game, from its host's creation to its last frame. Returns whether the game
-// must boot again on new content; its window is then handed over in `window`.
+// must boot again on new content; its window is then handed over in `window`. `bootStopped`
+// tells a headless run that ended because its boot stopped on the loading screen.
 bool Boot(const PlayerOptions& options, SourceRun* source, const std::vector<PointerStep>& input,
-          RunLimits& limits, std::unique_ptr<zindle::Renderer>& window, bool firstBoot) {
+          RunLimits& limits, std::unique_ptr<zindle::Renderer>& window, bool firstBoot,
+          bool& bootStopped) {
     GameHost host(source ? source->Folders()
                          : HostFolders{options.appData, options.dataDir, options.headless});
     zindle::Engine& engine = host.Engine();
+    zindle::QuitSignals::Install(engine);
+    // A watched run waits for a change that mends the content instead.
+    const bool endOnABootStop = options.headless && !options.watch;
+    if (endOnABootStop) EndOnABootStop(engine, host);
     PrepareDataFolder(options, firstBoot);
     if (!options.input.empty()) InstallScriptedInput(engine, input);
     if (!options.headless) {
@@ -120,6 +135,7 @@ bool Boot(const PlayerOptions& options, SourceRun* source, const std::vector<Poi
     if (!Run(engine, limits, restart)) {
         FinishNetworkRequests(engine);
         if (!options.screenshot.empty()) WriteScreenshot(engine, options.screenshot);
+        bootStopped = endOnABootStop && !host.BootStopReason().empty();
         return false;
     }
     FinishNetworkRequests(engine, kRestartNetworkSeconds);
@@ -140,9 +156,16 @@ int RunPlayer(const PlayerOptions& options) {
             options.input.empty() ? std::vector<PointerStep>{} : LoadInputScript(options.input);
         RunLimits limits{options.frames, options.seconds};
         std::unique_ptr<zindle::Renderer> window;  // kept across restarts
+        bool bootStopped = false;
         for (bool first = true;
-             Boot(options, source ? &*source : nullptr, input, limits, window, first);
+             Boot(options, source ? &*source : nullptr, input, limits, window, first, bootStopped);
              first = false) {
+        }
+        if (const int signal = zindle::QuitSignals::Received()) {
+            status = 128 + signal;
+        } else if (bootStopped) {
+            // The boot's own error line has said why.
+            status = kBootStopped;
         }
     } catch (const std::exception& error) {
         std::cerr << "tovrin: " << error.what() << "\n";

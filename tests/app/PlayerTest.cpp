@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -11,6 +13,9 @@
 
 #include "platform/graphics/Texture2D.h"
 #include "platform/system/StoredSettings.h"
+#include "support/BackgroundCommand.h"
+#include "support/ContentFixture.h"
+#include "support/LoopbackHttpServer.h"
 #include "support/PlayerPaths.h"
 #include "support/RunCommand.h"
 #include "support/TempDir.h"
@@ -143,11 +148,92 @@ TEST(PlayerTest, WindowRunsOnAnOffscreenDriverAndFailsClearlyWithoutOne) {
     ASSERT_EQ(windowed.exitCode, 0) << windowed.err;
     ExpectLoadingScreen(out.Path() / "w.png");
 
-    auto noWindow = Play(kGame, data, "--frames 3", NoDisplayWithDriver("nosuchdriver"));
-    EXPECT_EQ(noWindow.exitCode, 1);
-    EXPECT_NE(noWindow.err.find("tovrin: cannot open a window"), std::string::npos) << noWindow.err;
-    EXPECT_NE(noWindow.err.find("--headless"), std::string::npos) << noWindow.err;
-    EXPECT_EQ(std::count(noWindow.err.begin(), noWindow.err.end(), '\n'), 1) << noWindow.err;
+    // SDL falls back to a driver that shows nothing when none is named; that is no window.
+    const std::pair<std::string, std::string> noWindows[] = {
+        {NoDisplayWithDriver("nosuchdriver"), "nosuchdriver"},
+        {"env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER ASAN_OPTIONS=detect_leaks=0 "
+         "XDG_RUNTIME_DIR=" +
+             Quoted(out.Str()) + " ",
+         "no display to show a window on"},
+    };
+    for (const auto& [environment, reason] : noWindows) {
+        auto noWindow = Play(kGame, data, "--frames 3", environment);
+        EXPECT_EQ(noWindow.exitCode, 1) << environment;
+        EXPECT_NE(noWindow.err.find("tovrin: cannot open a window"), std::string::npos)
+            << noWindow.err;
+        EXPECT_NE(noWindow.err.find(reason), std::string::npos) << noWindow.err;
+        EXPECT_NE(noWindow.err.find("--headless"), std::string::npos) << noWindow.err;
+        EXPECT_EQ(std::count(noWindow.err.begin(), noWindow.err.end(), '\n'), 1) << noWindow.err;
+    }
+}
+
+// Content whose scripts start and never quit.
+void WriteEndlessGame(ContentFixture& content) {
+    content.Write("scripts/Main.lua", "function Main() end\n");
+    content.Write("scripts/Version.lua", "Version = { GetVersion = function() return 4 end }\n");
+    content.Write("scripts/Logic/Game.lua", "Game = { OnInitOK = function() end }\n");
+}
+
+TEST(PlayerTest, SigtermAndSigintEndAnyRunAsAQuitDoes) {
+    ContentFixture content;
+    WriteEndlessGame(content);
+    content.Pack();
+    struct Case {
+        const char* name;
+        std::string environment;
+        std::string options;
+        int signal;
+    };
+    const Case cases[] = {
+        {"headless", "", "--headless", SIGTERM},
+        {"windowed", NoDisplayWithDriver("offscreen") + "SDL_AUDIODRIVER=dummy ", "", SIGINT},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir data;
+        BackgroundCommand player(c.environment + Quoted(kPlayer) + " --app-data " +
+                                 Quoted(content.AppData().Str()) + " --data-dir " +
+                                 Quoted(data.Str()) + " " + c.options);
+        ASSERT_TRUE(PollUntil([&] {
+            return player.Out().find("Initialize OK!!!") != std::string::npos ||
+                   player.Wait(std::chrono::milliseconds(0));
+        })) << player.Err();
+        ASSERT_FALSE(player.Wait(std::chrono::milliseconds(0))) << player.Err();
+        player.Signal(c.signal);
+        EXPECT_EQ(player.Wait(std::chrono::seconds(5)), 128 + c.signal) << player.Err();
+        // Torn down in order, as after a quit, with the settings on disk.
+        EXPECT_NE(player.Out().find("~GameManager was destroyed"), std::string::npos);
+        EXPECT_EQ(zindle::StoredSettings(data.Path() / "settings.json").GetInt("UnPackCode"), 1);
+    }
+}
+
+TEST(PlayerTest, AHeadlessRunWhoseBootStopsEndsWithStatus4AndTheReason) {
+    LoopbackHttpServer contentServer;  // answers 404 to everything
+    ContentFixture content;
+    WriteEndlessGame(content);
+    content.Write("config/deployment.json", "{\"updateMode\": true, \"contentServerUrl\": \"" +
+                                                contentServer.Url("") + "\"}");
+    content.Pack();
+    ContentFixture unlisted;
+    WriteEndlessGame(unlisted);
+    unlisted.Pack();
+    std::filesystem::remove(unlisted.AppData().Path() / "StreamingAssets/files.txt");
+    const std::pair<const ContentFixture*, std::string> cases[] = {
+        {&content, "the content update cannot fetch its list"},
+        {&unlisted, "cannot read the packaged list"},
+    };
+    for (const auto& [fixture, reason] : cases) {
+        SCOPED_TRACE(reason);
+        TempDir data;
+        // A run that would not end on its own is cut off, and then fails.
+        auto result = Play(fixture->AppData().Str(), data, "--headless", "timeout -k 2 20 ");
+        EXPECT_EQ(result.exitCode, 4) << result.err;
+        // The last line says why.
+        const auto last = result.err.rfind('\n', result.err.size() - 2);
+        EXPECT_TRUE(result.err.substr(last == std::string::npos ? 0 : last + 1)
+                        .starts_with("the boot stops on the loading screen: " + reason))
+            << result.err;
+    }
 }
 
 TEST(PlayerTest, AnInputFileThatDoesNotParseStopsTheRunWithItsLine) {

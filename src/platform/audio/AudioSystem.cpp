@@ -65,6 +65,9 @@ AudioSystem* AudioSystem::current() {
 AudioSystem::AudioSystem(bool headless) {
     // A headless run has nobody to listen: SDL's silent device, unless the environment names one.
     if (headless && !std::getenv("SDL_AUDIODRIVER")) SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+    // The host owns SIGINT and SIGTERM: SDL's handlers would turn them into an event that a run
+    // without a window never reads.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         Log::Warning(std::string("Audio: no audio device (") + SDL_GetError() +
                      "); the game goes on silent");

@@ -37,6 +37,26 @@ void CheckSize(int width, int height) {
                                     std::to_string(height) + " is not positive");
 }
 
+// SDL falls back to these when no display answers; they draw where nobody sees.
+bool ShowsNoWindow(std::string_view driver) {
+    return driver == "offscreen" || driver == "dummy" || driver == "evdev";
+}
+
+// Whether SDL_VIDEODRIVER (a comma-separated list) names the driver: then it is wanted.
+bool NamedByTheUser(std::string_view driver) {
+    const char* named = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    std::string_view list = named ? named : "";
+    while (!list.empty()) {
+        const auto comma = list.find(',');
+        const auto name = list.substr(0, comma);
+        if (name.size() == driver.size() &&
+            SDL_strncasecmp(name.data(), driver.data(), name.size()) == 0)
+            return true;
+        list = comma == std::string_view::npos ? "" : list.substr(comma + 1);
+    }
+    return false;
+}
+
 // Pixels whose centres lie inside the rectangle.
 SDL_Rect PixelRect(const Rect& rect) {
     int x0 = static_cast<int>(std::lround(rect.xMin()));
@@ -92,9 +112,18 @@ std::unique_ptr<Renderer> Renderer::CreateWindow(std::string_view title, int wid
         throw std::invalid_argument("Renderer: the window scale " + std::to_string(scale) +
                                     " is not positive");
     std::unique_ptr<Renderer> self(new Renderer(width, height));
+    // The host owns SIGINT and SIGTERM; SDL's handlers would turn them into a window event.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         throw std::runtime_error(SdlError("cannot start the video system (no display?)"));
     self->videoStarted_ = true;
+    const char* current = SDL_GetCurrentVideoDriver();
+    if (const std::string_view driver = current ? current : "";
+        ShowsNoWindow(driver) && !NamedByTheUser(driver)) {
+        throw std::runtime_error("Renderer: no display to show a window on: SDL found only its " +
+                                 std::string(driver) +
+                                 " driver, which is used only when SDL_VIDEODRIVER names it");
+    }
     int windowWidth = std::max(1, static_cast<int>(std::lround(width * scale)));
     int windowHeight = std::max(1, static_cast<int>(std::lround(height * scale)));
     self->window_ =
