@@ -296,8 +296,7 @@ zindle::Routine GameManager::OnUpdateResource() {
         const std::string refusal = UpdateListSignature::Refusal(
             list, signature->text(), signature->error(), DeliverySettings::updatePublicKey);
         if (!refusal.empty()) {
-            Log::Error(refusal);
-            OnUpdateFailed("files.txt");
+            StopBoot("files.txt", refusal);
             co_return;
         }
     }
