@@ -17,13 +17,8 @@ Component::Component(const Component& other) : Object(other) {}
 
 Component::~Component() = default;
 
-bool Component::IsAttached() const {
-    return owner_ != nullptr && !ownerRef_.expired();
-}
-
-SceneObject& Component::GetSceneObject() const {
-    if (!IsAttached()) throw MissingObjectError("component " + TypeName() + " has no scene object");
-    return *owner_;
+void Component::ThrowUnattached() const {
+    throw MissingObjectError("component " + TypeName() + " has no scene object");
 }
 
 Handle<SceneObject> Component::GetSceneObjectHandle() const {

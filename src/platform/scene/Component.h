@@ -4,6 +4,7 @@
 #include "platform/base/SafeCall.h"
 #include "platform/scene/Object.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,6 +14,8 @@ namespace zindle {
 class CloneMap;
 class SceneObject;
 class Transform;
+template <class T, class C>
+bool IsKind(const C& component);
 
 /// Base of every component. A component belongs to exactly one scene object, which owns it; it
 /// is created unattached (default constructor, no owner yet) and attached by
@@ -87,12 +90,27 @@ class Component : public Object {
   private:
     friend class SceneObject;
     friend class Scene;
+    template <class T, class C>
+    friend bool IsKind(const C& component);
     /// Sends OnActiveInHierarchyChanged when the state really changes.
     void SetInActiveHierarchy(bool active);
+    [[noreturn]] void ThrowUnattached() const;
     SceneObject* owner_ = nullptr;
     bool inActiveHierarchy_ = false;
+    /// The concrete class's index for kind tests (ComponentKind.h); 0 until the first test.
+    /// Not copied: a copy may be of another class.
+    mutable std::uint32_t kindIndex_ = 0;
     std::weak_ptr<Object> ownerRef_;
 };
+
+inline bool Component::IsAttached() const {
+    return owner_ != nullptr && !ownerRef_.expired();
+}
+
+inline SceneObject& Component::GetSceneObject() const {
+    if (!IsAttached()) ThrowUnattached();
+    return *owner_;
+}
 
 /// Describes a component for the log line of a callback that threw (see SafeCall).
 CallerInfo DescribeCaller(const Component* who);

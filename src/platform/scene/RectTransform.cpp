@@ -1,5 +1,7 @@
 #include "platform/scene/RectTransform.h"
 
+#include "platform/scene/ComponentKind.h"
+
 namespace zindle {
 
 RectTransform::RectTransform() = default;
@@ -7,7 +9,7 @@ RectTransform::RectTransform() = default;
 RectTransform::~RectTransform() = default;
 
 bool RectTransform::ParentRect(Rect& rect) const {
-    auto* parent = dynamic_cast<const RectTransform*>(ParentPtr());
+    auto* parent = KindCast<const RectTransform>(ParentPtr());
     if (parent == nullptr) return false;
     rect = parent->GetRect();
     return true;

@@ -181,8 +181,7 @@ void Scene::Register(SceneObject& root) {
         object->scene_ = this;
         objects_.push_back(object);
         for (auto& component : object->components_) {
-            if (auto behaviour = std::dynamic_pointer_cast<Behaviour>(component))
-                RegisterBehaviour(behaviour);
+            if (auto behaviour = KindCast<Behaviour>(component)) RegisterBehaviour(behaviour);
         }
     }
 }
@@ -199,7 +198,7 @@ void Scene::ActiveStateChanged(SceneObject& root, bool nowActive) {
         auto components = object->components_;
         for (auto& component : components) {
             if (component->IsDestroyed()) continue;
-            auto* behaviour = dynamic_cast<Behaviour*>(component.get());
+            auto* behaviour = KindCast<Behaviour>(component.get());
             if (nowActive) {
                 component->SetInActiveHierarchy(true);
                 if (behaviour != nullptr) behaviour->NotifyActivated();
@@ -288,7 +287,7 @@ void Scene::DestroyObjectNow(SceneObject& object) {
     for (auto& node : tree) {
         auto components = node->components_;
         for (auto& component : components) {
-            if (auto* behaviour = dynamic_cast<Behaviour*>(component.get()))
+            if (auto* behaviour = KindCast<Behaviour>(component.get()))
                 behaviour->NotifyDeactivated();
             component->SetInActiveHierarchy(false);
         }
@@ -296,7 +295,7 @@ void Scene::DestroyObjectNow(SceneObject& object) {
     for (auto& node : tree) {
         auto components = node->components_;
         for (auto& component : components) {
-            if (auto* behaviour = dynamic_cast<Behaviour*>(component.get()))
+            if (auto* behaviour = KindCast<Behaviour>(component.get()))
                 behaviour->NotifyDestroying();
             SafeCall(component.get(), "OnComponentDestroyed",
                      [&] { component->OnComponentDestroyed(); });
@@ -319,7 +318,7 @@ void Scene::DestroyObjectNow(SceneObject& object) {
 void Scene::DestroyComponentNow(Component& component) {
     if (component.IsDestroyed()) return;
     auto keep = std::static_pointer_cast<Component>(component.shared_from_this());
-    auto* behaviour = dynamic_cast<Behaviour*>(&component);
+    auto* behaviour = KindCast<Behaviour>(&component);
     if (behaviour != nullptr) {
         if (behaviour->destroying_) return;
         behaviour->NotifyDestroying();

@@ -69,7 +69,7 @@ Handle<Component> SceneObject::AddComponent(std::shared_ptr<Component> component
     if (component->owner_ != nullptr)
         throw std::invalid_argument("AddComponent: " + component->TypeName() +
                                     " already belongs to an object");
-    if (dynamic_cast<Transform*>(component.get()) != nullptr)
+    if (IsKind<Transform>(*component))
         throw std::invalid_argument("AddComponent: \"" + GetName() +
                                     "\" already has its transform");
     if (IsDestroyed()) throw MissingObjectError("AddComponent: \"" + GetName() + "\" is destroyed");
@@ -83,7 +83,7 @@ void SceneObject::AttachComponent(const std::shared_ptr<Component>& component) {
     components_.push_back(component);
     SafeCall(component.get(), "OnAttached", [&] { component->OnAttached(); });
     if (scene_ == nullptr || component->IsDestroyed()) return;
-    auto behaviour = std::dynamic_pointer_cast<Behaviour>(component);
+    auto behaviour = KindCast<Behaviour>(component);
     if (behaviour) scene_->RegisterBehaviour(behaviour);
     if (!IsActiveInHierarchy()) return;
     component->SetInActiveHierarchy(true);

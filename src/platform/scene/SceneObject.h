@@ -2,6 +2,7 @@
 // A node of the scene graph: a name, tag, layer, active flag, a transform and components.
 
 #include "platform/scene/Component.h"
+#include "platform/scene/ComponentKind.h"
 #include "platform/scene/Object.h"
 #include "platform/scene/Transform.h"
 
@@ -89,7 +90,7 @@ class SceneObject : public Object {
     Handle<T> GetComponent() const {
         for (auto& component : components_) {
             if (component->IsDestroyed()) continue;
-            if (auto typed = std::dynamic_pointer_cast<T>(component)) return Handle<T>(typed);
+            if (auto typed = KindCast<T>(component)) return Handle<T>(typed);
         }
         return {};
     }
@@ -139,7 +140,7 @@ class SceneObject : public Object {
     void AppendComponents(std::vector<Handle<T>>& found) const {
         for (auto& component : components_) {
             if (component->IsDestroyed()) continue;
-            if (auto typed = std::dynamic_pointer_cast<T>(component)) found.emplace_back(typed);
+            if (auto typed = KindCast<T>(component)) found.emplace_back(typed);
         }
     }
     /// Visits this object and its descendants depth-first until `visit` returns false. Skips

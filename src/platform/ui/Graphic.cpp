@@ -40,7 +40,7 @@ std::shared_ptr<Texture2D> Graphic::mainTexture() const {
 
 RectTransform* Graphic::rectTransform() const {
     if (!IsAttached()) return nullptr;
-    return dynamic_cast<RectTransform*>(&GetTransform());
+    return KindCast<RectTransform>(&GetTransform());
 }
 
 Canvas* Graphic::canvas() const {
@@ -72,7 +72,7 @@ void Graphic::Rebuild() {
     if (IsAttached()) {
         auto components = GetSceneObject().Components();  // a modifier may add components
         for (auto& component : components) {
-            auto* modifier = dynamic_cast<IMeshModifier*>(component.get());
+            auto* modifier = KindCast<IMeshModifier>(component.get());
             if (modifier == nullptr || component->IsDestroyed()) continue;
             SafeCall(component.get(), "ModifyMesh", [&] { modifier->ModifyMesh(helper); });
         }
@@ -95,7 +95,7 @@ namespace {
 
 /// Whether the canvas ends the walk of raycast filters (groups above it belong to others).
 bool EndsFilterWalk(const Component& component) {
-    auto* canvas = dynamic_cast<const Canvas*>(&component);
+    auto* canvas = KindCast<const Canvas>(&component);
     return canvas != nullptr && (canvas->isRootCanvas() || canvas->overrideSorting());
 }
 
@@ -114,11 +114,11 @@ bool Graphic::Raycast(glm::vec2 screenPoint, const Camera* eventCamera) {
         for (auto& component : components) {
             if (component->IsDestroyed()) continue;
             endHere = endHere || EndsFilterWalk(*component);
-            auto* filter = dynamic_cast<ICanvasRaycastFilter*>(component.get());
+            auto* filter = KindCast<ICanvasRaycastFilter>(component.get());
             if (filter == nullptr) continue;
-            auto* behaviour = dynamic_cast<const Behaviour*>(component.get());
+            auto* behaviour = KindCast<const Behaviour>(component.get());
             if (behaviour != nullptr && !behaviour->IsActiveAndEnabled()) continue;
-            if (auto* group = dynamic_cast<const CanvasGroup*>(component.get())) {
+            if (auto* group = KindCast<const CanvasGroup>(component.get())) {
                 if (ignoreParentGroups) continue;
                 ignoreParentGroups = group->ignoreParentGroups();
             }

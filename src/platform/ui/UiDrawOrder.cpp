@@ -27,7 +27,7 @@ struct Batch {
 Canvas* FirstCanvas(const std::vector<std::shared_ptr<Component>>& components) {
     for (const auto& component : components) {
         if (component->IsDestroyed()) continue;
-        if (auto* canvas = dynamic_cast<Canvas*>(component.get())) return canvas;
+        if (auto* canvas = KindCast<Canvas>(component.get())) return canvas;
     }
     return nullptr;
 }
@@ -54,7 +54,7 @@ class Collector {
             // Reached through active objects only, so an enabled graphic is active and enabled.
             for (const auto& component : components) {
                 if (component->IsDestroyed()) continue;
-                auto* graphic = dynamic_cast<Graphic*>(component.get());
+                auto* graphic = KindCast<Graphic>(component.get());
                 if (graphic == nullptr || !graphic->IsEnabled()) continue;
                 std::size_t place = batch->count++;
                 if (!targetsOnly_ || graphic->raycastTarget())

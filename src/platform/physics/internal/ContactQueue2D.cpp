@@ -78,8 +78,7 @@ std::vector<Handle<Behaviour>> ContactQueue2D::BehavioursOf(const SceneObject& o
         if (candidate->IsDestroyed() || candidate == transform) continue;
         if (candidate == collider && typeid(*candidate) == typeid(BoxCollider2D)) continue;
         if (candidate == rigidbody && typeid(*candidate) == typeid(Rigidbody2D)) continue;
-        if (auto behaviour = std::dynamic_pointer_cast<Behaviour>(component))
-            found.emplace_back(behaviour);
+        if (auto behaviour = KindCast<Behaviour>(component)) found.emplace_back(behaviour);
     }
     return found;
 }

@@ -1,0 +1,18 @@
+#include "platform/scene/ComponentKind.h"
+
+#include <mutex>
+#include <typeindex>
+#include <unordered_map>
+
+namespace zindle::kind_detail {
+
+std::uint32_t ClassIndex(const std::type_info& type) {
+    // Grows by one entry per component class the process meets; entries never change.
+    static std::mutex lock;
+    static std::unordered_map<std::type_index, std::uint32_t> indices;
+    std::lock_guard guard(lock);
+    auto [entry, added] = indices.try_emplace(type, static_cast<std::uint32_t>(indices.size() + 1));
+    return entry->second;
+}
+
+}  // namespace zindle::kind_detail
