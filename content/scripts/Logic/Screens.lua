@@ -56,6 +56,29 @@ local function Play()
     LuaHelper.GetPanelManager():ClosePanel("Main")
 end
 
+-- The first screen moves a little: a fish swims a wavy loop through the sea band (a path tween
+-- that turns it along the way), and the title breathes (a sequence that loops).
+local function Animate(panel)
+    local Tween, Ease, Path = ZindleTween.Tween, ZindleTween.Ease, ZindleTween.PathType
+    local fish = Util.Child(panel, "Sea/Swimmer").transform
+    -- Below the buttons, which reach down to the upper half of the band.
+    local across = { Vector3(-320, -120, 0), Vector3(0, -280, 0), Vector3(320, -110, 0),
+        Vector3(640, -200, 0) }
+    local back = { Vector3(320, -290, 0), Vector3(0, -130, 0), Vector3(-320, -280, 0),
+        Vector3(-640, -200, 0) }
+    Tween.Sequence()
+        :Append(Tween.PathLocal(fish, across, 6, Path.CatmullRom, true):SetEase(Ease.InOutSine))
+        :AppendInterval(0.4)
+        :Append(Tween.PathLocal(fish, back, 6, Path.CatmullRom, true):SetEase(Ease.InOutSine))
+        :AppendInterval(0.4)
+        :SetLoops(-1)
+    local title = Util.Child(panel, "Title").transform
+    Tween.Sequence()
+        :Append(Tween.Scale(title, Vector3(1.06, 1.06, 1), 0.8):SetEase(Ease.InOutSine))
+        :Append(Tween.Scale(title, Vector3(1, 1, 1), 0.8):SetEase(Ease.InOutSine))
+        :SetLoops(-1)
+end
+
 function Screens.Open()
     local sound = LuaHelper.GetSoundManager()
     sound:AsyLoadAudioClip(effects, function()
@@ -70,6 +93,7 @@ function Screens.Open()
         behaviour:AddClick(Util.Child(panel, "BtnPlay"), Play)
         Widgets.OnMainPanel(panel)
         panels:ShowOpenEffect(panel, 1)
+        Animate(panel)
         Util.Log("Screens: MainPanel open; only the main screen shows: " ..
             tostring(panels:IsBeMainPanel()))
     end)
