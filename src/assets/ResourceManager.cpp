@@ -2,6 +2,7 @@
 
 #include "core/AppConst.h"
 #include "core/Util.h"
+#include "delivery/FileListText.h"
 #include "platform/base/Log.h"
 #include "platform/lua/ScriptConvert.h"
 #include "platform/resource/BundleFetch.h"
@@ -38,16 +39,28 @@ struct PendingListGuard {
     }
 };
 
+/// Bundle names are paths inside the data folder (or the packaged content folder), like the
+/// paths an update lists.
+bool StaysInFolder(const std::string& path) {
+    if (path == AppConst::AssetDir || FileListText::IsSafeRelativePath(path)) return true;
+    zindle::Log::Error("skipping a bundle name that leaves its folder: " + path);
+    return false;
+}
+
 }  // namespace
 
 std::optional<std::string> ResourceManager::GetRealAssetPath(const std::string& abName) const {
     // "StreamingAssets" stays as it is; any other name is lower-cased with the extension added.
     const std::string name = zindle::AssetBundle::PathForName(abName);
-    if (name == AppConst::AssetDir || name.find('/') != std::string::npos) return name;
+    if (name == AppConst::AssetDir) return name;
+    if (name.find('/') != std::string::npos) {
+        if (!StaysInFolder(name)) return std::nullopt;
+        return name;
+    }
     for (const auto& path : m_AllManifest) {
         const auto slash = path.rfind('/');
         const std::string file = slash == std::string::npos ? path : path.substr(slash + 1);
-        if (file == name) return path;
+        if (file == name) return StaysInFolder(path) ? std::optional(path) : std::nullopt;
     }
     zindle::Log::Error("GetRealAssetPath Error:>>" + name);
     return std::nullopt;
@@ -188,6 +201,8 @@ bool ResourceManager::WaitsFor(const std::string& from, const std::string& targe
 }
 
 zindle::Routine ResourceManager::OnLoadAssetBundle(std::string path, AssetKind kind) {
+    // Names reach here from scripts and from the manifest's dependencies.
+    if (!StaysInFolder(path)) co_return;
     m_LoadingBundles.insert(path);
     struct LoadingGuard {
         ResourceManager& self;

@@ -1,7 +1,9 @@
 #include "delivery/ThreadManager.h"
 
 #include <cstdio>
+#include <filesystem>
 
+#include "core/Util.h"
 #include "platform/base/Log.h"
 #include "platform/net/FileDownload.h"
 
@@ -14,6 +16,16 @@ namespace {
 constexpr const char* kUpdateDownload = "UpdateDownload";
 constexpr const char* kUpdateExtract = "UpdateExtract";
 constexpr const char* kUpdateProgress = "UpdateProgress";
+/// Downloads write only into the data folder, as the update's listed paths do: the target,
+/// taken as written (no link is followed), lies below it.
+bool IsInsideDataFolder(const std::string& target) {
+    const std::filesystem::path folder = std::filesystem::path(Util::DataPath()).lexically_normal();
+    const std::filesystem::path file = std::filesystem::path(target).lexically_normal();
+    if (!file.is_absolute() || !file.has_filename()) return false;
+    const std::filesystem::path inside = file.lexically_relative(folder);
+    return !inside.empty() && *inside.begin() != ".." && inside != ".";
+}
+
 }  // namespace
 
 ThreadManager::ThreadManager() : m_SyncEvent([this](const NotiData& data) { OnSyncEvent(data); }) {}
@@ -39,6 +51,11 @@ void ThreadManager::StopWorker() {
 }
 
 void ThreadManager::AddEvent(const ThreadEvent& ev, Callback func) {
+    if (ev.Key == kUpdateDownload && ev.evParams.size() >= 2 &&
+        !IsInsideDataFolder(ev.evParams[1])) {
+        zindle::Log::Error("skipping a download target that leaves its folder: " + ev.evParams[1]);
+        return;
+    }
     std::lock_guard lock(m_lockObject);
     {
         std::lock_guard state(stateLock_);

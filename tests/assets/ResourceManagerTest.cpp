@@ -66,6 +66,39 @@ TEST_F(ResourceManagerTest, NamesResolveByShortNameFullNameOrFolderPath) {
     EXPECT_EQ(manager->GetRealAssetPath("StreamingAssets"), "StreamingAssets");
 }
 
+TEST_F(ResourceManagerTest, BundleNamesThatLeaveTheDataFolderAreRefused) {
+    packed.Add("bundles/ui/bag/BagPanel.prefab.json",
+               test::HolderPrefab("BagPanel", "texture", "null"));
+    Pack();
+    // A real bundle beside the data folder, and one at the root of the temporary folder.
+    const fs::path data = persistentData.Path() / "tovrin";
+    fs::copy_file(data / "ui/bag.zindle3d", persistentData.Path() / "outside.zindle3d");
+    fs::copy_file(data / "ui/bag.zindle3d", work.Path() / "far.zindle3d");
+    Initialize();
+    const std::string far = (work.Path() / "far").string();
+    const std::string names[] = {"../outside", "ui/../../outside", "UI/../../Outside.zindle3d", far,
+                                 std::string("ui/\x01") + "bag"};
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        log.Clear();
+        int served = 0;
+        manager->LoadTemplate(name, "BagPanel", [&](const ResourceManager::Assets&) { ++served; });
+        Frames(10);
+        EXPECT_EQ(served, 0);
+        EXPECT_TRUE(
+            log.Contains(LogLevel::Error, "skipping a bundle name that leaves its folder: "))
+            << ::testing::PrintToString(log.Texts());
+    }
+    EXPECT_EQ(zindle::AssetBundle::GetAllLoadedAssetBundles().size(), 1u) << "the manifest alone";
+    // A folder path that stays inside still loads.
+    int served = 0;
+    manager->LoadTemplate("ui/Bag", "BagPanel", [&](const ResourceManager::Assets& assets) {
+        served += assets.at(0) != nullptr;
+    });
+    Frames(10);
+    EXPECT_EQ(served, 1);
+}
+
 TEST_F(ResourceManagerTest, RequestsInOneFrameShareOneLoadAndAreServedInOrder) {
     packed.Add("bundles/ui/bag/BagPanel.prefab.json",
                test::HolderPrefab("BagPanel", "texture", "null"));
