@@ -26,7 +26,7 @@ struct DeliverySettings {
     static std::string clientKey;
     static std::string clientId;
     static std::string requestTime;
-    /// A download or list fetch that receives nothing for this long (unscaled seconds) ends.
+    /// A download or list fetch that receives nothing for this long (wall-clock seconds) ends.
     static double downloadStallSeconds;
     /// Base64 of the 32-byte Ed25519 public key that must have signed the update's list; empty
     /// when lists are trusted unsigned.
