@@ -13,12 +13,12 @@ namespace {
 
 using tovrin::test::ScreenPixels;
 
-constexpr Rgba8 kWhite{255, 255, 255, 255};
+constexpr Rgba8 kWhitePicture{255, 255, 255, 255};
 
 // Paints the whole screen white, as a game's UI would fill it.
 class WhiteScreen : public IDrawListProvider {
   public:
-    void AppendTo(DrawList& list) override { list.AddQuad(Rect{0, 0, 540, 960}, kWhite); }
+    void AppendTo(DrawList& list) override { list.AddQuad(Rect{0, 0, 540, 960}, kWhitePicture); }
 };
 
 TEST(MessageOverlayTest, NeedsARenderSystem) {
@@ -33,7 +33,7 @@ TEST(MessageOverlayTest, ShowsItsMessageOverEverythingUntilHidden) {
     system.AddProvider(game, 100);
     MessageOverlay& overlay = MessageOverlay::Install(engine);
     engine.Frame(0.01);
-    EXPECT_EQ(ScreenPixels(system.GetRenderer()).At(270, 800), kWhite) << "hidden at first";
+    EXPECT_EQ(ScreenPixels(system.GetRenderer()).At(270, 800), kWhitePicture) << "hidden at first";
 
     overlay.Show("The change does not pack", "scripts/Main.lua:3: 'end' expected near <eof>");
     engine.Frame(0.01);
@@ -49,7 +49,7 @@ TEST(MessageOverlayTest, ShowsItsMessageOverEverythingUntilHidden) {
 
     overlay.Hide();
     engine.Frame(0.01);
-    EXPECT_EQ(ScreenPixels(system.GetRenderer()).At(270, 800), kWhite);
+    EXPECT_EQ(ScreenPixels(system.GetRenderer()).At(270, 800), kWhitePicture);
 }
 
 }  // namespace
