@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "platform/base/BoundedJson.h"
 #include "platform/base/Digest.h"
 #include "stats/MessageFields.h"
 
@@ -23,7 +24,11 @@ Json DecryptQuery(const HttpRequest& request, const std::string& key, const std:
         throw Refusal{"bad_key", "the deployment's key or IV has a length AES does not take"};
     }
     if (!plain) throw Refusal{"not_decrypting", "q does not decrypt with the deployment's key"};
-    auto message = Json::parse(*plain, nullptr, false);
+    bool tooDeep = false;
+    auto message = zindle::ParseBoundedJson<Json>(*plain, &tooDeep);
+    if (tooDeep)
+        throw Refusal{"not_json_object", "q nests arrays and objects deeper than " +
+                                             std::to_string(zindle::kMaxJsonNesting) + " levels"};
     if (message.is_discarded() || !message.is_object())
         throw Refusal{"not_json_object", "q is not a JSON object"};
     return message;

@@ -71,7 +71,9 @@ TEST(StoredSettingsTest, ACorruptFileIsMovedAsideLoggedWithWhereAndReadAsEmpty) 
         const char* content;
         const char* problem;
     };
+    const std::string deep = "{\"k\": " + std::string(10000, '[') + std::string(10000, ']') + "}";
     const Case cases[] = {
+        {deep.c_str(), "it nests arrays and objects deeper than 500 levels"},
         {"{\"UnPackCode\": 3", "not valid JSON"},
         {"", "not valid JSON"},
         {"[1, 2]", "top level is not an object"},
