@@ -54,6 +54,10 @@ ParsedOptions ParsePlayerOptions(int argc, const char* const* argv, std::string 
     auto* inputOption = cli.add_option("--input", options.input,
                                        "feed scripted pointer events from FILE (headless only; "
                                        "the format is in the README)");
+    cli.add_option("--lua-stubs", options.luaStubs,
+                   "write editor annotation files of the script API into DIR, then exit");
+    cli.add_option("--api-doc", options.apiDoc,
+                   "rewrite the member reference section of FILE (docs/script-api.md), then exit");
     cli.set_version_flag("--version", std::string("tovrin ") + kProgramVersion);
     // Read as text and checked here, so that a bad value gets a plain message.
     std::string frames;

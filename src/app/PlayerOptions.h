@@ -24,6 +24,10 @@ struct PlayerOptions {
     bool watch = false;
     /// Unpack the content into the data folder again, whatever the folder holds.
     bool fresh = false;
+    /// Folders and files written from the bindings instead of a run: the editor stubs, and the
+    /// document whose member reference is rewritten; empty for none.
+    std::string luaStubs;
+    std::string apiDoc;
 };
 
 /// Parses the command line. Returns the options, or the exit status when parsing ended the

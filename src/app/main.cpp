@@ -2,6 +2,7 @@
 
 #include "app/Player.h"
 #include "app/PlayerOptions.h"
+#include "app/ScriptApiFiles.h"
 
 namespace {
 
@@ -21,5 +22,8 @@ std::string DefaultAppData(const char* argv0) {
 int main(int argc, char** argv) {
     auto parsed = tovrin::app::ParsePlayerOptions(argc, argv, DefaultAppData(argv[0]));
     if (!parsed.options) return parsed.exitStatus;
+    if (tovrin::app::WantsScriptApiFiles(*parsed.options)) {
+        return tovrin::app::WriteScriptApiFiles(*parsed.options);
+    }
     return tovrin::app::RunPlayer(*parsed.options);
 }

@@ -77,6 +77,10 @@ class PlainMethod {
     alignas(std::max_align_t) unsigned char target_[2 * sizeof(void*)] = {};
 };
 
+/// The script-visible type names of the values a native call gives back: none, one, or one per
+/// element of a returned tuple. Kept for the editor stubs and the member reference.
+using ResultNames = std::vector<std::string> (*)(const TypeNamer&);
+
 /// One way of calling a bound member: its parameters (or any arguments) and the native call.
 struct Overload {
     std::vector<ParamSpec> params;
@@ -84,6 +88,8 @@ struct Overload {
     NativeFunction invoke;
     /// Set beside `invoke` for an instance method of an engine class on plain values.
     PlainMethod plain = {};
+    /// Empty where the results are not known (a method that reads its own arguments).
+    ResultNames results = nullptr;
 };
 
 struct StringHash {
@@ -116,6 +122,10 @@ struct MemberInfo {
     /// Empty for a read-only property.
     NativeFunction setter;
     std::optional<ParamSpec> setterParam;
+    /// The type a property reads as.
+    ResultNames valueType = nullptr;
+    /// The module of a module function ("" for the global module); empty for class members.
+    std::string module;
     /// The host's handle to the script function of a method.
     int functionRef = -2;
 };
@@ -129,6 +139,8 @@ struct ClassInfo {
     std::string name;
     /// With its module: "Quellan.LuaManager"; just the name in the global module.
     std::string fullName;
+    /// "" for the global module, dotted for sub-modules.
+    std::string module;
     std::type_index type = typeid(void);
     bool isEngine = false;
     bool (*isInstance)(const Object*) = nullptr;
@@ -148,6 +160,20 @@ struct ClassInfo {
     bool DerivesFrom(const ClassInfo& other) const;
 };
 
+/// A table of named integers in a module.
+struct EnumInfo {
+    std::string module;
+    std::string name;
+    std::vector<std::pair<std::string, std::int64_t>> entries;
+};
+
+/// A plain field of a module table, by the kind of its value.
+struct ValueInfo {
+    std::string module;
+    std::string name;
+    ScriptValue::Kind kind = ScriptValue::Kind::Nil;
+};
+
 /// The host's table of bound classes and module functions. Building goes through ModuleBuilder
 /// and ClassBuilder; the host creates the script-side tables as they are registered.
 class BindingRegistry : public TypeNamer {
@@ -165,7 +191,7 @@ class BindingRegistry : public TypeNamer {
     void AddMethod(ClassInfo& cls, const std::string& name, bool isStatic, Overload overload);
     void AddProperty(ClassInfo& cls, const std::string& name, bool isStatic, NativeFunction getter,
                      NativeFunction setter, std::optional<ParamSpec> setterParam,
-                     PlainGetter plainGetter = {});
+                     PlainGetter plainGetter = {}, ResultNames valueType = nullptr);
     void AddConstructor(ClassInfo& cls, Overload overload);
     void AddFunction(std::string_view module, const std::string& name, Overload overload);
     void SetValue(std::string_view module, const std::string& name, const ScriptValue& value);
@@ -186,7 +212,17 @@ class BindingRegistry : public TypeNamer {
     /// have changed.
     std::uint64_t Generation() const { return generation_; }
 
+    /// The whole surface, for readers of all of it (the editor stubs): classes and module
+    /// functions sorted by full name, enumerations and values in registration order, and every
+    /// module that has something in it or was declared, in the order first seen.
+    std::vector<const ClassInfo*> Classes() const;
+    std::vector<const MemberInfo*> Functions() const;
+    const std::vector<EnumInfo>& Enums() const { return enums_; }
+    const std::vector<ValueInfo>& Values() const { return values_; }
+    const std::vector<std::string>& Modules() const { return modules_; }
+
   private:
+    void NoteModule(std::string_view module);
     MemberInfo& MemberFor(ClassInfo& cls, const std::string& name, bool isStatic,
                           MemberInfo::Type type);
     HostState& state_;
@@ -194,10 +230,48 @@ class BindingRegistry : public TypeNamer {
     std::unordered_map<std::type_index, ClassInfo*> byType_;
     std::unordered_map<std::string, ClassInfo*, StringHash, std::equal_to<>> byName_;
     std::unordered_map<std::string, std::unique_ptr<MemberInfo>> functions_;
+    std::vector<EnumInfo> enums_;
+    std::vector<ValueInfo> values_;
+    std::vector<std::string> modules_;
     std::uint64_t generation_ = 1;
 };
 
 namespace detail {
+
+template <class R>
+std::vector<std::string> ResultNamesOf(const TypeNamer& namer) {
+    using Bare = std::remove_cvref_t<R>;
+    if constexpr (std::is_void_v<R>) {
+        return {};
+    } else if constexpr (IsTuple<Bare>::value) {
+        return [&]<class... E>(std::tuple<E...>*) {
+            return std::vector<std::string>{ScriptConvert<std::decay_t<E>>::Name(namer)...};
+        }(static_cast<Bare*>(nullptr));
+    } else {
+        return {ScriptConvert<std::decay_t<Bare>>::Name(namer)};
+    }
+}
+
+/// The result names of a callable, a function pointer or a member function pointer.
+template <class F>
+ResultNames ResultNamesOfCall() {
+    return &ResultNamesOf<typename Signature<F>::Result>;
+}
+
+/// The type a getter reads: a data member, a member function, a callable or a variable.
+template <class T, class G>
+ResultNames GetterType() {
+    if constexpr (std::is_member_object_pointer_v<G>) {
+        return &ResultNamesOf<decltype(std::declval<T&>().*std::declval<G>())>;
+    } else if constexpr (std::is_pointer_v<G> && !std::is_function_v<std::remove_pointer_t<G>>) {
+        return &ResultNamesOf<std::remove_pointer_t<G>>;
+    } else {
+        return ResultNamesOfCall<G>();
+    }
+}
+
+/// The type name of a constant by the kind of its value.
+ResultNames KindType(ScriptValue::Kind kind);
 
 /// The receiver of a PlainGetter as T; MissingObjectError as CallArgs::Self gives it.
 template <class T>
@@ -279,7 +353,9 @@ PlainMethod MakePlainMethod(const F& function) {
 template <class F>
 Overload MakeStatic(F function) {
     using S = Signature<F>;
-    return {ParamSpecs(typename S::Args{}), false, WrapFunction(std::move(function))};
+    Overload overload{ParamSpecs(typename S::Args{}), false, WrapFunction(std::move(function))};
+    overload.results = &ResultNamesOf<typename S::Result>;
+    return overload;
 }
 
 template <class T, class G>
@@ -418,6 +494,7 @@ class ClassBuilder {
                                           std::make_shared<T>(std::forward<decltype(xs)>(xs)...)));
                                   });
                           }};
+        overload.results = &detail::ResultNamesOf<T*>;
         registry_->AddConstructor(*cls_, std::move(overload));
         return *this;
     }
@@ -434,6 +511,7 @@ class ClassBuilder {
     ClassBuilder& Method(const std::string& name, F function) {
         Overload overload = detail::MakeMethod<T>(function);
         overload.plain = detail::MakePlainMethod<T>(function);
+        overload.results = detail::ResultNamesOfCall<F>();
         registry_->AddMethod(*cls_, name, false, std::move(overload));
         return *this;
     }
@@ -460,8 +538,9 @@ class ClassBuilder {
     ClassBuilder& Property(const std::string& name, G getter, S setter) {
         auto [write, param] = detail::MakeSetter<T>(std::move(setter));
         PlainGetter plain = detail::MakePlainGetter<T>(getter);
+        ResultNames type = detail::GetterType<T, G>();
         registry_->AddProperty(*cls_, name, false, detail::MakeGetter<T>(std::move(getter)),
-                               std::move(write), param, std::move(plain));
+                               std::move(write), param, std::move(plain), type);
         return *this;
     }
     /// A readable and writable data member.
@@ -473,8 +552,9 @@ class ClassBuilder {
     template <class G>
     ClassBuilder& ReadOnly(const std::string& name, G getter) {
         PlainGetter plain = detail::MakePlainGetter<T>(getter);
+        ResultNames type = detail::GetterType<T, G>();
         registry_->AddProperty(*cls_, name, false, detail::MakeGetter<T>(std::move(getter)), {},
-                               std::nullopt, std::move(plain));
+                               std::nullopt, std::move(plain), type);
         return *this;
     }
 
@@ -483,8 +563,9 @@ class ClassBuilder {
     template <class G, class S>
     ClassBuilder& StaticProperty(const std::string& name, G getter, S setter) {
         auto [write, param] = detail::MakeStaticSetter(std::move(setter));
+        ResultNames type = detail::GetterType<void, G>();
         registry_->AddProperty(*cls_, name, true, detail::MakeStaticGetter(std::move(getter)),
-                               std::move(write), param);
+                               std::move(write), param, {}, type);
         return *this;
     }
     /// A readable and writable class-wide variable.
@@ -494,14 +575,16 @@ class ClassBuilder {
     }
     template <class G>
     ClassBuilder& StaticReadOnly(const std::string& name, G getter) {
+        ResultNames type = detail::GetterType<void, G>();
         registry_->AddProperty(*cls_, name, true, detail::MakeStaticGetter(std::move(getter)), {},
-                               std::nullopt);
+                               std::nullopt, {}, type);
         return *this;
     }
     /// A read-only static value (enumeration members, constants).
     ClassBuilder& Constant(const std::string& name, ScriptValue value) {
         registry_->AddProperty(
-            *cls_, name, true, [value](CallArgs& args) { args.Return(value); }, {}, std::nullopt);
+            *cls_, name, true, [value](CallArgs& args) { args.Return(value); }, {}, std::nullopt,
+            {}, detail::KindType(value.GetKind()));
         return *this;
     }
 

@@ -1,5 +1,6 @@
 #include <cxxabi.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <stdexcept>
 
@@ -64,6 +65,21 @@ void* CastPlainObject(const ObjectRef& ref, std::type_index target) {
     return nullptr;
 }
 
+ResultNames KindType(ScriptValue::Kind kind) {
+    switch (kind) {
+        case ScriptValue::Kind::Boolean:
+            return [](const TypeNamer&) { return std::vector<std::string>{"bool"}; };
+        case ScriptValue::Kind::Integer:
+            return [](const TypeNamer&) { return std::vector<std::string>{"long"}; };
+        case ScriptValue::Kind::Number:
+            return [](const TypeNamer&) { return std::vector<std::string>{"double"}; };
+        case ScriptValue::Kind::String:
+            return [](const TypeNamer&) { return std::vector<std::string>{"string"}; };
+        default:
+            return [](const TypeNamer&) { return std::vector<std::string>{"any"}; };
+    }
+}
+
 }  // namespace detail
 
 BindingRegistry::BindingRegistry(HostState& state) : state_(state) {}
@@ -87,6 +103,7 @@ ClassInfo& BindingRegistry::AddClass(std::string_view module, const std::string&
     auto cls = std::make_unique<ClassInfo>();
     cls->name = name;
     cls->fullName = fullName;
+    cls->module = std::string(module);
     cls->type = type;
     cls->isEngine = isEngine;
     cls->isInstance = isInstance;
@@ -97,6 +114,7 @@ ClassInfo& BindingRegistry::AddClass(std::string_view module, const std::string&
     ++generation_;
     byName_[fullName] = &added;
     byType_[type] = &added;
+    NoteModule(module);
     return added;
 }
 
@@ -138,12 +156,14 @@ void BindingRegistry::AddMethod(ClassInfo& cls, const std::string& name, bool is
 
 void BindingRegistry::AddProperty(ClassInfo& cls, const std::string& name, bool isStatic,
                                   NativeFunction getter, NativeFunction setter,
-                                  std::optional<ParamSpec> setterParam, PlainGetter plainGetter) {
+                                  std::optional<ParamSpec> setterParam, PlainGetter plainGetter,
+                                  ResultNames valueType) {
     MemberInfo& member = MemberFor(cls, name, isStatic, MemberInfo::Type::Property);
     member.getter = std::move(getter);
     member.plainGetter = std::move(plainGetter);
     member.setter = std::move(setter);
     member.setterParam = setterParam;
+    member.valueType = valueType;
 }
 
 void BindingRegistry::AddConstructor(ClassInfo& cls, Overload overload) {
@@ -169,6 +189,7 @@ void BindingRegistry::AddFunction(std::string_view module, const std::string& na
         member->isStatic = true;
         member->name = name;
         member->displayName = fullName;
+        member->module = std::string(module);
         RunProtected(state_, [&](lua_State* L) {
             member->functionRef = MakeMemberFunction(L, *member);
             PushModuleTable(L, module);
@@ -177,6 +198,7 @@ void BindingRegistry::AddFunction(std::string_view module, const std::string& na
             lua_rawset(L, -3);
         });
         it = functions_.emplace(fullName, std::move(member)).first;
+        NoteModule(module);
     }
     it->second->overloads.push_back(std::move(overload));
 }
@@ -189,6 +211,11 @@ void BindingRegistry::SetValue(std::string_view module, const std::string& name,
         PushValue(L, value);
         lua_rawset(L, -3);
     });
+    NoteModule(module);
+    auto same = [&](const ValueInfo& info) { return info.module == module && info.name == name; };
+    auto it = std::find_if(values_.begin(), values_.end(), same);
+    if (it == values_.end()) it = values_.insert(values_.end(), {std::string(module), name});
+    it->kind = value.GetKind();
 }
 
 void BindingRegistry::AddEnum(std::string_view module, const std::string& name,
@@ -203,6 +230,11 @@ void BindingRegistry::AddEnum(std::string_view module, const std::string& name,
         }
         lua_rawset(L, -3);
     });
+    NoteModule(module);
+    auto same = [&](const EnumInfo& info) { return info.module == module && info.name == name; };
+    auto it = std::find_if(enums_.begin(), enums_.end(), same);
+    if (it == enums_.end()) it = enums_.insert(enums_.end(), {std::string(module), name, {}});
+    it->entries = entries;
 }
 
 void BindingRegistry::AddModule(std::string_view module) {
@@ -210,6 +242,30 @@ void BindingRegistry::AddModule(std::string_view module) {
         PushModuleTable(L, module);
         lua_pop(L, 1);
     });
+    NoteModule(module);
+}
+
+void BindingRegistry::NoteModule(std::string_view module) {
+    if (std::find(modules_.begin(), modules_.end(), module) == modules_.end()) {
+        modules_.emplace_back(module);
+    }
+}
+
+std::vector<const ClassInfo*> BindingRegistry::Classes() const {
+    std::vector<const ClassInfo*> classes;
+    for (const auto& cls : classes_) classes.push_back(cls.get());
+    std::sort(classes.begin(), classes.end(),
+              [](const ClassInfo* a, const ClassInfo* b) { return a->fullName < b->fullName; });
+    return classes;
+}
+
+std::vector<const MemberInfo*> BindingRegistry::Functions() const {
+    std::vector<const MemberInfo*> functions;
+    for (const auto& [name, function] : functions_) functions.push_back(function.get());
+    std::sort(functions.begin(), functions.end(), [](const MemberInfo* a, const MemberInfo* b) {
+        return a->displayName < b->displayName;
+    });
+    return functions;
 }
 
 const ClassInfo* BindingRegistry::FindByType(std::type_index type) const {
