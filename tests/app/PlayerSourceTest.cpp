@@ -60,7 +60,7 @@ class PlayerSourceTest : public ::testing::Test {
     TempDir cache;
 };
 
-std::size_t Count(const std::string& text, const std::string& part) {
+std::size_t Occurrences(const std::string& text, const std::string& part) {
     std::size_t count = 0;
     for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
     return count;
@@ -70,17 +70,18 @@ TEST_F(PlayerSourceTest, ATreeRunsFromTheCacheAndIsUnpackedAgainWhenItsPackChang
     auto first = Play("--frames 30");
     ASSERT_EQ(first.exitCode, 0) << first.err;
     EXPECT_NE(first.out.find("edition 1, run 1"), std::string::npos) << first.out;
-    EXPECT_GT(Count(first.out, "正在解包文件:>"), 0u);
+    EXPECT_GT(Occurrences(first.out, "正在解包文件:>"), 0u);
     EXPECT_TRUE(fs::exists(cache.Path() / "Tovrin/sources"));
 
     auto second = Play("--frames 30");
     EXPECT_NE(second.out.find("edition 1, run 2"), std::string::npos) << second.out;
-    EXPECT_EQ(Count(second.out, "正在解包文件:>"), 0u) << "the same pack, the same data folder";
+    EXPECT_EQ(Occurrences(second.out, "正在解包文件:>"), 0u)
+        << "the same pack, the same data folder";
 
     content.Write("scripts/Logic/Game.lua", GameScript(2));
     auto edited = Play("--frames 30");
     EXPECT_NE(edited.out.find("edition 2, run 3"), std::string::npos) << edited.out;
-    EXPECT_GT(Count(edited.out, "正在解包文件:>"), 0u);
+    EXPECT_GT(Occurrences(edited.out, "正在解包文件:>"), 0u);
     EXPECT_EQ(Packs(), 1);
 
     content.Write("scripts/Logic/Game.lua", "Game = {\n");
@@ -100,7 +101,7 @@ TEST_F(PlayerSourceTest, PackedContentEditedUnderTheSameVersionIsNamedAndFreshUn
     content.Pack();
     auto kept = RunCommand(run);
     EXPECT_NE(kept.out.find("edition 1, run 2"), std::string::npos) << kept.out;
-    EXPECT_EQ(Count(kept.err, "start with --fresh"), 1u) << kept.err;
+    EXPECT_EQ(Occurrences(kept.err, "start with --fresh"), 1u) << kept.err;
 
     auto fresh = RunCommand(run + " --fresh");
     EXPECT_NE(fresh.out.find("edition 2, run 3"), std::string::npos) << fresh.out;
@@ -141,8 +142,8 @@ TEST_F(PlayerSourceTest, WatchRestartsOnAChangeAndShowsOneThatDoesNotPackOverThe
     const auto result = run.get();
     ASSERT_EQ(result.exitCode, 0) << WaitForLine(log, "");
     const std::string text = WaitForLine(log, "");
-    EXPECT_EQ(Count(text, "Watch: restarting the game on the new content"), 1u) << text;
-    EXPECT_EQ(Count(text, "Initialize OK!!!"), 2u) << "no restart on the broken change";
+    EXPECT_EQ(Occurrences(text, "Watch: restarting the game on the new content"), 1u) << text;
+    EXPECT_EQ(Occurrences(text, "Initialize OK!!!"), 2u) << "no restart on the broken change";
     EXPECT_NE(text.find("the change does not pack"), std::string::npos) << text;
     EXPECT_NE(text.find("scripts/Logic/Game.lua:2:"), std::string::npos) << text;
 
