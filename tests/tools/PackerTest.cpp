@@ -29,7 +29,7 @@ const std::map<std::string, std::string> kSources = {
     {"scripts/Common/stdlib/list.lua", "return {}\n"},
     {"scripts/README.md", "not packed\n"},
     {"resources/StartScene.scene.json", "{\"objects\": []}\n"},
-    {"resources/ui/Loading.prefab.json", "{}\n"},
+    {"resources/ui/Loading.prefab.json", "{\"objects\": []}\n"},
     {"config/deployment.json", "{\"versionUrl\": \"http://127.0.0.1\"}\n"},
 };
 
@@ -144,6 +144,23 @@ TEST_F(PackerTest, ARefusedSourceLeavesThePreviousOutputUntouched) {
     EXPECT_NE(RefusalOf(Source(), Out()).find("scripts/Foo: bundle \"lua_foo\""),
               std::string::npos);
     EXPECT_EQ(Snapshot(Out()), before);
+}
+
+// The start scene is read at boot from Resources/: one that does not read is refused at packing,
+// as a scene in a bundle is, every one named.
+TEST_F(PackerTest, RefusesCopiedSceneFilesThatDoNotRead) {
+    dir.Write("src/resources/StartScene.scene.json",
+              "{\"objects\": [{\"name\": \"A\", \"bogus\": 1}]}");
+    fs::remove(Source() / "resources/ui/Loading.prefab.json");
+    dir.Write("src/resources/ui/Loading.PREFAB.json", "{ broken");
+    dir.Write("src/resources/notes.json", "{ not a scene, not checked");
+    const std::string refusal = RefusalOf(Source(), Out());
+    EXPECT_NE(refusal.find("resources/StartScene.scene.json: object \"A\": unknown key \"bogus\""),
+              std::string::npos)
+        << refusal;
+    EXPECT_NE(refusal.find("resources/ui/Loading.PREFAB.json: malformed JSON"), std::string::npos)
+        << refusal;
+    EXPECT_EQ(refusal.find("notes.json"), std::string::npos) << refusal;
 }
 
 TEST_F(PackerTest, RefusesAMissingSourceAndOverlappingFolders) {

@@ -1,11 +1,32 @@
 #include "pack/FolderCopyStep.h"
 
+#include <algorithm>
+#include <cctype>
+
 #include "pack/FileTree.h"
 #include "pack/PackError.h"
+#include "platform/scenefile/SceneFile.h"
 
 namespace fs = std::filesystem;
 
 namespace tovrin::pack {
+namespace {
+
+// Scenes and templates among the copied files ("StartScene.scene.json"), by their ending.
+bool IsSceneFile(std::string_view name) {
+    for (std::string_view ending :
+         {std::string_view(".scene.json"), std::string_view(".prefab.json")}) {
+        if (name.size() >= ending.size() &&
+            std::equal(
+                ending.begin(), ending.end(), name.end() - ending.size(),
+                [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); })) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
 
 FolderCopyStep::FolderCopyStep(std::string from, std::string to, std::string noun)
     : from_(std::move(from)), to_(std::move(to)), noun_(std::move(noun)) {}
@@ -24,6 +45,27 @@ void FolderCopyStep::Prepare(const PackContext& context) {
     }
     files_ = std::move(listing.files);
     folders_ = std::move(listing.folders);
+    CheckSceneFiles(root);
+}
+
+void FolderCopyStep::CheckSceneFiles(const fs::path& root) const {
+    // A scene that does not read would stop the game where it is loaded (the start scene at
+    // boot); it is refused here as one in a bundle is.
+    std::string problems;
+    for (const std::string& file : files_) {
+        if (!IsSceneFile(file)) continue;
+        const std::string shown = from_ + "/" + file;
+        try {
+            const auto document =
+                zindle::SceneFile::Parse(FileTree::Read(root / file, shown), shown);
+            zindle::SceneFile::ListAssetReferences(document, shown);
+        } catch (const PackError&) {
+            throw;
+        } catch (const std::exception& error) {
+            problems += (problems.empty() ? "" : "\n") + std::string(error.what());
+        }
+    }
+    if (!problems.empty()) throw PackError(problems);
 }
 
 std::vector<fs::path> FolderCopyStep::OwnedFolders() const {

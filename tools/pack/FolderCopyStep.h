@@ -1,7 +1,8 @@
 #pragma once
 // Copies one folder of the source tree into the output verbatim (SRC/resources to OUT/Resources,
-// SRC/config to OUT/config), empty subfolders included. A missing source folder is not an error:
-// the target is then left absent, so nothing from an earlier run lingers.
+// SRC/config to OUT/config), empty subfolders included; scene and template files among them must
+// read as scene files. A missing source folder is not an error: the target is then left absent,
+// so nothing from an earlier run lingers.
 
 #include <string>
 
@@ -20,6 +21,9 @@ class FolderCopyStep : public PackStep {
     std::string Summary() const override;
 
   private:
+    /// Reads every scene and template file among the copied ones. Throws PackError.
+    void CheckSceneFiles(const std::filesystem::path& root) const;
+
     std::string from_;
     std::string to_;
     std::string noun_;
