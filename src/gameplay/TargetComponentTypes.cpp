@@ -7,6 +7,7 @@
 #include "gameplay/ParticleAutoDestruction.h"
 #include "gameplay/RankShip.h"
 #include "gameplay/SubMove.h"
+#include "gameplay/Wait.h"
 #include "platform/reflect/ComponentRegistry.h"
 
 namespace tovrin {
@@ -42,6 +43,9 @@ void RegisterTargetComponentTypes(zindle::ComponentRegistry& registry) {
     registry.Register<SubMove>("SubMove")
         .Field("moveToUP", &SubMove::moveToUP)
         .Field("speed", &SubMove::speed);
+    registry.Register<Wait>("Wait")
+        .Field("UpdateAngle", &Wait::UpdateAngle)
+        .Field("NowAngle", &Wait::NowAngle);
     registry.Register<AimControl>("AimControl").Field("transAim", &AimControl::transAim);
 }
 

@@ -3,10 +3,13 @@
 
 #include "gameplay/RankShip.h"
 #include "gameplay/SubMove.h"
+#include "gameplay/Wait.h"
 
 #include <gtest/gtest.h>
 
 #include "platform/physics/PhysicsWorld2D.h"
+#include "platform/scene/Clone.h"
+#include "platform/scenefile/SceneFile.h"
 #include "platform/system/Input.h"
 #include "support/PhysicsScene.h"
 #include "support/SystemFixture.h"
@@ -161,6 +164,27 @@ TEST_F(RankShipTest, ASubmarineStartingHighTurnsDownAndSettlesIntoItsRange) {
     EXPECT_LT(highest - lowest, 40.0f + 1e-3);
     EXPECT_GT(highest - lowest, 29.0f);
     EXPECT_FLOAT_EQ(sub->GetTransform().GetLocalPosition().x, 7.0f);
+}
+
+TEST_F(RankShipTest, AWaitSpinnerFromASceneFileTurnsItsWorldAngleByFramesNotTime) {
+    constexpr const char* kSpinner = R"({"objects": [{"name": "Busy", "children": [
+      {"name": "Spinner", "components": [{"type": "Wait",
+        "fields": {"UpdateAngle": 2.5, "NowAngle": 90}}]}]}]})";
+    auto model = zindle::SceneFile::LoadTemplate(zindle::SceneFile::Parse(kSpinner, "Busy"),
+                                                 "Busy.prefab.json");
+    auto copy = zindle::Clone(*model);
+    copy->GetTransform().SetEulerZ(30.0f);
+    auto spinner = copy->GetTransform().Find("Spinner")->GetSceneObject().GetComponent<Wait>();
+    ASSERT_TRUE(spinner);
+    EXPECT_FLOAT_EQ(spinner->UpdateAngle, 2.5f);
+    for (double seconds : {0.01, 0.5, 0.02, 1.0}) Frame(seconds);
+    EXPECT_FLOAT_EQ(spinner->NowAngle, 10.0f) << "from 0 at start, 2.5 a frame";
+    EXPECT_NEAR(spinner->GetTransform().GetEulerZ(), 10.0f, 1e-3) << "the world angle";
+    EXPECT_NEAR(spinner->GetTransform().GetLocalEulerZ(), 340.0f, 1e-3);
+
+    auto plain = SceneObject::Create("Plain")->AddComponent<Wait>();
+    for (int i = 0; i < 3; ++i) Frame();
+    EXPECT_FLOAT_EQ(plain->NowAngle, 3.0f) << "one degree a frame by default";
 }
 
 }  // namespace
