@@ -43,19 +43,19 @@ std::shared_ptr<SceneObject> SceneObject::CreateDetached(std::string name, bool 
     return Make(std::move(name), rect);
 }
 
-bool SceneObject::IsActiveInHierarchy() const {
-    for (const SceneObject* object = this; object != nullptr;) {
-        if (!object->activeSelf_ || object->IsDestroyed()) return false;
-        Transform* parent = object->transform_->ParentPtr();
-        object = parent != nullptr ? parent->owner_ : nullptr;
-    }
-    return true;
+void SceneObject::RefreshActiveInHierarchy() {
+    Transform* parent = transform_->ParentPtr();
+    bool now = activeSelf_ && (parent == nullptr || parent->owner_->activeInHierarchy_);
+    if (now == activeInHierarchy_) return;  // then nothing below changes either
+    activeInHierarchy_ = now;
+    for (auto& child : transform_->children_) child->RefreshActiveInHierarchy();
 }
 
 void SceneObject::SetActive(bool active) {
     if (activeSelf_ == active || IsDestroyed()) return;
     bool before = IsActiveInHierarchy();
     activeSelf_ = active;
+    RefreshActiveInHierarchy();
     bool after = IsActiveInHierarchy();
     if (scene_ != nullptr && before != after) scene_->ActiveStateChanged(*this, after);
 }

@@ -57,7 +57,7 @@ class SceneObject : public Object {
     bool activeSelf() const { return activeSelf_; }
     /// Active itself and every ancestor active, and not destroyed. For a detached object this
     /// follows the same flags (it still receives no moments).
-    bool IsActiveInHierarchy() const;
+    bool IsActiveInHierarchy() const { return activeInHierarchy_ && !IsDestroyed(); }
     /// Changes the own flag. Entering the active hierarchy runs Awake (first time) and
     /// OnEnable on the subtree's behaviours; leaving it runs OnDisable and stops their
     /// routines.
@@ -135,6 +135,9 @@ class SceneObject : public Object {
 
     /// A new detached object with its transform.
     static std::shared_ptr<SceneObject> Make(std::string name, bool rect);
+    /// Brings activeInHierarchy_ of this object and its subtree up to date after its own flag
+    /// or its parent changed.
+    void RefreshActiveInHierarchy();
     void AttachComponent(const std::shared_ptr<Component>& component);
     template <class T>
     void AppendComponents(std::vector<Handle<T>>& found) const {
@@ -154,6 +157,9 @@ class SceneObject : public Object {
     std::string tag_ = "Untagged";
     int layer_ = 0;
     bool activeSelf_ = true;
+    // Own flag and every ancestor's on (destruction aside, which a destroyed object's whole
+    // subtree shares). Invalidated by SetActive and by linking to or unlinking from a parent.
+    bool activeInHierarchy_ = true;
     bool keptAcrossLoads_ = false;
     bool destroying_ = false;
     Scene* scene_ = nullptr;

@@ -57,6 +57,7 @@ Transform::~Transform() {
         if (object.use_count() != 1) continue;
         for (auto& child : object->transform_->children_) {
             child->transform_->parent_ = nullptr;  // its parent goes first now
+            child->RefreshActiveInHierarchy();
             pending.push_back(std::move(child));
         }
         object->transform_->children_.clear();
@@ -140,6 +141,7 @@ void Transform::Unlink() {
         if (it != list->end()) list->erase(it);
     }
     parent_ = nullptr;
+    if (IsAttached()) GetSceneObject().RefreshActiveInHierarchy();
 }
 
 void Transform::Link(Transform* parent) {
@@ -147,6 +149,7 @@ void Transform::Link(Transform* parent) {
     parent_ = parent;
     auto* list = SiblingList();
     if (list != nullptr) list->push_back(std::move(self));
+    if (IsAttached()) GetSceneObject().RefreshActiveInHierarchy();
 }
 
 void Transform::SetWorldPlacement(glm::vec3 position, glm::quat rotation, glm::vec3 lossyScale) {
