@@ -64,23 +64,39 @@ BoxCollider2D::BoxCollider2D(const BoxCollider2D& other)
       offset_(other.offset_),
       isTrigger_(other.isTrigger_),
       bounciness_(other.bounciness_),
-      friction_(other.friction_) {}
+      friction_(other.friction_),
+      enabled_(other.enabled_) {}
 
 void BoxCollider2D::OnActiveInHierarchyChanged(bool active) {
     inActiveHierarchy_ = active;
     if (active && body_ == nullptr) {
-        SceneObject& object = GetSceneObject();
-        PhysicsWorld2D::Of(object.GetScene()->GetEngine()).BodyFor(object).AttachCollider(*this);
+        Attach();
     } else if (body_ != nullptr) {
         body_->UpdateEnabled();
     }
 }
 
 void BoxCollider2D::OnComponentDestroyed() {
+    Detach();
+}
+
+void BoxCollider2D::Attach() {
+    if (!enabled_ || !inActiveHierarchy_ || body_ != nullptr) return;
+    SceneObject& object = GetSceneObject();
+    PhysicsWorld2D::Of(object.GetScene()->GetEngine()).BodyFor(object).AttachCollider(*this);
+}
+
+void BoxCollider2D::Detach() {
     if (body_ == nullptr) return;
     PhysicsBody2D& body = *body_;
     body.DetachCollider(*this);
     body.World().ReleaseIfUnused(body);
+}
+
+void BoxCollider2D::setEnabled(bool enabled) {
+    if (enabled_ == enabled) return;
+    enabled_ = enabled;
+    enabled ? Attach() : Detach();
 }
 
 void BoxCollider2D::Refresh() {

@@ -63,6 +63,11 @@ class BoxCollider2D : public Component {
     float friction() const { return friction_; }
     void setFriction(float friction);
 
+    /// A disabled collider takes no part in the simulation, as if it were removed: its contacts
+    /// end, queries pass it by and its body's mass ignores it (default true).
+    bool enabled() const { return enabled_; }
+    void setEnabled(bool enabled);
+
     /// The box's centre in world units, from the transform.
     glm::vec2 WorldCenter() const;
     /// The Rigidbody2D the collider belongs to, or empty for a static collider of its own.
@@ -83,12 +88,17 @@ class BoxCollider2D : public Component {
 
     /// Rebuilds the shape or material on the live body.
     void Refresh();
+    /// Joins the body of its object while active in the hierarchy and enabled; leaves it when
+    /// disabled.
+    void Attach();
+    void Detach();
 
     glm::vec2 size_{100.0f, 100.0f};
     glm::vec2 offset_{0.0f, 0.0f};
     bool isTrigger_ = false;
     float bounciness_ = 0.0f;
     float friction_ = 0.4f;
+    bool enabled_ = true;
 
     bool inActiveHierarchy_ = false;
     PhysicsBody2D* body_ = nullptr;

@@ -11,6 +11,7 @@
 
 #include <limits>
 #include <optional>
+#include <vector>
 
 namespace zindle {
 
@@ -25,6 +26,14 @@ class Physics2D {
         glm::vec2 origin, glm::vec2 direction,
         float distance = std::numeric_limits<float>::infinity(), bool hitTriggers = true);
     static Handle<BoxCollider2D> OverlapPoint(glm::vec2 point, bool hitTriggers = true);
+    static std::optional<RaycastHit2D> Raycast(glm::vec2 origin, glm::vec2 direction,
+                                               float distance, const QueryFilter2D& filter);
+    static Handle<BoxCollider2D> OverlapPoint(glm::vec2 point, const QueryFilter2D& filter);
+    static std::vector<Handle<BoxCollider2D>> OverlapBox(glm::vec2 center, glm::vec2 size,
+                                                         float angle,
+                                                         const QueryFilter2D& filter = {});
+    static std::vector<Handle<BoxCollider2D>> OverlapCircle(glm::vec2 center, float radius,
+                                                            const QueryFilter2D& filter = {});
 };
 
 }  // namespace zindle

@@ -42,7 +42,8 @@ void RegisterPhysicsComponentTypes(ComponentRegistry& registry) {
                   })
         .Property("isTrigger", &BoxCollider2D::isTrigger, &BoxCollider2D::setIsTrigger)
         .Property("bounciness", &BoxCollider2D::bounciness, &BoxCollider2D::setBounciness)
-        .Property("friction", &BoxCollider2D::friction, &BoxCollider2D::setFriction);
+        .Property("friction", &BoxCollider2D::friction, &BoxCollider2D::setFriction)
+        .Property("enabled", &BoxCollider2D::enabled, &BoxCollider2D::setEnabled);
 }
 
 }  // namespace zindle

@@ -6,6 +6,8 @@
 #include "platform/scene/Engine.h"
 #include "platform/scene/SceneObject.h"
 
+#include <glm/trigonometric.hpp>
+
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
@@ -19,15 +21,23 @@ constexpr float kStandardGravity = 9.81f;  // m/s²
 // An endless ray is cut at this length (metres): far beyond any scene, short enough for floats.
 constexpr float kLongestRay = 1.0e6f;
 
-/// Keeps the nearest fixture the ray reports. Fixtures of components on their way out carry
-/// no collider and are passed through.
+/// Whether a query sees the fixture. Fixtures of components on their way out carry no collider
+/// and are passed through.
+bool Sees(const QueryFilter2D& filter, b2Fixture* fixture) {
+    const BoxCollider2D* collider = ColliderOf(fixture);
+    if (collider == nullptr || (!filter.hitTriggers && fixture->IsSensor())) return false;
+    const int layer = collider->GetSceneObject().GetLayer();
+    return layer >= 0 && layer < 32 && (static_cast<std::uint32_t>(filter.layerMask) >> layer & 1u);
+}
+
+/// Keeps the nearest fixture the ray reports.
 class NearestHit final : public b2RayCastCallback {
   public:
-    explicit NearestHit(bool hitTriggers) : hitTriggers_(hitTriggers) {}
+    explicit NearestHit(const QueryFilter2D& filter) : filter_(filter) {}
 
     float ReportFixture(b2Fixture* fixture, const b2Vec2& point, const b2Vec2& normal,
                         float fraction) override {
-        if (ColliderOf(fixture) == nullptr || (!hitTriggers_ && fixture->IsSensor())) return -1;
+        if (!Sees(filter_, fixture)) return -1;
         fixture_ = fixture;
         point_ = point;
         normal_ = normal;
@@ -41,16 +51,15 @@ class NearestHit final : public b2RayCastCallback {
     float fraction_ = 1.0f;
 
   private:
-    bool hitTriggers_;
+    QueryFilter2D filter_;
 };
 
 class PointQuery final : public b2QueryCallback {
   public:
-    PointQuery(b2Vec2 point, bool hitTriggers) : point_(point), hitTriggers_(hitTriggers) {}
+    PointQuery(b2Vec2 point, const QueryFilter2D& filter) : point_(point), filter_(filter) {}
 
     bool ReportFixture(b2Fixture* fixture) override {
-        if (ColliderOf(fixture) == nullptr || (!hitTriggers_ && fixture->IsSensor())) return true;
-        if (!fixture->TestPoint(point_)) return true;
+        if (!Sees(filter_, fixture) || !fixture->TestPoint(point_)) return true;
         found_ = ColliderOf(fixture);
         return false;
     }
@@ -59,7 +68,32 @@ class PointQuery final : public b2QueryCallback {
 
   private:
     b2Vec2 point_;
-    bool hitTriggers_;
+    QueryFilter2D filter_;
+};
+
+/// Every collider whose shape overlaps a given shape, each once, in the order Box2D finds them.
+class ShapeQuery final : public b2QueryCallback {
+  public:
+    ShapeQuery(const b2Shape& shape, const b2Transform& placement, const QueryFilter2D& filter)
+        : shape_(shape), placement_(placement), filter_(filter) {}
+
+    bool ReportFixture(b2Fixture* fixture) override {
+        if (!Sees(filter_, fixture)) return true;
+        const b2Shape& other = *fixture->GetShape();
+        if (!b2TestOverlap(&shape_, 0, &other, 0, placement_, fixture->GetBody()->GetTransform()))
+            return true;
+        BoxCollider2D* collider = ColliderOf(fixture);
+        if (std::find(found_.begin(), found_.end(), collider) == found_.end())
+            found_.push_back(collider);
+        return true;
+    }
+
+    std::vector<BoxCollider2D*> found_;
+
+  private:
+    const b2Shape& shape_;
+    b2Transform placement_;
+    QueryFilter2D filter_;
 };
 
 }  // namespace
@@ -185,6 +219,11 @@ void PhysicsWorld2D::SyncTransforms() {
 
 std::optional<RaycastHit2D> PhysicsWorld2D::Raycast(glm::vec2 origin, glm::vec2 direction,
                                                     float distance, bool hitTriggers) {
+    return Raycast(origin, direction, distance, QueryFilter2D{-1, hitTriggers});
+}
+
+std::optional<RaycastHit2D> PhysicsWorld2D::Raycast(glm::vec2 origin, glm::vec2 direction,
+                                                    float distance, const QueryFilter2D& filter) {
     float length = std::hypot(direction.x, direction.y);
     if (!(length > 0) || !std::isfinite(length) || !(distance > 0)) return std::nullopt;
     SyncTransforms();
@@ -192,7 +231,7 @@ std::optional<RaycastHit2D> PhysicsWorld2D::Raycast(glm::vec2 origin, glm::vec2 
     float reach = std::min(scale.LengthToSim(distance), kLongestRay);
     b2Vec2 from = scale.ToSim(origin);
     b2Vec2 to = from + reach * b2Vec2(direction.x / length, direction.y / length);
-    NearestHit hit(hitTriggers);
+    NearestHit hit(filter);
     sim_->world.RayCast(&hit, from, to);
     if (hit.fixture_ == nullptr) return std::nullopt;
     BoxCollider2D* collider = ColliderOf(hit.fixture_);
@@ -206,14 +245,65 @@ std::optional<RaycastHit2D> PhysicsWorld2D::Raycast(glm::vec2 origin, glm::vec2 
 }
 
 Handle<BoxCollider2D> PhysicsWorld2D::OverlapPoint(glm::vec2 point, bool hitTriggers) {
+    return OverlapPoint(point, QueryFilter2D{-1, hitTriggers});
+}
+
+Handle<BoxCollider2D> PhysicsWorld2D::OverlapPoint(glm::vec2 point, const QueryFilter2D& filter) {
+    if (!std::isfinite(point.x) || !std::isfinite(point.y)) return {};
     SyncTransforms();
     b2Vec2 at = sim_->scale.ToSim(point);
-    PointQuery query(at, hitTriggers);
+    PointQuery query(at, filter);
     b2AABB box;
     box.lowerBound = at - b2Vec2(b2_epsilon, b2_epsilon);
     box.upperBound = at + b2Vec2(b2_epsilon, b2_epsilon);
     sim_->world.QueryAABB(&query, box);
     return Handle<BoxCollider2D>::FromRaw(query.found_);
+}
+
+namespace {
+
+std::vector<Handle<BoxCollider2D>> Handles(const std::vector<BoxCollider2D*>& colliders) {
+    std::vector<Handle<BoxCollider2D>> handles;
+    handles.reserve(colliders.size());
+    for (BoxCollider2D* collider : colliders)
+        handles.push_back(Handle<BoxCollider2D>::FromRaw(collider));
+    return handles;
+}
+
+}  // namespace
+
+std::vector<Handle<BoxCollider2D>> PhysicsWorld2D::OverlapShape(const b2Shape& shape,
+                                                                const b2Transform& placement,
+                                                                const QueryFilter2D& filter) {
+    SyncTransforms();
+    b2AABB box;
+    shape.ComputeAABB(&box, placement, 0);
+    ShapeQuery query(shape, placement, filter);
+    sim_->world.QueryAABB(&query, box);
+    return Handles(query.found_);
+}
+
+std::vector<Handle<BoxCollider2D>> PhysicsWorld2D::OverlapBox(glm::vec2 center, glm::vec2 size,
+                                                              float angle,
+                                                              const QueryFilter2D& filter) {
+    const UnitScale& scale = sim_->scale;
+    const b2Vec2 half = scale.ToSim(size * 0.5f);
+    if (!(half.x > 0) || !(half.y > 0) || !std::isfinite(half.x) || !std::isfinite(half.y) ||
+        !std::isfinite(center.x) || !std::isfinite(center.y) || !std::isfinite(angle))
+        return {};
+    b2PolygonShape box;
+    box.SetAsBox(half.x, half.y);
+    return OverlapShape(box, b2Transform(scale.ToSim(center), b2Rot(glm::radians(angle))), filter);
+}
+
+std::vector<Handle<BoxCollider2D>> PhysicsWorld2D::OverlapCircle(glm::vec2 center, float radius,
+                                                                 const QueryFilter2D& filter) {
+    const float r = sim_->scale.LengthToSim(radius);
+    if (!(r > 0) || !std::isfinite(r) || !std::isfinite(center.x) || !std::isfinite(center.y))
+        return {};
+    b2CircleShape circle;
+    circle.m_radius = r;
+    return OverlapShape(circle, b2Transform(sim_->scale.ToSim(center), b2Rot(0)), filter);
 }
 
 PhysicsBody2D& PhysicsWorld2D::BodyFor(SceneObject& object) {

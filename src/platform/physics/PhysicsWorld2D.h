@@ -15,7 +15,17 @@
 #include <unordered_map>
 #include <vector>
 
+class b2Shape;
+struct b2Transform;
+
 namespace zindle {
+
+/// Which colliders a query sees: those whose objects are on a layer of `layerMask` (bit n for
+/// layer n; -1, the default, for every layer), triggers included unless `hitTriggers` is false.
+struct QueryFilter2D {
+    int layerMask = -1;
+    bool hitTriggers = true;
+};
 
 class BoxCollider2D;
 class ContactQueue2D;
@@ -96,7 +106,23 @@ class PhysicsWorld2D {
     /// defined.
     Handle<BoxCollider2D> OverlapPoint(glm::vec2 point, bool hitTriggers = true);
 
+    // The queries again, seeing only the colliders `filter` lets through.
+    std::optional<RaycastHit2D> Raycast(glm::vec2 origin, glm::vec2 direction, float distance,
+                                        const QueryFilter2D& filter);
+    Handle<BoxCollider2D> OverlapPoint(glm::vec2 point, const QueryFilter2D& filter);
+    /// Every collider overlapping the box of `size` centred at `center` and turned by `angle`
+    /// degrees, each once; none for a size that is not positive or a value that is not finite.
+    std::vector<Handle<BoxCollider2D>> OverlapBox(glm::vec2 center, glm::vec2 size, float angle,
+                                                  const QueryFilter2D& filter = {});
+    /// Every collider overlapping the circle, each once; none for a radius that is not positive.
+    std::vector<Handle<BoxCollider2D>> OverlapCircle(glm::vec2 center, float radius,
+                                                     const QueryFilter2D& filter = {});
+
   private:
+    std::vector<Handle<BoxCollider2D>> OverlapShape(const b2Shape& shape,
+                                                    const b2Transform& placement,
+                                                    const QueryFilter2D& filter);
+
     friend class Rigidbody2D;
     friend class BoxCollider2D;
     friend class PhysicsBody2D;

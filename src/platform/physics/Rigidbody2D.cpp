@@ -168,6 +168,31 @@ void Rigidbody2D::AddForce(glm::vec2 force, ForceMode2D mode) {
     }
 }
 
+void Rigidbody2D::AddTorque(float torque, ForceMode2D mode) {
+    if (!Accept(*this, "a torque that is not a number", std::isfinite(torque))) return;
+    if (bodyType_ != RigidbodyType2D::Dynamic || freezeRotation_ || body_ == nullptr) return;
+    // Torques scale with the square of the length unit (kg·units²/s² against kg·m²/s²).
+    const float upm = body_->Scale().unitsPerMetre;
+    const float twist = torque / (upm * upm);
+    if (mode == ForceMode2D::Impulse) {
+        body_->Body().ApplyAngularImpulse(twist, true);
+    } else {
+        body_->Body().ApplyTorque(twist, true);
+    }
+}
+
+bool Rigidbody2D::IsSleeping() const {
+    return body_ != nullptr && !body_->Body().IsAwake();
+}
+
+void Rigidbody2D::Sleep() {
+    if (body_ != nullptr) body_->Body().SetAwake(false);
+}
+
+void Rigidbody2D::WakeUp() {
+    if (body_ != nullptr) body_->Body().SetAwake(true);
+}
+
 void Rigidbody2D::MovePosition(glm::vec2 position) {
     if (!Accept(*this, "a position that is not a number", IsFinite(position))) return;
     if (body_ == nullptr || bodyType_ == RigidbodyType2D::Static) {

@@ -82,6 +82,17 @@ class Rigidbody2D : public Component {
     /// both. Without a body yet (never active) an impulse still changes the velocity the body
     /// will start with, while a force is dropped with a warning.
     void AddForce(glm::vec2 force, ForceMode2D mode = ForceMode2D::Force);
+    /// Turns a dynamic body whose rotation is free: a torque (kg·units²/s², counter-clockwise)
+    /// acts over the next physics step, an impulse (kg·units²/s) changes the angular velocity
+    /// at once. Ignored by kinematic and static bodies and before the body is made.
+    void AddTorque(float torque, ForceMode2D mode = ForceMode2D::Force);
+    /// Whether the body rests out of the simulation until something touches or wakes it. Bodies
+    /// never fall asleep by themselves unless the world allows sleeping; Sleep puts one to
+    /// sleep at once (its velocities become 0), WakeUp brings it back. Without a body: false,
+    /// and both do nothing.
+    bool IsSleeping() const;
+    void Sleep();
+    void WakeUp();
     /// Moves the body to the world position during the next physics step, sweeping through the
     /// way there so that it meets what lies on it, then restores the velocity it had. A static
     /// body (or one not yet made) is placed there at once instead.

@@ -32,6 +32,7 @@ void RegisterEngineModule(ScriptHost& host) {
     RegisterUiGraphics(host);
     RegisterCameras(host);
     RegisterParticleSystems(host);
+    RegisterPhysics(host);
     RegisterEventData(host);
 }
 

@@ -45,6 +45,8 @@ void RegisterUiGraphics(ScriptHost& host);
 void RegisterCameras(ScriptHost& host);
 void RegisterParticleSystems(ScriptHost& host);
 void RegisterAudioSource(ScriptHost& host);
+/// Rigidbody2D, BoxCollider2D, RaycastHit2D and Physics2D with their enumerations.
+void RegisterPhysics(ScriptHost& host);
 /// "ZindleEngine.EventSystems": BaseEventData and PointerEventData.
 void RegisterEventData(ScriptHost& host);
 
