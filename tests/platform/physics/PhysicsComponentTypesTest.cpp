@@ -36,8 +36,8 @@ TEST(PhysicsComponentTypesTest, RegistersBothTypesWithTheirFields) {
         FieldNames(*body),
         ::testing::ElementsAre("bodyType", "simulated", "mass", "gravityScale", "drag",
                                "angularDrag", "freezeRotation", "velocity", "angularVelocity"));
-    EXPECT_THAT(FieldNames(*box),
-                ::testing::ElementsAre("size", "offset", "isTrigger", "bounciness", "friction"));
+    EXPECT_THAT(FieldNames(*box), ::testing::ElementsAre("size", "offset", "isTrigger",
+                                                         "bounciness", "friction", "enabled"));
     EXPECT_THROW(RegisterPhysicsComponentTypes(registry), std::logic_error);
 }
 
