@@ -6,6 +6,7 @@
 #include "platform/base/Log.h"
 #include "platform/graphics/MessageOverlay.h"
 #include "platform/graphics/RenderSystem.h"
+#include "platform/system/DeploymentSettings.h"
 
 namespace fs = std::filesystem;
 
@@ -62,7 +63,12 @@ bool SourceRun::Repacked(zindle::Engine& engine) {
     fs::path packed;
     try {
         packed = cache_.Pack(notes, packed_);
+        // The next boot reads these first; one it cannot use would end the run, not show.
+        zindle::DeploymentSettings::Load(packed);
     } catch (const pack::PackError& error) {
+        ShowPackError(engine, error.what());
+        return false;
+    } catch (const zindle::DeploymentSettingsError& error) {
         ShowPackError(engine, error.what());
         return false;
     }

@@ -9,7 +9,7 @@
 namespace zindle {
 namespace {
 
-constexpr Rgba8 kDimming{0, 0, 0, 200};
+constexpr Rgba8 kDimming{0, 0, 0, 230};
 constexpr Rgba8 kBand{150, 24, 24, 255};
 constexpr Color kMessageColor{1.0f, 0.92f, 0.85f, 1.0f};
 // Sizes in pixels of a screen 1080 wide; other screens scale them.
