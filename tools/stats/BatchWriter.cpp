@@ -1,12 +1,14 @@
 #include "stats/BatchWriter.h"
 
+#include <algorithm>
+
 namespace tovrin::stats {
 
 BatchWriter::BatchWriter(StatsStore& store, Observer observer, size_t maxBatch)
-    : store_(store),
-      observer_(std::move(observer)),
-      maxBatch_(maxBatch),
-      thread_([this] { Run(); }) {}
+    : store_(store), observer_(std::move(observer)), maxBatch_(maxBatch) {
+    for (unsigned i = 0; i < std::max(1u, store.Writers()); ++i)
+        threads_.emplace_back([this] { Run(); });
+}
 
 BatchWriter::~BatchWriter() {
     Drain();
@@ -28,9 +30,10 @@ void BatchWriter::Drain() {
     {
         std::lock_guard lock(mutex_);
         stopping_ = true;
-        wake_.notify_one();
+        wake_.notify_all();
     }
-    if (thread_.joinable()) thread_.join();
+    for (auto& thread : threads_)
+        if (thread.joinable()) thread.join();
 }
 
 void BatchWriter::Run() {

@@ -47,7 +47,7 @@ struct ScoreEntry {
     std::string level;
 };
 
-/// Reads may come from any thread at once; Write is called by one writer thread at a time.
+/// Reads may come from any thread at once, and so may up to Writers() calls of Write.
 class StatsStore {
   public:
     virtual ~StatsStore() = default;
@@ -66,6 +66,9 @@ class StatsStore {
     virtual std::vector<EventRecord> Records() = 0;
     /// Throws StatsStoreError when the store does not answer.
     virtual void Ping() = 0;
+    /// How many transactions may commit at once: SQLite has one writer; a server database takes
+    /// the next batch while the last one waits for its disk.
+    virtual unsigned Writers() const { return 1; }
     /// "sqlite" or "postgresql", for the logs.
     virtual std::string Kind() const = 0;
 };
