@@ -5,6 +5,7 @@
 
 #include "core/Util.h"
 #include "platform/base/Log.h"
+#include "platform/base/SafeCall.h"
 #include "platform/net/FileDownload.h"
 
 namespace tovrin {
@@ -73,8 +74,8 @@ void ThreadManager::Run() {
                 events.pop_front();
                 try {
                     RunTask(ev);
-                } catch (const std::exception& error) {
-                    zindle::Log::Error(error.what());
+                } catch (...) {
+                    zindle::LogFailureOf("", std::current_exception());
                 }
             }
         }

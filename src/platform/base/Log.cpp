@@ -17,15 +17,20 @@ SinkList& Sinks() {
     return list;
 }
 
+// Written to outside the lock, so that a sink may log or remove itself.
+std::vector<std::shared_ptr<LogSink>> CurrentSinks() {
+    std::lock_guard lock(Sinks().mutex);
+    return Sinks().sinks;
+}
+
 }  // namespace
 
 void Log::Write(LogLevel level, std::string_view text) {
-    std::vector<std::shared_ptr<LogSink>> sinks;
-    {
-        std::lock_guard lock(Sinks().mutex);
-        sinks = Sinks().sinks;
-    }
-    for (auto& sink : sinks) sink->Write(level, text);
+    for (auto& sink : CurrentSinks()) sink->Write(level, text);
+}
+
+void Log::Failure(const LogFailure& failure) {
+    for (auto& sink : CurrentSinks()) sink->WriteFailure(failure);
 }
 
 void Log::AddSink(std::shared_ptr<LogSink> sink) {
@@ -40,7 +45,8 @@ void Log::RemoveSink(const std::shared_ptr<LogSink>& sink) {
 }
 
 void ConsoleLogSink::Write(LogLevel level, std::string_view text) {
-    std::FILE* out = level == LogLevel::Line ? stdout : stderr;
+    if (level < threshold_) return;
+    std::FILE* out = level <= LogLevel::Line ? stdout : stderr;
     std::fwrite(text.data(), 1, text.size(), out);
     std::fputc('\n', out);
     std::fflush(out);
@@ -96,6 +102,38 @@ int LogCapture::Count(std::string_view fragment) const {
 void LogCapture::Clear() {
     std::lock_guard lock(sink_->mutex);
     sink_->entries.clear();
+}
+
+class FailureTally::Sink : public LogSink {
+  public:
+    void Write(LogLevel, std::string_view) override {}
+    void WriteFailure(const LogFailure& failure) override {
+        std::lock_guard lock(mutex);
+        ++count;
+        latest = Failure{std::string(failure.line), std::string(failure.message),
+                         std::string(failure.traceback)};
+    }
+    mutable std::mutex mutex;
+    int count = 0;
+    std::optional<Failure> latest;
+};
+
+FailureTally::FailureTally() : sink_(std::make_shared<Sink>()) {
+    Log::AddSink(sink_);
+}
+
+FailureTally::~FailureTally() {
+    Log::RemoveSink(sink_);
+}
+
+int FailureTally::Count() const {
+    std::lock_guard lock(sink_->mutex);
+    return sink_->count;
+}
+
+std::optional<FailureTally::Failure> FailureTally::Latest() const {
+    std::lock_guard lock(sink_->mutex);
+    return sink_->latest;
 }
 
 }  // namespace zindle

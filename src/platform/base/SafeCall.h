@@ -14,8 +14,8 @@ struct CallerInfo {
     std::string object;
 };
 
-/// Logs an exception that escaped a callback: Log::Error with the callback's moment, the
-/// caller's type and object name (when known) and the exception's text.
+/// Logs an exception that escaped a callback as a failure (Log::Failure): its line names the
+/// callback's moment, the caller's type and object name (when known) and the exception's text.
 void LogCallbackException(const CallerInfo& who, std::string_view moment, std::exception_ptr error);
 
 /// A hook that belongs to nobody.
@@ -40,5 +40,9 @@ bool SafeCall(const Who& who, std::string_view moment, Fn&& fn) {
 
 /// The text of an exception: what() for std::exception, a fixed text for anything else.
 std::string ExceptionText(std::exception_ptr error);
+/// The script call stack a TracedError carries; empty for any other exception.
+std::string TracebackOf(std::exception_ptr error);
+/// Logs a caught exception as a failure whose line is `context` followed by its text.
+void LogFailureOf(std::string_view context, std::exception_ptr error);
 
 }  // namespace zindle

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "platform/base/Log.h"
+#include "platform/base/SafeCall.h"
 #include "platform/system/Application.h"
 
 namespace zindle {
@@ -112,8 +113,8 @@ void RenderSystem::CollectProviders() {
         if (!stillThere) continue;
         try {
             registration.provider->AppendTo(list_);
-        } catch (const std::exception& error) {
-            Log::Error(std::string("RenderSystem: a draw list provider failed: ") + error.what());
+        } catch (...) {
+            LogFailureOf("RenderSystem: a draw list provider failed: ", std::current_exception());
         }
     }
 }

@@ -3,6 +3,7 @@
 #include <random>
 #include <stdexcept>
 
+#include "platform/base/Log.h"
 #include "platform/lua/CallArgs.h"
 #include "platform/lua/ScriptError.h"
 
@@ -147,6 +148,15 @@ void RunProtectedWith(HostState& state, int count, const std::function<void(lua_
     --state.callDepth;
     if (status != LUA_OK) ThrowCallFailure(L, base);
     lua_settop(L, base);
+}
+
+void LogScriptFailure(const std::string& line, std::string message) {
+    static constexpr std::string_view kTracebackStart = "\nstack traceback:\n";
+    const auto at = line.find(kTracebackStart);
+    std::string_view traceback;
+    if (at != std::string::npos) traceback = std::string_view(line).substr(at + 1);
+    if (message.empty()) message = line.substr(0, at);
+    Log::Failure({line, message, traceback});
 }
 
 void RaiseError(lua_State* L, const std::string& message) {

@@ -159,6 +159,11 @@ inline bool HandlerAtFirstSlot(lua_State* L) {
 /// to `base` and throws ScriptError with the message and the traceback.
 [[noreturn]] void ThrowCallFailure(lua_State* L, int base);
 
+/// Logs a script error that the host caught itself (a failed coroutine, a failed beat of the
+/// base script) as a failure. `line` is the logged text: the message, then the runtime's
+/// "stack traceback:" when it has one; `message` defaults to the part before it.
+void LogScriptFailure(const std::string& line, std::string message = {});
+
 /// Raises a runtime error "<script>:<line>: message" naming the calling script's position.
 [[noreturn]] void RaiseError(lua_State* L, const std::string& message);
 /// Raises "attempt to index <name> on a nil value".

@@ -4,21 +4,17 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/base/TracedError.h"
+
 namespace zindle::lua {
 
 /// Raised when running a script fails: not found, syntax error, run-time error, or a native
 /// exception that crossed the script side. what() is the script's message, which names the
 /// script file and line ("Logic/Game:12: attempt to call a nil value"); Traceback() is the
 /// script call stack at the point of the error, when one was available.
-class ScriptError : public std::runtime_error {
+class ScriptError : public TracedError {
   public:
-    explicit ScriptError(const std::string& message, std::string traceback = {})
-        : std::runtime_error(message), traceback_(std::move(traceback)) {}
-
-    const std::string& Traceback() const { return traceback_; }
-
-  private:
-    std::string traceback_;
+    using TracedError::TracedError;
 };
 
 /// Raised by a bound native operation to reject its arguments; the host turns it into the script

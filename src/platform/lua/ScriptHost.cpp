@@ -13,7 +13,8 @@ namespace {
 
 int Panic(lua_State* L) {
     // Only reached by a bug: every native entry runs the runtime inside RunProtected.
-    Log::Error("unprotected script error: " + ErrorText(L, -1));
+    const std::string message = ErrorText(L, -1);
+    Log::Failure({"unprotected script error: " + message, message, {}});
     return 0;
 }
 
@@ -93,7 +94,8 @@ ScriptHost::~ScriptHost() {
     try {
         Close();
     } catch (const std::exception& error) {
-        Log::Error(std::string("closing the script host failed: ") + error.what());
+        Log::Failure(
+            {std::string("closing the script host failed: ") + error.what(), error.what(), {}});
     }
 }
 

@@ -30,6 +30,7 @@ bool Resume(const std::weak_ptr<HostState>& weakHost, const ScriptReference& cor
     if (!host || !host->IsLive() || !coroutine.IsPresent()) return false;
     bool yielded = false;
     std::string failure;
+    std::string message;
     RunProtected(*host, [&](lua_State* L) {
         host->PushReference(L, coroutine);
         lua_State* thread = lua_tothread(L, -1);
@@ -54,12 +55,13 @@ bool Resume(const std::weak_ptr<HostState>& weakHost, const ScriptReference& cor
         } else if (status == LUA_OK) {
             lua_pop(thread, results);
         } else {
-            luaL_traceback(L, thread, ErrorText(thread, -1).c_str(), 0);
+            message = ErrorText(thread, -1);
+            luaL_traceback(L, thread, message.c_str(), 0);
             failure = lua_tostring(L, -1);
             lua_resetthread(thread);
         }
     });
-    if (!failure.empty()) Log::Error(failure);
+    if (!failure.empty()) LogScriptFailure(failure, message);
     return yielded;
 }
 
@@ -137,7 +139,7 @@ void InstallScriptRoutines(ScriptHost& host) {
                              ScriptConvert<std::shared_ptr<AsyncOperation>>::Match(value) !=
                                  kNoMatch;
                   })
-        .Function("LogError", [](const std::string& text) { Log::Error(text); });
+        .Function("LogError", [](const std::string& text) { LogScriptFailure(text); });
 }
 
 }  // namespace zindle::lua

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "platform/base/Log.h"
+#include "platform/base/SafeCall.h"
 #include "platform/net/WebTransfer.h"
 
 namespace zindle {
@@ -36,10 +37,9 @@ struct FileDownload::State {
         // An exception cannot be allowed to leave the thread; report it and go on.
         try {
             fn();
-        } catch (const std::exception& e) {
-            Log::Error("download callback failed for " + request.address + ": " + e.what());
         } catch (...) {
-            Log::Error("download callback failed for " + request.address);
+            LogFailureOf("download callback failed for " + request.address + ": ",
+                         std::current_exception());
         }
     }
 };

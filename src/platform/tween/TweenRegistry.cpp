@@ -64,7 +64,7 @@ void TweenRegistry::Step(Tween& tween, double position) {
         tween.GoTo(position);
     } catch (...) {
         // Only a getter or setter of a generic tween can throw here; callbacks are guarded.
-        Log::Error("tween dropped, its update failed: " + ExceptionText(std::current_exception()));
+        LogFailureOf("tween dropped, its update failed: ", std::current_exception());
         MarkKilled(tween);
     }
     tween.busy = false;
@@ -83,8 +83,7 @@ void TweenRegistry::RunFinish(Tween& tween) {
     try {
         tween.Finish();
     } catch (...) {
-        Log::Error("tween dropped, completing it failed: " +
-                   ExceptionText(std::current_exception()));
+        LogFailureOf("tween dropped, completing it failed: ", std::current_exception());
     }
     tween.busy = false;
 }

@@ -46,6 +46,7 @@ TEST_F(ScriptLooperTest, BeatsArriveEveryFrameLateFrameAndPhysicsStep) {
 
 TEST_F(ScriptLooperTest, SubscribersLeaveWithTheirOwnerAndFailuresStayContained) {
     LogCapture log;
+    FailureTally failures;
     host.DoString(R"(
         Calls = {}
         local a, b = {name = 'a'}, {name = 'b'}
@@ -59,6 +60,11 @@ TEST_F(ScriptLooperTest, SubscribersLeaveWithTheirOwnerAndFailuresStayContained)
     engine.RunFrames(1);
     EXPECT_TRUE(log.Contains(LogLevel::Error, "UpdateBeat:"));
     EXPECT_TRUE(log.Contains("broken subscriber"));
+    // A failure of its own, its message and stack apart.
+    ASSERT_EQ(failures.Count(), 1);
+    EXPECT_EQ(failures.Latest()->message.find("stack traceback"), std::string::npos);
+    EXPECT_NE(failures.Latest()->message.find("broken subscriber"), std::string::npos);
+    EXPECT_EQ(failures.Latest()->traceback.rfind("stack traceback:", 0), 0u);
     engine.RunFrames(1);
     host.FindFunction("Leave").Call();
     engine.RunFrames(1);

@@ -102,10 +102,14 @@ TEST_F(ScriptRoutinesTest, StoppedCoroutinesAndStoppedRoutinesNeverResume) {
 
 TEST_F(ScriptRoutinesTest, MisusedWaitsAndFailingCoroutinesReportErrors) {
     LogCapture log;
+    FailureTally failures;
     host.DoString("coroutine.start(function() coroutine.step() error('sunk') end)", "Stage");
     engine.RunFrames(2);
     EXPECT_TRUE(log.Contains(LogLevel::Error, "Stage:1: sunk"));
     EXPECT_TRUE(log.Contains("stack traceback"));
+    ASSERT_EQ(failures.Count(), 1);
+    EXPECT_EQ(failures.Latest()->message, "Stage:1: sunk");
+    EXPECT_EQ(failures.Latest()->traceback.rfind("stack traceback:", 0), 0u);
 
     auto failure = [&](const std::string& code) {
         try {
