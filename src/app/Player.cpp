@@ -15,6 +15,7 @@
 #include "delivery/GameManager.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/base/Log.h"
+#include "platform/graphics/ErrorOverlay.h"
 #include "platform/graphics/ParticleDrawListProvider.h"
 #include "platform/graphics/RenderSystem.h"
 #include "platform/graphics/Renderer.h"
@@ -70,6 +71,7 @@ void OpenWindow(zindle::Engine& engine, std::unique_ptr<zindle::Renderer> window
     zindle::ui::InstallParticleDrawing(engine);
     // After the render system, so the window's events of a frame reach the UI in that frame.
     zindle::ui::InstallWindowInput(engine);
+    zindle::ErrorOverlay::Install(engine);
 }
 
 // Headless runs draw only when a picture is asked for, so plain ones stay cheap.
@@ -80,6 +82,8 @@ void DrawOffscreen(zindle::Engine& engine) {
         zindle::Renderer::CreateOffscreen(application.screenWidth(), application.screenHeight()));
     zindle::ui::InstallUiDrawing(engine);
     zindle::ui::InstallParticleDrawing(engine);
+    // What a window would show of errors, so that a picture of a headless run shows it too.
+    zindle::ErrorOverlay::Install(engine);
 }
 
 // Without a window nobody sees the loading screen's message, so the run ends on it.

@@ -13,11 +13,13 @@
 #include "core/Util.h"
 #include "delivery/FileListText.h"
 #include "platform/base/Log.h"
+#include "platform/base/SafeCall.h"
 #include "platform/net/WebRequest.h"
 #include "platform/resource/BundleArchive.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Scene.h"
 #include "platform/system/Application.h"
+#include "platform/system/BootReport.h"
 #include "platform/system/StoredSettings.h"
 #include "script/LuaManager.h"
 #include "ui/LoadingComponent.h"
@@ -305,7 +307,7 @@ void GameManager::OnResourceInited() {
     StopAllRoutines();
     ResManager()->Initialize(AppConst::AssetDir, [this] {
         zindle::Log::Line("Initialize OK!!!");
-        OnInitialize();
+        RunBootStep([this] { OnInitialize(); });
     });
 }
 
@@ -316,6 +318,11 @@ void GameManager::OnInitialize() {
     LuaManager()->DoFile("Logic/Game");
     Util::CallMethod("Game", "OnInitOK", {});
     initialize = true;
+}
+
+void GameManager::ReportBootFailure(std::exception_ptr error) {
+    zindle::BootReport::Install(TheEngine())
+        .ReportFailure({zindle::ExceptionText(error), zindle::TracebackOf(error)});
 }
 
 void GameManager::OnDestroy() {

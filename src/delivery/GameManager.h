@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <exception>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -83,10 +84,24 @@ class GameManager : public Manager {
     bool IsInitLua = false;
 
   protected:
-    void Awake() override { Init(); }
+    void Awake() override {
+        RunBootStep([this] { Init(); });
+    }
     void OnDestroy() override;
 
   private:
+    /// Runs a step of the boot; an exception escaping it is reported as the boot's failure
+    /// (zindle::BootReport) and goes on to the engine, which logs it.
+    template <class Step>
+    void RunBootStep(Step&& step) {
+        try {
+            step();
+        } catch (...) {
+            ReportBootFailure(std::current_exception());
+            throw;
+        }
+    }
+    void ReportBootFailure(std::exception_ptr error);
     void Init();
     zindle::Routine OnExtractResource();
     void OnInitialize();

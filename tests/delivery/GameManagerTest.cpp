@@ -18,6 +18,7 @@
 #include "platform/lua/ScriptHost.h"
 #include "platform/scene/Scene.h"
 #include "platform/system/Application.h"
+#include "platform/system/BootReport.h"
 #include "platform/system/StoredSettings.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -434,6 +435,51 @@ TEST_F(GameManagerTest, TheScriptVersionCountsOnlyAWholeNumberOfOneOrMore) {
                                   "Test");
         EXPECT_EQ(game->GetTovrinVersion(), expected);
     }
+}
+
+TEST_F(GameManagerTest, AScriptErrorAnywhereInTheBootIsReportedAsTheBootsFailure) {
+    struct Case {
+        const char* file;
+        const char* code;
+        const char* message;
+        bool secondStart;  // the data folder is there: Main runs at the creation step
+    };
+    const Case cases[] = {
+        {"scripts/Logic/Game.lua", "local x = = 1\n", "Logic/Game:1: unexpected symbol near '='",
+         false},
+        {"scripts/Logic/Game.lua", "Game = {}\nfunction Game.OnInitOK() error('not ok') end\n",
+         "Logic/Game:2: not ok", false},
+        {"scripts/Main.lua", "function Main() error('no main today') end\n",
+         "Main.lua:1: no main today", false},
+        {"scripts/Main.lua", "function Main() error('no main today') end\n",
+         "Main.lua:1: no main today", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        content.Write(c.file, c.code);
+        content.Pack();
+        if (c.secondStart) {
+            // The first start extracts; Main fails in it as well.
+            Boot(200);
+        }
+        Boot(200);
+        EXPECT_FALSE(GameManager::initialize);
+        const auto* report = zindle::BootReport::Find(host->Engine());
+        ASSERT_NE(report, nullptr);
+        ASSERT_TRUE(report->Failure());
+        EXPECT_EQ(report->Failure()->message, c.message);
+        EXPECT_NE(report->Failure()->traceback.find("stack traceback:"), std::string::npos);
+        // The engine logs it as it logs any exception a callback lets out.
+        EXPECT_TRUE(log.Contains(zindle::LogLevel::Error, c.message));
+        host.reset();
+        fs::remove_all(persistent.Path());
+        content.Write("scripts/Main.lua", "function Main() end\n");
+        content.Write("scripts/Logic/Game.lua", "Game = {}\nfunction Game.OnInitOK() end\n");
+    }
+    content.Pack();
+    Boot();
+    EXPECT_TRUE(GameManager::initialize);
+    EXPECT_EQ(zindle::BootReport::Find(host->Engine()), nullptr);
 }
 
 }  // namespace

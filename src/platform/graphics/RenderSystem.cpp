@@ -96,17 +96,19 @@ void RenderSystem::ReadInput() {
 
 void RenderSystem::RenderFrame() {
     list_.Clear();
-    CollectProviders();
+    CollectProviders(false);
     AppendGuiLabels(list_, engine_.GuiLabels());
+    CollectProviders(true);
     renderer_->Draw(list_);
     WriteScreenshots();
     renderer_->Present();
 }
 
-void RenderSystem::CollectProviders() {
+void RenderSystem::CollectProviders(bool aboveLabels) {
     // A provider may add or remove providers while it appends: walk a copy, skipping those gone.
     std::vector<Registration> due = providers_;
     for (const Registration& registration : due) {
+        if ((registration.order >= kAboveLabelsOrder) != aboveLabels) continue;
         bool stillThere = std::any_of(providers_.begin(), providers_.end(), [&](const auto& r) {
             return r.provider == registration.provider;
         });

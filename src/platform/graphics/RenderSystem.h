@@ -4,7 +4,8 @@
 // base.
 //
 // Draws every frame: in the Render phase it gathers a DrawList from the registered providers,
-// puts the immediate-mode labels on top, draws, presents and writes requested screenshots. In
+// puts the immediate-mode labels on top (and the providers above them, the error overlay, over
+// those), draws, presents and writes requested screenshots. In
 // window mode it also reads the window's events in the Input phase.
 
 #include <memory>
@@ -26,6 +27,9 @@ class RenderSystem {
   public:
     /// Font size in pixels of the immediate-mode labels.
     static constexpr int kGuiLabelFontSize = 28;
+    /// Providers of this order or higher append after the immediate-mode labels, on top of
+    /// everything (the error overlay).
+    static constexpr int kAboveLabelsOrder = 1 << 30;
 
     /// Makes a render system drawing with `renderer`, sets it as the engine's service (replacing
     /// any earlier one) and returns it. Its Input hook runs after the Input hooks added before
@@ -75,7 +79,8 @@ class RenderSystem {
     };
     void ReadInput();
     void RenderFrame();
-    void CollectProviders();
+    /// The providers below kAboveLabelsOrder, or those at or above it.
+    void CollectProviders(bool aboveLabels);
     void WriteScreenshots();
 
     Engine& engine_;
