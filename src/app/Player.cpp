@@ -8,6 +8,7 @@
 #include <optional>
 #include <stdexcept>
 
+#include "app/ExitStatus.h"
 #include "app/FramePacedClock.h"
 #include "app/GameHost.h"
 #include "app/ScriptedInput.h"
@@ -31,7 +32,6 @@ namespace {
 constexpr const char* kWindowTitle = "Tovrin";
 // A restart waits this long for the last requests of the game before it.
 constexpr double kRestartNetworkSeconds = 0.5;
-constexpr int kBootStopped = 4;
 
 // What is left of the run's --frames and --seconds; a restarted game spends the same budget.
 struct RunLimits {
@@ -147,12 +147,23 @@ bool Boot(const PlayerOptions& options, SourceRun* source, const std::vector<Poi
     return true;
 }
 
+// A headless run is a check (CI, a test): failures it logged must not pass unseen.
+int StatusAfterFailures(const PlayerOptions& options, int failures) {
+    if (!options.headless || failures == 0 || options.allowErrors) return kStatusOk;
+    std::cerr << "tovrin: " << failures
+              << (failures == 1 ? " script error or native exception was"
+                                : " script errors or native exceptions were")
+              << " logged (exit status 3; --allow-errors ends with 0)\n";
+    return kStatusScriptErrors;
+}
+
 }  // namespace
 
 int RunPlayer(const PlayerOptions& options) {
     auto console = std::make_shared<zindle::ConsoleLogSink>();
     zindle::Log::AddSink(console);
-    int status = 0;
+    zindle::FailureTally failures;
+    int status = kStatusOk;
     try {
         std::optional<SourceRun> source;
         if (!options.source.empty()) source.emplace(options, SourceCache::DefaultRoot());
@@ -169,11 +180,13 @@ int RunPlayer(const PlayerOptions& options) {
             status = 128 + signal;
         } else if (bootStopped) {
             // The boot's own error line has said why.
-            status = kBootStopped;
+            status = kStatusBootStopped;
+        } else {
+            status = StatusAfterFailures(options, failures.Count());
         }
     } catch (const std::exception& error) {
         std::cerr << "tovrin: " << error.what() << "\n";
-        status = 1;
+        status = kStatusFatal;
     }
     zindle::Log::RemoveSink(console);
     return status;

@@ -12,6 +12,8 @@ namespace tovrin::app {
 /// every change that packs. A headless run whose boot stops on the loading screen (no packaged
 /// list, a failed content update) ends there with status 4, after the boot's error line saying
 /// why. SIGINT and SIGTERM end any run as a quit does, with status 128 + the signal's number.
+/// Otherwise a headless run that logged failures (script errors, native exceptions) ends with
+/// status 3, unless the options allow errors. The statuses are in ExitStatus.h.
 int RunPlayer(const PlayerOptions& options);
 
 }  // namespace tovrin::app

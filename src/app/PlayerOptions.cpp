@@ -58,6 +58,9 @@ ParsedOptions ParsePlayerOptions(int argc, const char* const* argv, std::string 
                    "write editor annotation files of the script API into DIR, then exit");
     cli.add_option("--api-doc", options.apiDoc,
                    "rewrite the member reference section of FILE (docs/script-api.md), then exit");
+    cli.add_flag("--allow-errors", options.allowErrors,
+                 "end a headless run with status 0 even when script errors or native exceptions "
+                 "were logged (otherwise 3)");
     cli.set_version_flag("--version", std::string("tovrin ") + kProgramVersion);
     // Read as text and checked here, so that a bad value gets a plain message.
     std::string frames;

@@ -28,6 +28,9 @@ struct PlayerOptions {
     /// document whose member reference is rewritten; empty for none.
     std::string luaStubs;
     std::string apiDoc;
+    /// A headless run that logged failures (script errors, native exceptions) still ends with
+    /// status 0.
+    bool allowErrors = false;
 };
 
 /// Parses the command line. Returns the options, or the exit status when parsing ended the

@@ -249,6 +249,65 @@ TEST(PlayerTest, AnInputFileThatDoesNotParseStopsTheRunWithItsLine) {
     EXPECT_NE(windowed.err.find("--input needs --headless"), std::string::npos) << windowed.err;
 }
 
+// A game of its own whose Game.lua is `game`.
+std::string PackGame(ContentFixture& content, const std::string& game) {
+    content.Write("scripts/Main.lua", "function Main() end\n");
+    content.Write("scripts/Version.lua", "Version = { GetVersion = function() return 4 end }\n");
+    content.Write("scripts/Logic/Game.lua", game);
+    return content.Pack().Str();
+}
+
+zindle::Rgba8 PixelOf(const std::filesystem::path& png, int x, int y) {
+    auto picture = ReadPng(png);
+    return picture ? picture->GetPixel(x, y) : zindle::Rgba8{};
+}
+
+TEST(PlayerTest, AScriptErrorInACallbackShowsABannerAndFailsAHeadlessRunUnlessAllowed) {
+    ContentFixture content;
+    const std::string app = PackGame(content,
+                                     "Game = {}\n"
+                                     "function Game.OnInitOK()\n"
+                                     "    coroutine.start(function() coroutine.step() "
+                                     "Hello.missing.call() end)\n"
+                                     "end\n");
+    TempDir data, out;
+    const auto shot = out.Path() / "banner.png";
+    auto failed = Play(app, data, "--headless --frames 30 --screenshot " + Quoted(shot.string()));
+    EXPECT_EQ(failed.exitCode, 3) << failed.err;
+    EXPECT_NE(failed.err.find("Logic/Game:3: attempt to index"), std::string::npos) << failed.err;
+    EXPECT_NE(failed.err.find("tovrin: 1 script error or native exception was logged"),
+              std::string::npos)
+        << failed.err;
+    // The banner's red across the top, the game's black below it.
+    const zindle::Rgba8 banner = PixelOf(shot, 4, 4);
+    EXPECT_GT(banner.r, 140);
+    EXPECT_LT(banner.g, 60);
+    EXPECT_EQ(PixelOf(shot, 4, 400), (zindle::Rgba8{0, 0, 0, 255}));
+
+    auto allowed = Play(app, data, "--headless --frames 30 --allow-errors");
+    EXPECT_EQ(allowed.exitCode, 0) << allowed.err;
+    auto windowed = Play(app, data, "--frames 30", NoDisplayWithDriver("offscreen"));
+    EXPECT_EQ(windowed.exitCode, 0) << "the window showed them" << windowed.err;
+}
+
+TEST(PlayerTest, ABootStoppedByAScriptErrorShowsTheErrorScreenHeadlessAndInAWindow) {
+    ContentFixture content;
+    const std::string app = PackGame(content, "Game = {}\nlocal x = = 1\n");
+    const zindle::Rgba8 errorScreen{48, 14, 18, 255};
+    TempDir data, out;
+    auto headless =
+        Play(app, data, "--headless --frames 30 --screenshot " + Quoted(out.Str() + "/h.png"));
+    EXPECT_EQ(headless.exitCode, 3) << headless.err;
+    EXPECT_NE(headless.err.find("Logic/Game:2: unexpected symbol near '='"), std::string::npos)
+        << headless.err;
+    EXPECT_EQ(PixelOf(out.Path() / "h.png", 540, 1700), errorScreen);
+
+    auto windowed = Play(app, data, "--frames 30 --screenshot " + Quoted(out.Str() + "/w.png"),
+                         NoDisplayWithDriver("offscreen"));
+    EXPECT_EQ(windowed.exitCode, 0) << windowed.err;
+    EXPECT_EQ(PixelOf(out.Path() / "w.png", 540, 1700), errorScreen);
+}
+
 // Raw signed 16-bit samples, as SDL's "disk" audio driver writes them.
 bool HasSound(const std::filesystem::path& raw) {
     std::ifstream file(raw, std::ios::binary);
