@@ -292,14 +292,14 @@ TEST(PlayerTest, AScriptErrorInACallbackShowsABannerAndFailsAHeadlessRunUnlessAl
 
 TEST(PlayerTest, ABootStoppedByAScriptErrorShowsTheErrorScreenHeadlessAndInAWindow) {
     ContentFixture content;
-    const std::string app = PackGame(content, "Game = {}\nlocal x = = 1\n");
+    // The builder refuses a script that does not compile; this one fails as it runs.
+    const std::string app = PackGame(content, "Game = {}\nerror('half a game')\n");
     const zindle::Rgba8 errorScreen{48, 14, 18, 255};
     TempDir data, out;
     auto headless =
         Play(app, data, "--headless --frames 30 --screenshot " + Quoted(out.Str() + "/h.png"));
     EXPECT_EQ(headless.exitCode, 3) << headless.err;
-    EXPECT_NE(headless.err.find("Logic/Game:2: unexpected symbol near '='"), std::string::npos)
-        << headless.err;
+    EXPECT_NE(headless.err.find("Logic/Game:2: half a game"), std::string::npos) << headless.err;
     EXPECT_EQ(PixelOf(out.Path() / "h.png", 540, 1700), errorScreen);
 
     auto windowed = Play(app, data, "--frames 30 --screenshot " + Quoted(out.Str() + "/w.png"),

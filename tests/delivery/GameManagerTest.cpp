@@ -445,8 +445,7 @@ TEST_F(GameManagerTest, AScriptErrorAnywhereInTheBootIsReportedAsTheBootsFailure
         bool secondStart;  // the data folder is there: Main runs at the creation step
     };
     const Case cases[] = {
-        {"scripts/Logic/Game.lua", "local x = = 1\n", "Logic/Game:1: unexpected symbol near '='",
-         false},
+        {"scripts/Logic/Game.lua", "error('half a game')\n", "Logic/Game:1: half a game", false},
         {"scripts/Logic/Game.lua", "Game = {}\nfunction Game.OnInitOK() error('not ok') end\n",
          "Logic/Game:2: not ok", false},
         {"scripts/Main.lua", "function Main() error('no main today') end\n",
