@@ -176,6 +176,23 @@ TEST_F(MyGameAnalyticsMgrTest, AParameterNestedPastTheLimitIsRefusedAndOneWithin
     EXPECT_EQ(record["_type"], 2);
 }
 
+TEST_F(MyGameAnalyticsMgrTest, AJsonObjectParameterIsSentInItsOrderAndAJsonArrayIsRefused) {
+    Eval(R"(local param = JsonObject()
+            param:Set('stage', 3) param:Set('name', 'sea')
+            local tags = JsonObject.NewArray() tags:Add('a') tags:Add(2.5)
+            param:Set('tags', tags)
+            mgr:Dot(4, JsonObject.NewArray()) mgr:Dot(6, param))");
+    Settle();
+    EXPECT_TRUE(log.Contains(zindle::LogLevel::Error,
+                             "MyGameAnalyticsMgr.Dot: the parameter is a JSON array"));
+    ASSERT_EQ(RequestCount(), 1u);
+    const std::string text = M::Decrypt(RequestAt(0).get_param_value("q"), kKey);
+    EXPECT_NE(text.find(R"("_type":6,)"), std::string::npos) << text;
+    EXPECT_NE(text.find(R"("_param":{"stage":3,"name":"sea","tags":["a",2.5]}})"),
+              std::string::npos)
+        << text;
+}
+
 TEST_F(MyGameAnalyticsMgrTest, AKeyOfTheWrongLengthSendsNothingAndIsNeverLogged) {
     M::AesKey = "short-secret-key";
     M::AesKey += "!";

@@ -20,6 +20,7 @@ void RegisterGlobalModule(ScriptHost& host) {
     RegisterGameTools(host);
     RegisterLuaMonoComponent(host);
     RegisterMyGameAnalyticsMgr(host);
+    RegisterJsonObject(host);
     RegisterFrameworkBases(host);
 }
 

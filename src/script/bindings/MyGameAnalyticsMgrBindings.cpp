@@ -1,12 +1,14 @@
 // MyGameAnalyticsMgr: event records, the leaderboard and the message encoding helpers.
-// A record's parameter object is handed over as JSON object text (cjson.encode makes it), so
-// its member order survives; hosted events take an array of {name, value} pairs.
+// A record's parameter object is handed over as a JsonObject or as JSON object text
+// (cjson.encode makes it), so its member order survives; hosted events take an array of {name,
+// value} pairs.
 
 #include <optional>
 
 #include "platform/base/BoundedJson.h"
 #include "platform/base/Log.h"
 #include "platform/lua/ScriptHost.h"
+#include "script/JsonObject.h"
 #include "script/bindings/Registrations.h"
 #include "services/MyGameAnalyticsMgr.h"
 
@@ -17,9 +19,16 @@ namespace {
 using zindle::lua::ScriptValue;
 using M = MyGameAnalyticsMgr;
 
-/// nil for none; JSON text that is not an object is logged and counts as none.
+/// nil for none; a JsonObject or JSON text that is not an object is logged and counts as none.
 std::optional<nlohmann::ordered_json> ParamOf(const ScriptValue& value) {
     if (value.IsNil()) return std::nullopt;
+    if (auto* object = zindle::lua::ScriptConvert<JsonObject*>::From(value)) {
+        if (object->IsArray()) {
+            zindle::Log::Error("MyGameAnalyticsMgr.Dot: the parameter is a JSON array");
+            return std::nullopt;
+        }
+        return object->Value();
+    }
     bool tooDeep = false;
     auto parsed = zindle::ParseBoundedJson<nlohmann::ordered_json>(value.AsString(), &tooDeep);
     if (tooDeep) {

@@ -26,6 +26,8 @@ void RegisterRankShip(ScriptHost& host);
 /// GameTools and the ADDRESSFAM enumeration.
 void RegisterGameTools(ScriptHost& host);
 void RegisterMyGameAnalyticsMgr(ScriptHost& host);
+/// The JSON object type that MyGameAnalyticsMgr.Dot takes.
+void RegisterJsonObject(ScriptHost& host);
 /// Manager, Base and View.
 void RegisterFrameworkBases(ScriptHost& host);
 
