@@ -46,7 +46,11 @@ void ThreadManager::OnDestroy() {
 }
 
 void ThreadManager::StopWorker() {
-    stopping_ = true;
+    {
+        std::lock_guard lock(m_lockObject);
+        stopping_ = true;
+    }
+    wake_.notify_all();
     if (thread.joinable()) thread.join();
     CancelDownload();
 }
@@ -57,29 +61,29 @@ void ThreadManager::AddEvent(const ThreadEvent& ev, Callback func) {
         zindle::Log::Error("skipping a download target that leaves its folder: " + ev.evParams[1]);
         return;
     }
-    std::lock_guard lock(m_lockObject);
     {
-        std::lock_guard state(stateLock_);
-        this->func = std::move(func);
+        std::lock_guard lock(m_lockObject);
+        {
+            std::lock_guard state(stateLock_);
+            this->func = std::move(func);
+        }
+        events.push_back(ev);
     }
-    events.push_back(ev);
+    wake_.notify_all();
 }
 
 void ThreadManager::Run() {
+    std::unique_lock lock(m_lockObject);
     while (!stopping_) {
-        {
-            std::lock_guard lock(m_lockObject);
-            if (!events.empty()) {
-                ThreadEvent ev = std::move(events.front());
-                events.pop_front();
-                try {
-                    RunTask(ev);
-                } catch (...) {
-                    zindle::LogFailureOf("", std::current_exception());
-                }
-            }
+        wake_.wait(lock, [this] { return stopping_ || !events.empty(); });
+        if (stopping_) break;
+        ThreadEvent ev = std::move(events.front());
+        events.pop_front();
+        try {
+            RunTask(ev);
+        } catch (...) {
+            zindle::LogFailureOf("", std::current_exception());
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -66,6 +67,8 @@ class ThreadManager : public Manager {
 
     std::thread thread;
     std::atomic<bool> stopping_{false};
+    /// Wakes the worker for a new event or the stop; it sleeps otherwise.
+    std::condition_variable wake_;
     Callback func;
     Callback m_SyncEvent;
     std::string currDownFile;

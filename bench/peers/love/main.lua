@@ -681,6 +681,10 @@ function love.run()
     Start(WatchProjectiles)
     Start(TouchNowAndThen)
     return function()
+        if os.getenv("PEER_MARK_FIRST_FRAME") then
+            io.stderr:write("peer: first frame\n")
+            io.stderr:flush()
+        end
         for _ = 1, kWarmup do Frame(kFrame) end
         local started = love.timer.getTime()
         for _ = 1, kTimed do Frame(kFrame) end

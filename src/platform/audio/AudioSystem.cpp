@@ -18,6 +18,9 @@ namespace {
 constexpr int kFrequency = 44100;
 constexpr int kChannels = 2;
 constexpr int kBufferFrames = 1024;
+/// Headless, SDL's silent device sleeps one buffer per turn and closing waits for the turn to
+/// end: a short buffer lets the process leave within a few milliseconds.
+constexpr int kHeadlessBufferFrames = 64;
 constexpr int kMixChannels = 32;
 
 SDL_AudioFormat SdlFormat(SampleFormat format) {
@@ -73,7 +76,8 @@ AudioSystem::AudioSystem(bool headless) {
                      "); the game goes on silent");
         return;
     }
-    if (Mix_OpenAudio(kFrequency, AUDIO_S16SYS, kChannels, kBufferFrames) != 0) {
+    if (Mix_OpenAudio(kFrequency, AUDIO_S16SYS, kChannels,
+                      headless ? kHeadlessBufferFrames : kBufferFrames) != 0) {
         Log::Warning(std::string("Audio: no audio device (") + Mix_GetError() +
                      "); the game goes on silent");
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
