@@ -8,6 +8,23 @@
 
 namespace zindle {
 
+const std::shared_ptr<Material>& ObjectRenderer::material() {
+    if (ownsMaterial_) return sharedMaterial_;
+    MaterialDescription copy;
+    std::shared_ptr<Texture2D> texture;
+    std::string name = "Material";
+    if (sharedMaterial_) {
+        copy.shader = sharedMaterial_->shader();
+        copy.color = sharedMaterial_->color();
+        copy.renderQueue = sharedMaterial_->renderQueue();
+        texture = sharedMaterial_->mainTexture();
+        name = sharedMaterial_->GetName();
+    }
+    sharedMaterial_ = std::make_shared<Material>(name + " (Instance)", copy, std::move(texture));
+    ownsMaterial_ = true;
+    return sharedMaterial_;
+}
+
 void SpriteRenderer::AppendTo(DrawList& list, const Camera& camera, float screenHeight) const {
     Color tint = color;
     std::shared_ptr<const Texture2D> texture;
@@ -26,7 +43,8 @@ void SpriteRenderer::AppendTo(DrawList& list, const Camera& camera, float screen
         uv = {area.x / w, 1.0f - (area.y + area.height) / h, area.width / w, area.height / h};
     }
     const Transform& transform = GetTransform();
-    const glm::vec2 half = size * 0.5f;
+    // A flip mirrors where the corners go; each keeps its part of the picture.
+    const glm::vec2 half = size * 0.5f * glm::vec2(flipX ? -1.0f : 1.0f, flipY ? -1.0f : 1.0f);
     const std::array<glm::vec2, 4> corners{glm::vec2{-half.x, -half.y}, glm::vec2{-half.x, half.y},
                                            glm::vec2{half.x, half.y}, glm::vec2{half.x, -half.y}};
     const std::array<glm::vec2, 4> uvs{glm::vec2{uv.x, uv.y + uv.height}, glm::vec2{uv.x, uv.y},

@@ -25,7 +25,12 @@ class ObjectRenderer : public Behaviour {
     const std::shared_ptr<Material>& sharedMaterial() const { return sharedMaterial_; }
     void setSharedMaterial(std::shared_ptr<Material> material) {
         sharedMaterial_ = std::move(material);
+        ownsMaterial_ = false;
     }
+    /// This renderer's own material: on first use a copy of the shared one (or a plain one)
+    /// that replaces it here alone, so changing it leaves the other renderers alone. Setting
+    /// the shared material again ends the ownership.
+    const std::shared_ptr<Material>& material();
     /// The shared material's queue, Material::kDefaultRenderQueue without one.
     int renderQueue() const {
         return sharedMaterial_ ? sharedMaterial_->renderQueue() : Material::kDefaultRenderQueue;
@@ -38,15 +43,19 @@ class ObjectRenderer : public Behaviour {
   private:
     int sortingOrder_ = 0;
     std::shared_ptr<Material> sharedMaterial_;
+    bool ownsMaterial_ = false;
 };
 
 /// Draws its sprite (plain white without one), tinted by colour and the material's colour, as
-/// a rectangle of `size` world units centred on the object, turned and scaled with it.
+/// a rectangle of `size` world units centred on the object, turned and scaled with it; mirrored
+/// left to right with flipX and top to bottom with flipY.
 class SpriteRenderer : public ObjectRenderer {
   public:
     std::shared_ptr<Sprite> sprite;
     Color color = Color::White();
     glm::vec2 size{100.0f, 100.0f};
+    bool flipX = false;
+    bool flipY = false;
 
     void AppendTo(DrawList& list, const Camera& camera, float screenHeight) const override;
 

@@ -52,7 +52,9 @@ void RegisterRenderers(ComponentRegistry& registry) {
                   &SpriteRenderer::setSharedMaterial)
         .Field("sprite", &SpriteRenderer::sprite)
         .Field("color", &SpriteRenderer::color)
-        .Field("size", &SpriteRenderer::size);
+        .Field("size", &SpriteRenderer::size)
+        .Field("flipX", &SpriteRenderer::flipX)
+        .Field("flipY", &SpriteRenderer::flipY);
 }
 
 void RegisterParticleSystem(ComponentRegistry& registry) {

@@ -31,7 +31,9 @@ void RegisterEngineModule(ScriptHost& host) {
     RegisterAssets(host);
     RegisterAudioSource(host);
     RegisterUiGraphics(host);
+    RegisterUiToolkit(host);
     RegisterCameras(host);
+    RegisterRenderers(host);
     RegisterParticleSystems(host);
     RegisterPhysics(host);
     RegisterEventData(host);

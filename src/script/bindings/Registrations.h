@@ -43,6 +43,11 @@ void RegisterEngineServices(ScriptHost& host);
 void RegisterAssets(ScriptHost& host);
 /// "ZindleEngine.UI": Graphic, Image and Text.
 void RegisterUiGraphics(ScriptHost& host);
+/// "ZindleEngine.UI": canvases, canvas groups, selectables, buttons, layout groups and
+/// elements, size fitters and scroll views.
+void RegisterUiToolkit(ScriptHost& host);
+/// Renderer and SpriteRenderer.
+void RegisterRenderers(ScriptHost& host);
 /// Camera, with its projections between world and viewport.
 void RegisterCameras(ScriptHost& host);
 void RegisterParticleSystems(ScriptHost& host);
