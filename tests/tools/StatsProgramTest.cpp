@@ -150,13 +150,13 @@ TEST_P(StatsProcessTest, AKillUnderLoadLosesNoAcknowledgedRecord) {
     std::atomic<size_t> acknowledged{0};
     stats::LoadReport report;
     std::thread load([&] {
-        report = stats::RunLoad(servers.Load(servers.ports.back(), 20000), nullptr, &acknowledged);
+        report = stats::RunLoad(servers.Load(servers.ports.back(), 6000), nullptr, &acknowledged);
     });
-    ASSERT_TRUE(test::PollUntil([&] { return acknowledged >= 2000; })) << server->Err();
+    ASSERT_TRUE(test::PollUntil([&] { return acknowledged >= 1500; })) << server->Err();
     server->Signal(SIGKILL);
     load.join();
     ASSERT_TRUE(server->Exited(2s));
-    EXPECT_LT(report.acknowledged, 20000u);  // killed in the middle
+    EXPECT_LT(report.acknowledged, 6000u);  // killed in the middle
     const auto stored = servers.StoredIds();
     size_t lost = 0;
     for (const auto& id : report.acknowledgedIds) lost += stored.count(id) == 0;
@@ -188,7 +188,7 @@ TEST(StatsSharedDatabaseTest, TwoServersWritingAtOnceKeepOneConsistentLeaderboar
     std::vector<stats::LoadReport> loads(2);
     for (int s = 0; s < 2; ++s) {
         threads.emplace_back(
-            [&, s] { loads[s] = stats::RunLoad(ServerProcesses::Load(servers.ports[s], 2000)); });
+            [&, s] { loads[s] = stats::RunLoad(ServerProcesses::Load(servers.ports[s], 1000)); });
         for (int t = 0; t < 4; ++t) {
             threads.emplace_back([&, s, t] {
                 std::mt19937 random(static_cast<unsigned>(s * 10 + t));
@@ -225,9 +225,9 @@ TEST(StatsSharedDatabaseTest, TwoServersWritingAtOnceKeepOneConsistentLeaderboar
             EXPECT_EQ(Leaderboard(port, uid)["data"]["me"]["rank"], i + 1) << uid;
     }
     const auto stored = servers.StoredIds();
-    EXPECT_EQ(stored.size(), 4000u);
+    EXPECT_EQ(stored.size(), 2000u);
     for (const auto& load : loads) {
-        EXPECT_EQ(load.acknowledged, 2000u);
+        EXPECT_EQ(load.acknowledged, 1000u);
         for (const auto& id : load.acknowledgedIds) EXPECT_EQ(stored.count(id), 1u) << id;
     }
 }

@@ -14,9 +14,9 @@ namespace tovrin::stats {
 namespace {
 
 /// Any number that no other user of the database would take for its own lock.
-constexpr const char* kSchemaLock = "7310031003";
+constexpr const char* kPgSchemaLock = "7310031003";
 
-constexpr const char* kSchema =
+constexpr const char* kPgSchema =
     "CREATE TABLE IF NOT EXISTS records ("
     " id TEXT NOT NULL, game_id BIGINT, type BIGINT, time BIGINT, version BIGINT,"
     " uid TEXT, ip TEXT, device TEXT, param TEXT, received_at BIGINT,"
@@ -33,34 +33,34 @@ struct Prepared {
     int parameters;
 };
 
-constexpr Prepared kInsertRecord = {
+constexpr Prepared kPgInsertRecord = {
     "insert_record",
     "INSERT INTO records (id, game_id, type, time, version, uid, ip, device, param, received_at)"
     " VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10)",
     10};
 // Two servers raising one player's score at once: the upsert takes the row's lock, and its
 // condition is checked against the other's committed score.
-constexpr Prepared kSubmitScore = {
+constexpr Prepared kPgSubmitScore = {
     "submit_score",
     "INSERT INTO scores AS s (uid, score, level, updated_at, seq)"
     " VALUES ($1, $2, $3, $4, nextval('scores_seq'))"
     " ON CONFLICT (uid) DO UPDATE SET score = excluded.score, level = excluded.level,"
     " updated_at = excluded.updated_at, seq = excluded.seq WHERE excluded.score > s.score",
     4};
-constexpr Prepared kTop = {
+constexpr Prepared kPgTop = {
     "top", "SELECT uid, score, level FROM scores ORDER BY score DESC, seq LIMIT $1", 1};
-constexpr Prepared kEntry = {
+constexpr Prepared kPgEntry = {
     "entry",
     "SELECT p.score, p.level, (SELECT COUNT(*) FROM scores AS o WHERE o.score > p.score"
     " OR (o.score = p.score AND o.seq < p.seq)) FROM scores AS p WHERE p.uid = $1",
     1};
-constexpr Prepared kRecords = {
+constexpr Prepared kPgRecords = {
     "records",
     "SELECT id, game_id, type, time, version, uid, ip, device, param FROM records"
     " ORDER BY row_id",
     0};
-constexpr std::array<Prepared, 5> kStatements = {kInsertRecord, kSubmitScore, kTop, kEntry,
-                                                 kRecords};
+constexpr std::array<Prepared, 5> kPgStatements = {kPgInsertRecord, kPgSubmitScore, kPgTop,
+                                                   kPgEntry, kPgRecords};
 
 /// A result that clears itself.
 class Result {
@@ -120,7 +120,7 @@ class PostgresConnection {
     PostgresConnection& operator=(const PostgresConnection&) = delete;
 
     void Prepare() {
-        for (const auto& statement : kStatements) {
+        for (const auto& statement : kPgStatements) {
             Result result(
                 PQprepare(conn_, statement.name, statement.sql, statement.parameters, nullptr));
             Check(result, "prepare a query");
@@ -259,14 +259,14 @@ auto PostgresStatsStore::WithConnection(Read read) {
 PostgresStatsStore::PostgresStatsStore(std::string uri) : uri_(std::move(uri)) {
     auto first = std::make_unique<PostgresConnection>(uri_);
     // Several servers may start at once on a new database: one of them makes the tables.
-    first->Exec((std::string("SELECT pg_advisory_lock(") + kSchemaLock + ")").c_str());
+    first->Exec((std::string("SELECT pg_advisory_lock(") + kPgSchemaLock + ")").c_str());
     try {
-        first->Exec(kSchema);
+        first->Exec(kPgSchema);
     } catch (const StatsStoreError&) {
-        first->Exec((std::string("SELECT pg_advisory_unlock(") + kSchemaLock + ")").c_str());
+        first->Exec((std::string("SELECT pg_advisory_unlock(") + kPgSchemaLock + ")").c_str());
         throw;
     }
-    first->Exec((std::string("SELECT pg_advisory_unlock(") + kSchemaLock + ")").c_str());
+    first->Exec((std::string("SELECT pg_advisory_unlock(") + kPgSchemaLock + ")").c_str());
     first->Prepare();
     Return(std::move(first));
 }
@@ -298,14 +298,14 @@ void PostgresStatsStore::Write(const std::vector<StoreWrite>& writes) {
     calls.reserve(writes.size());
     for (const auto* write : InLockOrder(writes)) {
         if (const auto* r = std::get_if<EventRecord>(write)) {
-            calls.push_back({&kInsertRecord,
+            calls.push_back({&kPgInsertRecord,
                              {r->id, std::to_string(r->gameId), std::to_string(r->type),
                               std::to_string(r->time), std::to_string(r->version), r->uid, r->ip,
                               r->device, r->param, now}});
         } else {
             const auto& score = std::get<ScoreSubmission>(*write);
             calls.push_back(
-                {&kSubmitScore, {score.uid, std::to_string(score.score), score.level, now}});
+                {&kPgSubmitScore, {score.uid, std::to_string(score.score), score.level, now}});
         }
     }
     WithConnection([&](Borrowed& c) {
@@ -316,7 +316,7 @@ void PostgresStatsStore::Write(const std::vector<StoreWrite>& writes) {
 
 std::vector<ScoreEntry> PostgresStatsStore::Top(int count) {
     return WithConnection([&](Borrowed& c) {
-        const auto rows = c->Run(kTop, {std::to_string(count < 0 ? 0 : count)});
+        const auto rows = c->Run(kPgTop, {std::to_string(count < 0 ? 0 : count)});
         std::vector<ScoreEntry> entries;
         for (int i = 0; i < rows.Rows(); ++i)
             entries.push_back({i + 1, rows.Text(i, 0), rows.Text(i, 1), rows.Text(i, 2)});
@@ -326,7 +326,7 @@ std::vector<ScoreEntry> PostgresStatsStore::Top(int count) {
 
 std::optional<ScoreEntry> PostgresStatsStore::Entry(const std::string& uid) {
     return WithConnection([&](Borrowed& c) -> std::optional<ScoreEntry> {
-        const auto rows = c->Run(kEntry, {uid});
+        const auto rows = c->Run(kPgEntry, {uid});
         if (rows.Rows() == 0) return std::nullopt;
         return ScoreEntry{rows.Int(0, 2) + 1, uid, rows.Text(0, 0), rows.Text(0, 1)};
     });
@@ -334,7 +334,7 @@ std::optional<ScoreEntry> PostgresStatsStore::Entry(const std::string& uid) {
 
 std::vector<EventRecord> PostgresStatsStore::Records() {
     return WithConnection([&](Borrowed& c) {
-        const auto rows = c->Run(kRecords, {});
+        const auto rows = c->Run(kPgRecords, {});
         std::vector<EventRecord> records;
         for (int i = 0; i < rows.Rows(); ++i) {
             records.push_back({rows.Text(i, 0), rows.Int(i, 1), rows.Int(i, 2), rows.Int(i, 3),
