@@ -427,11 +427,6 @@ int ClassToString(lua_State* L) {
     return 1;
 }
 
-// Indexing nil (a missing object) fails with the same text as indexing a destroyed one.
-int NilIndex(lua_State* L) {
-    RaiseNilIndex(L, KeyText(L, 2));
-}
-
 int IsNull(lua_State* L) {
     bool null = lua_isnoneornil(L, 1);
     if (ObjectRef* object = ToProxy(L, 1)) null = !object->IsAlive();
@@ -516,15 +511,8 @@ void OpenBindingSupport(lua_State* L) {
     lua_newtable(L);
     lua_rawsetp(L, LUA_REGISTRYINDEX, &kClassTables);
 
-    lua_pushnil(L);
-    lua_newtable(L);
-    lua_pushcfunction(L, NilIndex);
-    lua_setfield(L, -2, "__index");
-    lua_pushcfunction(L, NilIndex);
-    lua_setfield(L, -2, "__newindex");
-    lua_setmetatable(L, -2);
-    lua_pop(L, 1);
-
+    // Plain nil keeps no metatable: the runtime's own message names what was nil ("attempt to
+    // index a nil value (field 'missing')"), which a metamethod could not know.
     lua_pushcfunction(L, IsNull);
     lua_setglobal(L, "IsNull");
 }

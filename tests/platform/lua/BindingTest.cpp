@@ -228,9 +228,6 @@ TEST_F(BindingTest, DestroyedAndMissingObjectsFailAsNilIndexEverywhere) {
         {"kept.speed = 2", "Logic/Game:1: attempt to index speed on a nil value"},
         {"local f = Quellan.Thing.Hit f(kept, 1)",
          "Logic/Game:1: attempt to index Hit on a nil value"},
-        {"local fish = nil\nreturn fish.FishNum",
-         "Logic/Game:2: attempt to index FishNum on a nil value"},
-        {"missing.x = 1", "Logic/Game:1: attempt to index x on a nil value"},
     };
     for (const auto& c : cases) EXPECT_EQ(ErrorOf(c.code), c.message) << c.code;
     EXPECT_EQ(thing->hits, 0);
@@ -243,6 +240,38 @@ TEST_F(BindingTest, DestroyedAndMissingObjectsFailAsNilIndexEverywhere) {
     boss.reset();
     EXPECT_EQ(ErrorOf("return bossRef.phase"),
               "Logic/Game:1: attempt to index phase on a nil value");
+}
+
+// What a script author gets wrong first. The runtime names the value that was nil; the host only
+// rewrites what the runtime cannot know, a bound object that is gone.
+TEST_F(BindingTest, CommonMistakesKeepTheRuntimesNamesForWhatWasNil) {
+    Eval("Hello = {} kept = thing");
+    thing->Kill();
+    struct Case {
+        const char* code;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"Hello.missing.call()", "Logic/Game:1: attempt to index a nil value (field 'missing')"},
+        {"Hello.missing.x = 1", "Logic/Game:1: attempt to index a nil value (field 'missing')"},
+        {"Nobody.call()", "Logic/Game:1: attempt to index a nil value (global 'Nobody')"},
+        {"Nobody.x = 1", "Logic/Game:1: attempt to index a nil value (global 'Nobody')"},
+        {"Go()", "Logic/Game:1: attempt to call a nil value (global 'Go')"},
+        {"Hello.Open()", "Logic/Game:1: attempt to call a nil value (field 'Open')"},
+        {"Hello:Open()", "Logic/Game:1: attempt to call a nil value (method 'Open')"},
+        {"boss:Open()", "Logic/Game:1: attempt to call a nil value (method 'Open')"},
+        {"local fish = nil\nreturn fish.FishNum",
+         "Logic/Game:2: attempt to index a nil value (local 'fish')"},
+        {"local fish\nlocal function f() return fish.FishNum end\nreturn f()",
+         "Logic/Game:2: attempt to index a nil value (upvalue 'fish')"},
+        {"return Hello.count + 1",
+         "Logic/Game:1: attempt to perform arithmetic on a nil value (field 'count')"},
+        {"return Quellan.Nothing.Make()",
+         "Logic/Game:1: attempt to index a nil value (field 'Nothing')"},
+        // A bound object that was destroyed is a value, not nil, to the runtime.
+        {"return kept.hits", "Logic/Game:1: attempt to index hits on a nil value"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ErrorOf(c.code), c.message) << c.code;
 }
 
 TEST_F(BindingTest, OneProxyPerObjectKeepsIdentityAndEquality) {
