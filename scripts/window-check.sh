@@ -36,7 +36,7 @@ export DISPLAY="$display"
 for _ in $(seq 50); do xwininfo -root >/dev/null 2>&1 && break; sleep 0.1; done
 
 SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy "$player" --app-data "$root/build/game" \
-    --data-dir "$out/data" >"$log" 2>&1 &
+    --data-dir "$out/data" --log-level debug >"$log" 2>&1 &
 pids+=($!)
 window="$(timeout 20 xdotool search --sync --name '^Tovrin$' | head -1)"
 sleep 2

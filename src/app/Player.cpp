@@ -160,7 +160,7 @@ int StatusAfterFailures(const PlayerOptions& options, int failures) {
 }  // namespace
 
 int RunPlayer(const PlayerOptions& options) {
-    auto console = std::make_shared<zindle::ConsoleLogSink>();
+    auto console = std::make_shared<zindle::ConsoleLogSink>(options.logLevel);
     zindle::Log::AddSink(console);
     zindle::FailureTally failures;
     int status = kStatusOk;

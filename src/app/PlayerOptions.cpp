@@ -31,6 +31,14 @@ std::optional<double> PositiveNumber(const std::string& text) {
     return value;
 }
 
+std::optional<zindle::LogLevel> LogLevelNamed(const std::string& name) {
+    if (name == "error") return zindle::LogLevel::Error;
+    if (name == "warning") return zindle::LogLevel::Warning;
+    if (name == "info") return zindle::LogLevel::Line;
+    if (name == "debug") return zindle::LogLevel::Debug;
+    return std::nullopt;
+}
+
 }  // namespace
 
 ParsedOptions ParsePlayerOptions(int argc, const char* const* argv, std::string defaultAppData) {
@@ -67,6 +75,11 @@ ParsedOptions ParsePlayerOptions(int argc, const char* const* argv, std::string 
     std::string seconds;
     auto* framesOption = cli.add_option("--frames", frames, "stop after N frames");
     auto* secondsOption = cli.add_option("--seconds", seconds, "stop after S seconds of game time");
+    std::string logLevel;
+    auto* logLevelOption =
+        cli.add_option("--log-level", logLevel,
+                       "print lines of this level and above: error, warning, info "
+                       "(the default) or debug (per-object and per-event detail)");
     if (auto status = ParseCommandLine(cli, kProgram, argc, argv)) return {std::nullopt, *status};
     if (inputOption->count() > 0 && !options.headless) {
         return {std::nullopt,
@@ -96,6 +109,16 @@ ParsedOptions ParsePlayerOptions(int argc, const char* const* argv, std::string 
             return {std::nullopt,
                     UsageError(kProgram, "--seconds: expected a positive number, got " + seconds)};
         }
+    }
+    if (logLevelOption->count() > 0) {
+        const auto level = LogLevelNamed(logLevel);
+        if (!level) {
+            return {
+                std::nullopt,
+                UsageError(kProgram,
+                           "--log-level: expected error, warning, info or debug, got " + logLevel)};
+        }
+        options.logLevel = *level;
     }
     return {options, 0};
 }

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/Log.h"
+
 namespace tovrin::app {
 
 struct PlayerOptions {
@@ -31,6 +33,8 @@ struct PlayerOptions {
     /// A headless run that logged failures (script errors, native exceptions) still ends with
     /// status 0.
     bool allowErrors = false;
+    /// The least severe lines printed: --log-level error, warning, info (the default) or debug.
+    zindle::LogLevel logLevel = zindle::LogLevel::Line;
 };
 
 /// Parses the command line. Returns the options, or the exit status when parsing ended the

@@ -70,6 +70,8 @@ class Util {
     /// Destroys the children of `go`, from the last to the first; nothing when `go` is absent.
     static void ClearChild(const zindle::Transform* go);
     static void Log(const std::string& str);
+    /// A line shown only when a run asks for debug lines (--log-level debug).
+    static void LogDebug(const std::string& str);
     static void LogWarning(const std::string& str);
     static void LogError(const std::string& str);
     /// 0 outside the desktop editor. In the editor: -1 when the packaged content folder is

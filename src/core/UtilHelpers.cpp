@@ -56,6 +56,9 @@ void Util::ClearChild(const zindle::Transform* go) {
 void Util::Log(const std::string& str) {
     zindle::Log::Line(str);
 }
+void Util::LogDebug(const std::string& str) {
+    zindle::Log::Debug(str);
+}
 void Util::LogWarning(const std::string& str) {
     zindle::Log::Warning(str);
 }

@@ -85,9 +85,10 @@ TEST(PlayerTest, TheSampleStagePlaysByItself) {
     // "Play" takes the main panel off the stage.
     const auto input = out.Path() / "play.input";
     std::ofstream(input) << "120 down 540 660\n124 up\n";
-    auto result = Play(kGame, data,
-                       "--headless --seconds 8 --input " + Quoted(input.string()) +
-                           " --screenshot " + Quoted(out.Str() + "/s.png"));
+    auto result =
+        Play(kGame, data,
+             "--headless --log-level debug --seconds 8 --input " + Quoted(input.string()) +
+                 " --screenshot " + Quoted(out.Str() + "/s.png"));
     ASSERT_EQ(result.exitCode, 0) << result.err;
     for (const char* line :
          {"Stage: opened Stage", "Stage: interval event 4", " bounced at ",
@@ -290,6 +291,44 @@ TEST(PlayerTest, AScriptErrorInACallbackShowsABannerAndFailsAHeadlessRunUnlessAl
     EXPECT_EQ(windowed.exitCode, 0) << "the window showed them" << windowed.err;
 }
 
+TEST(PlayerTest, TheLogLevelChoosesTheLeastSevereLinesPrinted) {
+    ContentFixture content;
+    const std::string app = PackGame(content,
+                                     "Game = {}\n"
+                                     "function Game.OnInitOK()\n"
+                                     "    Quellan.Util.LogDebug('level debug')\n"
+                                     "    ZindleEngine.Debug.LogDebug('level engine debug')\n"
+                                     "    Quellan.Util.Log('level info')\n"
+                                     "    Quellan.Util.LogWarning('level warning')\n"
+                                     "    Quellan.Util.LogError('level error')\n"
+                                     "end\n");
+    struct Case {
+        std::string option;
+        std::vector<std::string> shown;
+    };
+    const std::vector<std::string> all = {"level debug", "level engine debug", "level info",
+                                          "level warning", "level error"};
+    const Case cases[] = {
+        {"", {"level info", "level warning", "level error"}},
+        {"--log-level info", {"level info", "level warning", "level error"}},
+        {"--log-level debug", all},
+        {"--log-level warning", {"level warning", "level error"}},
+        {"--log-level error", {"level error"}},
+    };
+    TempDir data;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.option);
+        auto result = Play(app, data, "--headless --frames 30 " + c.option);
+        // A script's own error line is no script error: the run passes.
+        EXPECT_EQ(result.exitCode, 0) << result.err;
+        const std::string printed = result.out + result.err;
+        for (const auto& line : all) {
+            const bool shown = std::find(c.shown.begin(), c.shown.end(), line) != c.shown.end();
+            EXPECT_EQ(printed.find(line + "\n") != std::string::npos, shown) << line;
+        }
+    }
+}
+
 TEST(PlayerTest, ABootStoppedByAScriptErrorShowsTheErrorScreenHeadlessAndInAWindow) {
     ContentFixture content;
     // The builder refuses a script that does not compile; this one fails as it runs.
@@ -406,6 +445,8 @@ TEST(PlayerTest, HelpAndBadOptions) {
          "--frames: expected a positive whole number, got 99999999999"},
         {"tovrin", "--seconds 0", 2, "--seconds: expected a positive number, got 0"},
         {"tovrin", "--seconds inf", 2, "--seconds: expected a positive number, got inf"},
+        {"tovrin", "--log-level loud", 2,
+         "--log-level: expected error, warning, info or debug, got loud"},
         {"tovrin", "--bogus", 2, "unknown option --bogus"},
         {"tovrin", "-V --frames", 2, "unknown option -V"},
         {"tovrin", "src extra", 2, "unexpected argument extra"},

@@ -36,8 +36,9 @@ std::size_t Find(const std::string& text, const std::string& what, std::size_t f
 
 TEST(SampleTargetsTest, TheAimedCannonDestroysBlocksWhileCoinsLandAndFishEscapeOrBurst) {
     TempDir data;
-    auto result = RunCommand(Quoted(kPlayer) + " --app-data " + Quoted(kGame) + " --data-dir " +
-                             Quoted(data.Str()) + " --headless --input " + Quoted(kAim));
+    auto result =
+        RunCommand(Quoted(kPlayer) + " --app-data " + Quoted(kGame) + " --data-dir " +
+                   Quoted(data.Str()) + " --headless --log-level debug --input " + Quoted(kAim));
     ASSERT_EQ(result.exitCode, 0) << result.err;
     const std::string& out = result.out;
     EXPECT_TRUE(result.err.empty()) << result.err;

@@ -8,6 +8,8 @@ Stage = {
 }
 
 local Log = Quellan.Util.Log
+-- Each projectile, interval event and touch: shown with --log-level debug.
+local LogDebug = Quellan.Util.LogDebug
 -- Game time the aim marker last showed a finger on the stage: the demo touches leave the
 -- cannon to a player who aims.
 local lastAim = -1
@@ -29,14 +31,14 @@ local function WatchProjectiles(bullets)
             local up, pos = t.up, t.localPosition
             local before = last[id]
             if before and before.up.x * up.x + before.up.y * up.y < 0.5 then
-                Log(string.format("Stage: projectile %d bounced at (%.0f, %.0f)", id, pos.x, pos.y))
+                LogDebug(string.format("Stage: projectile %d bounced at (%.0f, %.0f)", id, pos.x, pos.y))
             end
             now[id] = { up = up, pos = pos }
         end
         for id, seen in pairs(last) do
             if not now[id] then
                 local where = seen.pos.y < -880 and "at the bottom wall" or "in flight"
-                Log(string.format("Stage: projectile %d removed %s (%.0f, %.0f)", id, where,
+                LogDebug(string.format("Stage: projectile %d removed %s (%.0f, %.0f)", id, where,
                     seen.pos.x, seen.pos.y))
             end
         end
@@ -49,7 +51,7 @@ local function PopStar(star)
     local Tween, Ease = ZindleTween.Tween, ZindleTween.Ease
     Tween.Scale(star, Vector3(1.4, 1.4, 1), 0.15):SetEase(Ease.OutBack):OnComplete(function()
         Tween.Scale(star, Vector3(1, 1, 1), 0.15):OnComplete(function()
-            Log("Stage: the star counter popped")
+            LogDebug("Stage: the star counter popped")
         end)
     end)
 end
@@ -72,7 +74,7 @@ local function TouchNowAndThen(main, sparks, marker)
         while ZindleEngine.Time.time - lastAim < 0.5 do coroutine.wait(0.1) end
         i = i % #targets + 1
         local target = main.transform:TransformPoint(targets[i])
-        Log(string.format("Stage: touch at (%.0f, %.0f)", targets[i].x, targets[i].y))
+        LogDebug(string.format("Stage: touch at (%.0f, %.0f)", targets[i].x, targets[i].y))
         main:SetOperLaunch(true, target)
         sparks:Play()
         PopStar(main.AddStar.transform)
@@ -84,8 +86,8 @@ end
 
 local function Play(root)
     local main = root:GetComponent("MainControl")
-    main:SetIntervalCallback(function(code) Log("Stage: interval event " .. code) end)
-    main:SetFishsCallback(function(on) Log("Stage: fish wave " .. tostring(on)) end)
+    main:SetIntervalCallback(function(code) LogDebug("Stage: interval event " .. code) end)
+    main:SetFishsCallback(function(on) LogDebug("Stage: fish wave " .. tostring(on)) end)
     main:SetMapColor("#1f3373", "#3380b3", "#1a4d4d", "#0d1a33")
 
     local left = Cannon(root, "CannonLeft")

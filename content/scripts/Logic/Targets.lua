@@ -15,6 +15,7 @@ local kPlayerAttack = 700
 local kColumns, kColumnWidth, kTopY, kClearance = 6, 170, 760, 170
 
 local Log = Quellan.Util.Log
+local LogDebug = Quellan.Util.LogDebug
 local Time = ZindleEngine.Time
 local Destroy = ZindleEngine.Object.Destroy
 local Instantiate = ZindleEngine.Object.Instantiate
@@ -80,7 +81,7 @@ local function SpawnBlock(container)
     local block = object:GetComponent("Enemy")
     blocks = blocks + 1
     local id = blocks
-    Log(string.format("Targets: block %d starts in column %d", id, column))
+    LogDebug(string.format("Targets: block %d starts in column %d", id, column))
     block:SetBlood(math.random(1, 6) * 100)
     block:SetBeAttackedLuaCall(function(left, initial, kind)
         local by = tonumber(left) < 0 and "the player's shot" or "a side cannon"

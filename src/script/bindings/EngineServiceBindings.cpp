@@ -139,6 +139,7 @@ void RegisterDebug(ScriptHost& host) {
     host.Module(zindle::lua::kEngineModule)
         .Class<Debug>("Debug")
         .StaticMethod("Log", [](const std::string& text) { zindle::Log::Line(text); })
+        .StaticMethod("LogDebug", [](const std::string& text) { zindle::Log::Debug(text); })
         .StaticMethod("LogWarning", [](const std::string& text) { zindle::Log::Warning(text); })
         .StaticMethod("LogError", [](const std::string& text) { zindle::Log::Error(text); });
 }

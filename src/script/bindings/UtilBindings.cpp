@@ -62,6 +62,7 @@ void RegisterRuntimeHelpers(zindle::lua::ClassBuilder<Util>& util) {
         .StaticMethod("GetFileText", &Util::GetFileText)
         .StaticMethod("AppContentPath", &Util::AppContentPath)
         .StaticMethod("Log", &Util::Log)
+        .StaticMethod("LogDebug", &Util::LogDebug)
         .StaticMethod("LogWarning", &Util::LogWarning)
         .StaticMethod("LogError", &Util::LogError)
         .StaticMethod("CheckRuntimeFile", &Util::CheckRuntimeFile)
