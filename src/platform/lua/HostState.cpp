@@ -172,6 +172,13 @@ void RaiseNilIndex(lua_State* L, const std::string& name) {
 }
 
 void InvokeNative(lua_State* L, const NativeFunction& function, CallArgs& args) {
+    // Restored however the call ends, a runtime error unwinding through it included.
+    struct Running {
+        HostState& state;
+        lua_State* outer;
+        ~Running() { state.running = outer; }
+    } running{StateOf(L), StateOf(L).running};
+    running.state.running = L;
     InvokeGuarded(L, args.Name(), [&] { function(args); });
 }
 

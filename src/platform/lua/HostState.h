@@ -58,6 +58,8 @@ inline const void* ThreadMark() {
     return &mark;
 }
 
+class ScriptProfiler;
+
 class HostState : public std::enable_shared_from_this<HostState> {
   public:
     lua_State* L = nullptr;
@@ -78,6 +80,11 @@ class HostState : public std::enable_shared_from_this<HostState> {
     std::size_t held = 0;
     /// The behaviour whose routines run the script coroutines (see ScriptHost::BindWaits).
     Handle<Behaviour> waitRunner;
+    /// The thread whose call into native code is under way (the innermost one); nullptr outside
+    /// any. Lets native operations act on the calling coroutine (the debugger's traceback).
+    lua_State* running = nullptr;
+    /// The script profiler's state once scripts started it (see ScriptInspectors.h).
+    std::shared_ptr<ScriptProfiler> profiler;
 
     bool IsLive() const { return L != nullptr && !closing; }
     bool OnOwnerThread() const { return ThreadMark() == ownerMark; }

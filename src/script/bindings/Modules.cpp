@@ -1,6 +1,7 @@
 #include "script/bindings/Modules.h"
 
 #include "platform/lua/ScriptHost.h"
+#include "platform/lua/ScriptInspectors.h"
 #include "script/bindings/Registrations.h"
 
 namespace tovrin::bindings {
@@ -21,6 +22,7 @@ void RegisterGlobalModule(ScriptHost& host) {
     RegisterLuaMonoComponent(host);
     RegisterMyGameAnalyticsMgr(host);
     RegisterJsonObject(host);
+    zindle::lua::RegisterScriptInspectors(host, zindle::lua::kGlobalModule);
     RegisterFrameworkBases(host);
 }
 
