@@ -73,6 +73,13 @@ class StatsStore {
     virtual std::string Kind() const = 0;
 };
 
+/// Whether `database` names a PostgreSQL database (postgresql:// or postgres://).
+bool IsPostgresUri(const std::string& database);
+
+/// `database` as the log may show it: a PostgreSQL URI's password (in its user part or as a
+/// password= parameter) becomes "…".
+std::string PrintableDatabase(const std::string& database);
+
 /// Opens the store `database` names: a postgresql:// or postgres:// URI, else a SQLite file
 /// (created 0600 when missing). Creates missing tables. Throws StatsStoreError.
 std::unique_ptr<StatsStore> OpenStatsStore(const std::string& database);

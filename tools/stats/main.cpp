@@ -23,14 +23,6 @@ void Say(const std::string& line) {
     std::cerr << "tovrin-stats: " << line << std::endl;
 }
 
-/// Where the log may say the store is: a file, or a PostgreSQL address without its password.
-std::string StoreName(const std::string& database) {
-    const auto scheme = database.find("://");
-    const auto at = database.rfind('@');
-    if (scheme == std::string::npos || at == std::string::npos || at < scheme) return database;
-    return database.substr(0, scheme + 3) + "…" + database.substr(at);
-}
-
 /// Turns SIGTERM and SIGINT into a stop of the server from a thread of its own, so the stop
 /// may take locks; blocked in every other thread, which inherit the mask from main.
 class SignalWatcher {
@@ -140,7 +132,7 @@ int main(int argc, char** argv) {
         }
         Say("listening on " + host + ":" + std::to_string(bound) + ", " +
             std::to_string(server.Threads()) + " threads, " + store->Kind() + " database " +
-            StoreName(database));
+            tovrin::stats::PrintableDatabase(database));
         signals.Watch(server);
         server.Serve();
         Say("stopped; every acknowledged write is committed");
