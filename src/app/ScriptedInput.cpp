@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <set>
 #include <sstream>
 
 #include "platform/base/Log.h"
@@ -29,6 +30,10 @@ const char* KindName(PointerStep::Kind kind) {
             return "move";
         case PointerStep::Kind::Up:
             return "up";
+        case PointerStep::Kind::KeyDown:
+            return "key down";
+        case PointerStep::Kind::KeyUp:
+            return "key up";
     }
     return "?";
 }
@@ -58,6 +63,8 @@ bool ReadFrame(const std::string& word, int& frame) {
 std::string Describe(const PointerStep& step) {
     std::ostringstream text;
     text << "Input: frame " << step.frame << ": " << KindName(step.kind);
+    if (step.kind == PointerStep::Kind::KeyDown || step.kind == PointerStep::Kind::KeyUp)
+        text << " " << zindle::KeyName(step.key);
     if (step.position) text << " at (" << step.position->x << ", " << step.position->y << ")";
     return text.str();
 }
@@ -76,6 +83,8 @@ class StepFeeder {
             if (step.position) input.SetPointerPosition(*step.position * scale_);
             if (step.kind == PointerStep::Kind::Down) input.PressButton(0);
             if (step.kind == PointerStep::Kind::Up) input.ReleaseButton(0);
+            if (step.kind == PointerStep::Kind::KeyDown) input.PressKey(step.key);
+            if (step.kind == PointerStep::Kind::KeyUp) input.ReleaseKey(step.key);
         }
     }
 
@@ -94,6 +103,7 @@ std::vector<PointerStep> ParseInputScript(std::string_view text, const std::stri
     std::string line;
     int lineNumber = 0;
     bool down = false;
+    std::set<zindle::KeyCode> keysDown;
     while (std::getline(lines, line)) {
         ++lineNumber;
         auto fail = [&](const std::string& problem) {
@@ -108,6 +118,27 @@ std::vector<PointerStep> ParseInputScript(std::string_view text, const std::stri
         if (!steps.empty() && step.frame < steps.back().frame)
             fail("frame " + frameWord + " comes before the previous line's frame");
         words >> verb;
+        if (verb == "key") {
+            std::string name, change, extra;
+            words >> name >> change;
+            const auto key = zindle::KeyByName(name);
+            if (!key) fail("unknown key \"" + name + "\" (names as in ZindleEngine.KeyCode)");
+            if (change != "down" && change != "up") fail("a key line ends in down or up");
+            if (words >> extra) fail("unexpected \"" + extra + "\"");
+            const bool press = change == "down";
+            if (keysDown.contains(*key) == press)
+                fail("key " + name +
+                     (press ? " down while it is down" : " up while it is not down"));
+            if (press) {
+                keysDown.insert(*key);
+            } else {
+                keysDown.erase(*key);
+            }
+            step.kind = press ? PointerStep::Kind::KeyDown : PointerStep::Kind::KeyUp;
+            step.key = *key;
+            steps.push_back(step);
+            continue;
+        }
         if (verb == "down") {
             step.kind = PointerStep::Kind::Down;
         } else if (verb == "move") {
@@ -115,7 +146,7 @@ std::vector<PointerStep> ParseInputScript(std::string_view text, const std::stri
         } else if (verb == "up") {
             step.kind = PointerStep::Kind::Up;
         } else {
-            fail("expected down, move or up after the frame, not \"" + verb + "\"");
+            fail("expected down, move, up or key after the frame, not \"" + verb + "\"");
         }
         std::string rest;
         std::getline(words, rest);

@@ -4,6 +4,8 @@
 
 #include <glm/vec2.hpp>
 
+#include "platform/system/KeyCode.h"
+
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -25,13 +27,15 @@ class InputScriptError : public std::runtime_error {
 
 /// One scripted pointer event.
 struct PointerStep {
-    enum class Kind { Down, Move, Up };
+    /// The pointer's events, and a key going down or up (`key`).
+    enum class Kind { Down, Move, Up, KeyDown, KeyUp };
     /// The frame of the run (the first frame is 1) in which the UI sees the event.
     int frame = 1;
     Kind kind = Kind::Move;
     /// Design coordinates (1080 x 1920, origin bottom left, y up); an up may leave it out and
     /// lifts where the pointer is.
     std::optional<glm::vec2> position;
+    zindle::KeyCode key = zindle::KeyCode::Escape;
 };
 
 /// Parses the text of an input file; `source` names it in messages. Frames must not decrease,

@@ -242,7 +242,7 @@ TEST(PlayerTest, AnInputFileThatDoesNotParseStopsTheRunWithItsLine) {
     auto path = files.Write("input.txt", "1 down 540 960\n2 tap\n");
     auto result = Play(kGame, data, "--headless --frames 5 --input " + Quoted(path.string()));
     EXPECT_EQ(result.exitCode, 1);
-    EXPECT_NE(result.err.find("input.txt:2: expected down, move or up"), std::string::npos)
+    EXPECT_NE(result.err.find("input.txt:2: expected down, move, up or key"), std::string::npos)
         << result.err;
 
     auto windowed = Play(kGame, data, "--frames 5 --input " + Quoted(path.string()));

@@ -49,7 +49,7 @@ TEST(ScriptedInputTest, MalformedLinesNameTheFileLineAndProblem) {
     const std::vector<Case> cases = {
         {"0 down 1 2\n", "f.txt:1: the frame must be a whole number from 1"},
         {"1.5 down 1 2\n", "f.txt:1: the frame must be a whole number from 1"},
-        {"1 press 1 2\n", "f.txt:1: expected down, move or up after the frame, not \"press\""},
+        {"1 press 1 2\n", "f.txt:1: expected down, move, up or key after the frame, not \"press\""},
         {"1 down 1\n", "f.txt:1: a position is two numbers: x y"},
         {"1 down x 2\n", "f.txt:1: a position is two numbers: x y"},
         {"1 down 1 2 3\n", "f.txt:1: unexpected \"3\""},
@@ -57,6 +57,11 @@ TEST(ScriptedInputTest, MalformedLinesNameTheFileLineAndProblem) {
         {"5 down 1 2\n4 up\n", "f.txt:2: frame 4 comes before the previous line's frame"},
         {"1 down 1 2\n2 down 1 2\n", "f.txt:2: down while the pointer is already down"},
         {"1 move 1 2\n\n2 up\n", "f.txt:3: up while the pointer is not down"},
+        {"1 key Esc down\n", "f.txt:1: unknown key \"Esc\" (names as in ZindleEngine.KeyCode)"},
+        {"1 key Escape\n", "f.txt:1: a key line ends in down or up"},
+        {"1 key A down\n2 key A down\n", "f.txt:2: key A down while it is down"},
+        {"1 key Space up\n", "f.txt:1: key Space up while it is not down"},
+        {"1 key Space down now\n", "f.txt:1: unexpected \"now\""},
     };
     for (const Case& c : cases) {
         try {
@@ -111,6 +116,27 @@ TEST_F(ScriptedInputEngineTest, EventsReachTheUiInTheirFramesInDesignCoordinates
     RunFrames(3);
     EXPECT_EQ(clicks, std::vector<int>{6});
     EXPECT_EQ(zindle::Input::Current().mousePosition(), glm::vec2(280, 485));
+}
+
+TEST_F(ScriptedInputEngineTest, KeyLinesHoldKeysFromTheirFrameToTheirRelease) {
+    app::InstallScriptedInput(engine, ParseInputScript("2 key Escape down\n"
+                                                       "2 key Space down\n"
+                                                       "2 key Space up\n"
+                                                       "4 key Escape up\n",
+                                                       "keys.txt"));
+    const zindle::Input& input = zindle::Input::Of(engine);
+    RunFrames(1);
+    EXPECT_FALSE(input.anyKey());
+    RunFrames(1);
+    EXPECT_TRUE(input.GetKeyDown(zindle::KeyCode::Escape) && input.GetKey(zindle::KeyCode::Escape));
+    EXPECT_TRUE(input.GetKeyDown(zindle::KeyCode::Space) && input.GetKeyUp(zindle::KeyCode::Space))
+        << "a press and a release in one frame both show";
+    EXPECT_FALSE(input.GetKey(zindle::KeyCode::Space));
+    RunFrames(1);
+    EXPECT_TRUE(input.GetKey(zindle::KeyCode::Escape) &&
+                !input.GetKeyDown(zindle::KeyCode::Escape));
+    RunFrames(1);
+    EXPECT_TRUE(input.GetKeyUp(zindle::KeyCode::Escape) && !input.anyKey());
 }
 
 TEST_F(ScriptedInputEngineTest, RefusesAnInputInstalledBefore) {

@@ -1,5 +1,7 @@
 #include "platform/graphics/Renderer.h"
 
+#include "platform/graphics/WindowKeys.h"
+
 #include <SDL.h>
 
 #include <algorithm>
@@ -427,11 +429,18 @@ void Renderer::PollEvents(InputEvents& events) {
                     pointer_.Released(events, ToScreen(event.button.x, event.button.y));
                 }
                 break;
+            case SDL_KEYDOWN:
+            case SDL_KEYUP:
+                if (event.key.repeat != 0) break;
+                if (auto key = KeyFromWindow(event.key.keysym.sym))
+                    events.keys.emplace_back(*key, event.type == SDL_KEYDOWN);
+                break;
             case SDL_WINDOWEVENT:
                 if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
                     event.window.event == SDL_WINDOWEVENT_MINIMIZED ||
                     event.window.event == SDL_WINDOWEVENT_HIDDEN) {
                     pointer_.Lost(events);
+                    events.keysLost = true;
                 }
                 break;
             default:

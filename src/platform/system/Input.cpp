@@ -12,7 +12,10 @@ Input& Input::Install(Engine& engine) {
     engine.SetService(std::make_unique<Input>());
     Input& input = engine.Service<Input>();
     engine.AddHook(FramePhase::Input, [&input] { input.BeginFrame(); });
-    engine.AddHook(FramePhase::Paused, [&input] { input.CancelAllPointers(); });
+    engine.AddHook(FramePhase::Paused, [&input] {
+        input.CancelAllPointers();
+        input.ReleaseAllKeys();
+    });
     return input;
 }
 
@@ -30,6 +33,43 @@ std::size_t Input::Index(int button) {
     if (button < 0 || button >= kButtonCount)
         throw std::out_of_range("Input: no mouse button " + std::to_string(button));
     return static_cast<std::size_t>(button);
+}
+
+std::size_t Input::Index(KeyCode key) {
+    const auto index = static_cast<std::size_t>(key);
+    if (index >= static_cast<std::size_t>(kKeyCount))
+        throw std::out_of_range("Input: no key " + std::to_string(index));
+    return index;
+}
+
+void Input::PressKey(KeyCode key) {
+    Button& state = fed_.keys[Index(key)];
+    if (state.held) return;
+    state.held = true;
+    state.down = true;
+}
+
+void Input::ReleaseKey(KeyCode key) {
+    Button& state = fed_.keys[Index(key)];
+    if (!state.held) return;
+    state.held = false;
+    state.up = true;
+}
+
+void Input::ReleaseAllKeys() {
+    for (int key = 0; key < kKeyCount; ++key) ReleaseKey(static_cast<KeyCode>(key));
+}
+
+bool Input::anyKey() const {
+    for (const Button& key : frame_.keys)
+        if (key.held) return true;
+    return false;
+}
+
+bool Input::anyKeyDown() const {
+    for (const Button& key : frame_.keys)
+        if (key.down) return true;
+    return false;
 }
 
 void Input::SetPointerPosition(glm::vec2 position) {
@@ -72,6 +112,7 @@ void Input::BeginFrame() {
     frame_.previousPosition = previous;
     // The fed side keeps what is held; the edges belong to the frame just latched.
     for (auto& button : fed_.buttons) button.down = button.up = button.canceled = false;
+    for (auto& key : fed_.keys) key.down = key.up = false;
 }
 
 bool Input::GetMouseButton(int button) const {

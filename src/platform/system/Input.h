@@ -1,5 +1,7 @@
 #pragma once
-// The pointer as the game reads it: one mouse or one finger, in screen pixels.
+// The pointer as the game reads it, one mouse or one finger in screen pixels, and the keys.
+
+#include "platform/system/KeyCode.h"
 
 #include <glm/vec2.hpp>
 
@@ -66,6 +68,13 @@ class Input {
     /// advert taking the screen. The engine calls it when the application pauses; a window
     /// calls it on focus loss. Nothing happens for buttons that are free.
     void CancelAllPointers();
+    /// A key went down or up. Pressing a held key or releasing a free one is ignored, as a
+    /// window's repeats are.
+    void PressKey(KeyCode key);
+    void ReleaseKey(KeyCode key);
+    /// Lets go of every held key, for a window losing the focus (whose releases never come) or
+    /// an application pause: the next frame shows them up.
+    void ReleaseAllKeys();
 
     // Reading (the latched frame state).
     glm::vec2 mousePosition() const { return frame_.position; }
@@ -82,6 +91,13 @@ class Input {
     Touch GetTouch(int index) const;
     bool touchSupported() const { return true; }
     bool isTouchScreen() const { return touchScreen_; }
+    /// The key is held this frame / went down / went up since the previous frame.
+    bool GetKey(KeyCode key) const { return frame_.keys[Index(key)].held; }
+    bool GetKeyDown(KeyCode key) const { return frame_.keys[Index(key)].down; }
+    bool GetKeyUp(KeyCode key) const { return frame_.keys[Index(key)].up; }
+    /// Some key is held / went down since the previous frame.
+    bool anyKey() const;
+    bool anyKeyDown() const;
     /// Whether the pointer is over the screen this frame: a mouse always, a touch screen while
     /// a finger is down or was lifted this frame.
     bool pointerPresent() const;
@@ -101,8 +117,10 @@ class Input {
         glm::vec2 position{0.0f};
         glm::vec2 previousPosition{0.0f};
         std::array<Button, kButtonCount> buttons{};
+        std::array<Button, kKeyCount> keys{};
     };
     static std::size_t Index(int button);
+    static std::size_t Index(KeyCode key);
 
     State fed_;
     State frame_;

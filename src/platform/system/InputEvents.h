@@ -4,7 +4,11 @@
 // mode fills it in the Input phase of each frame; the UI's input reads it in the same phase. It
 // stays all false in headless runs, where tests drive input directly.
 
+#include "platform/system/KeyCode.h"
+
 #include <glm/vec2.hpp>
+
+#include <vector>
 
 namespace zindle {
 
@@ -27,6 +31,12 @@ struct InputEvents {
     bool pointerCanceled = false;
     /// The window was asked to close; the render system then also calls Engine::RequestQuit.
     bool quitRequested = false;
+    /// The keys that went down (true) or up (false) during the frame, in order; repeats of a
+    /// held key are left out.
+    std::vector<std::pair<KeyCode, bool>> keys;
+    /// The window lost the focus, was minimised or hidden: the keys held meanwhile will send no
+    /// release.
+    bool keysLost = false;
 
     /// Forgets the events of the previous frame; position and held state carry over.
     void BeginFrame() {
@@ -34,6 +44,8 @@ struct InputEvents {
         pointerReleased = false;
         pointerCanceled = false;
         quitRequested = false;
+        keys.clear();
+        keysLost = false;
     }
 };
 

@@ -12,6 +12,8 @@
 namespace zindle::ui {
 
 void FeedWindowInput(const InputEvents& events, Input& input, float screenHeight) {
+    for (const auto& [key, down] : events.keys) down ? input.PressKey(key) : input.ReleaseKey(key);
+    if (events.keysLost) input.ReleaseAllKeys();
     if (!events.pointerKnown) return;
     input.SetPointerPosition({events.pointerPosition.x, screenHeight - events.pointerPosition.y});
     // A tap shorter than a frame shows as both; Input keeps both for the frame.

@@ -38,6 +38,7 @@ void RegisterEngineModule(ScriptHost& host) {
     RegisterRenderers(host);
     RegisterParticleSystems(host);
     RegisterPhysics(host);
+    RegisterInput(host);
     RegisterEventData(host);
 }
 

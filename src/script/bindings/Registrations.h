@@ -46,6 +46,8 @@ void RegisterUiGraphics(ScriptHost& host);
 /// "ZindleEngine.UI": canvases, canvas groups, selectables, buttons, layout groups and
 /// elements, size fitters and scroll views.
 void RegisterUiToolkit(ScriptHost& host);
+/// Input with the KeyCode and TouchPhase enumerations, and Touch.
+void RegisterInput(ScriptHost& host);
 /// Renderer and SpriteRenderer.
 void RegisterRenderers(ScriptHost& host);
 /// Camera, with its projections between world and viewport.

@@ -6,6 +6,7 @@
 
 #include "platform/graphics/RenderSystem.h"
 #include "platform/graphics/Renderer.h"
+#include "platform/graphics/WindowKeys.h"
 #include "platform/scene/Engine.h"
 #include "platform/system/Input.h"
 #include "platform/system/InputEvents.h"
@@ -77,6 +78,29 @@ TEST(WindowInputBridgeTest, LosingTheFocusCancelsThePressOnce) {
     Feed(input, {{100, 100}, true, false, false, true});
     EXPECT_FALSE(input.GetMouseButtonUp(0));
     EXPECT_FALSE(input.GetMouseButton(0));
+}
+
+TEST(WindowInputBridgeTest, KeysOfTheWindowGoDownAndUpAndAreLetGoWithTheFocus) {
+    // The window's key codes for Escape, a, 1 and F5, and one the engine does not name.
+    EXPECT_EQ(KeyFromWindow(27), KeyCode::Escape);
+    EXPECT_EQ(KeyFromWindow('a'), KeyCode::A);
+    EXPECT_EQ(KeyFromWindow('1'), KeyCode::Alpha1);
+    EXPECT_EQ(KeyFromWindow((1 << 30) | 62), KeyCode::F5);
+    EXPECT_EQ(KeyFromWindow(0), std::nullopt);
+
+    Input input;
+    InputEvents events;
+    events.keys = {{KeyCode::Escape, true}, {KeyCode::A, true}, {KeyCode::A, false}};
+    FeedWindowInput(events, input, kScreenHeight);
+    input.BeginFrame();
+    EXPECT_TRUE(input.GetKeyDown(KeyCode::Escape) && input.GetKey(KeyCode::Escape));
+    EXPECT_TRUE(input.GetKeyDown(KeyCode::A) && input.GetKeyUp(KeyCode::A) &&
+                !input.GetKey(KeyCode::A));
+    events.BeginFrame();
+    events.keysLost = true;
+    FeedWindowInput(events, input, kScreenHeight);
+    input.BeginFrame();
+    EXPECT_TRUE(input.GetKeyUp(KeyCode::Escape) && !input.anyKey());
 }
 
 TEST(WindowInputBridgeTest, InstallNeedsTheRenderSystemAndSetsUpTheEventSystem) {
