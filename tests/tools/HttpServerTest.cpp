@@ -102,6 +102,27 @@ TEST_F(HttpServerTest, AHundredSlowClientsDoNotDelayOthersAndAreCutOffAtTheHeade
     EXPECT_EQ(Refusals(), std::vector<std::string>(100, "header_timeout"));
 }
 
+TEST_F(HttpServerTest, AnIncompleteBodyTimesOutAndAnIdleConnectionIsClosedWithoutAReply) {
+    stats::HttpServerOptions options;
+    options.headerTimeout = 5s;
+    options.bodyTimeout = 200ms;
+    options.idleTimeout = 200ms;
+    Start(options);
+    RawConnection body(port);
+    body.Send("GET /r HTTP/1.1\r\nContent-Length: 10\r\n\r\nabc");
+    auto reply = body.Read(2s);
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(reply->status, 408);
+    EXPECT_TRUE(body.ClosedWithin(2s));
+
+    RawConnection idle(port);
+    idle.Send("GET /one HTTP/1.1\r\n\r\n");
+    ASSERT_TRUE(idle.Read());
+    EXPECT_TRUE(idle.ClosedWithin(2s));
+    EXPECT_FALSE(idle.Read(0ms));
+    EXPECT_EQ(Refusals(), std::vector<std::string>{"body_timeout"});
+}
+
 TEST_F(HttpServerTest, RequestsOverALimitAreRefusedWithTheirStatus) {
     Start();
     struct Case {
