@@ -13,6 +13,7 @@
 #include "app/GameHost.h"
 #include "app/ScriptedInput.h"
 #include "app/SourceRun.h"
+#include "app/WindowSettings.h"
 #include "delivery/GameManager.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/base/Log.h"
@@ -29,7 +30,6 @@ namespace tovrin::app {
 
 namespace {
 
-constexpr const char* kWindowTitle = "Tovrin";
 // A restart waits this long for the last requests of the game before it.
 constexpr double kRestartNetworkSeconds = 0.5;
 
@@ -54,14 +54,22 @@ bool Run(zindle::Engine& engine, RunLimits& limits, const std::function<bool()>&
     }
 }
 
-// `window`, when given, is the window of the game before a restart.
-void OpenWindow(zindle::Engine& engine, std::unique_ptr<zindle::Renderer> window) {
+// `window`, when given, is the window of the game before a restart. The size on the command line
+// wins over the content's.
+void OpenWindow(zindle::Engine& engine, std::unique_ptr<zindle::Renderer> window,
+                const std::optional<glm::ivec2>& size) {
     engine.SetClock(std::make_unique<FramePacedClock>(zindle::Application::Of(engine)));
     if (window) {
         zindle::RenderSystem::Install(engine, std::move(window));
     } else {
+        const auto settings = WindowSettings::Load(zindle::Application::Of(engine).dataPath());
         try {
-            zindle::RenderSystem::InstallForApplication(engine, kWindowTitle);
+            const auto& renderer = zindle::RenderSystem::InstallForApplication(
+                                       engine, settings.title, size ? size : settings.size)
+                                       .GetRenderer();
+            zindle::Log::Debug("Window: " + std::to_string(renderer.windowSize().x) + "x" +
+                               std::to_string(renderer.windowSize().y) + " pixels, titled \"" +
+                               settings.title + "\"");
         } catch (const std::exception& error) {
             throw std::runtime_error(std::string("cannot open a window (") + error.what() +
                                      "); run with --headless to play without one");
@@ -123,7 +131,7 @@ bool Boot(const PlayerOptions& options, SourceRun* source, const std::vector<Poi
     PrepareDataFolder(options, firstBoot);
     if (!options.input.empty()) InstallScriptedInput(engine, input);
     if (!options.headless) {
-        OpenWindow(engine, std::move(window));
+        OpenWindow(engine, std::move(window), options.window);
     } else if (!options.screenshot.empty()) {
         DrawOffscreen(engine);
     }

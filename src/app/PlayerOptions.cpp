@@ -8,6 +8,7 @@
 
 #include "app/CommandLine.h"
 #include "app/ProgramVersion.h"
+#include "app/WindowSettings.h"
 
 namespace tovrin::app {
 namespace {
@@ -75,6 +76,11 @@ ParsedOptions ParsePlayerOptions(int argc, const char* const* argv, std::string 
     std::string seconds;
     auto* framesOption = cli.add_option("--frames", frames, "stop after N frames");
     auto* secondsOption = cli.add_option("--seconds", seconds, "stop after S seconds of game time");
+    std::string window;
+    auto* windowOption = cli.add_option(
+        "--window", window,
+        "open the window at WxH pixels (default: the content's config/window.json, else the "
+        "largest that fits the display)");
     std::string logLevel;
     auto* logLevelOption =
         cli.add_option("--log-level", logLevel,
@@ -108,6 +114,19 @@ ParsedOptions ParsePlayerOptions(int argc, const char* const* argv, std::string 
         if (!options.seconds) {
             return {std::nullopt,
                     UsageError(kProgram, "--seconds: expected a positive number, got " + seconds)};
+        }
+    }
+    if (windowOption->count() > 0) {
+        if (options.headless) {
+            return {std::nullopt,
+                    UsageError(kProgram, "--window needs a window: a headless run has none")};
+        }
+        options.window = ParseWindowSize(window);
+        if (!options.window) {
+            return {
+                std::nullopt,
+                UsageError(kProgram,
+                           "--window: expected WIDTHxHEIGHT in pixels (720x1280), got " + window)};
         }
     }
     if (logLevelOption->count() > 0) {

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include <glm/vec2.hpp>
+
 #include "platform/base/Log.h"
 
 namespace tovrin::app {
@@ -35,6 +37,8 @@ struct PlayerOptions {
     bool allowErrors = false;
     /// The least severe lines printed: --log-level error, warning, info (the default) or debug.
     zindle::LogLevel logLevel = zindle::LogLevel::Line;
+    /// The window's size in pixels (--window WxH); none: the content's or the display's.
+    std::optional<glm::ivec2> window;
 };
 
 /// Parses the command line. Returns the options, or the exit status when parsing ended the

@@ -237,6 +237,30 @@ TEST(PlayerTest, AHeadlessRunWhoseBootStopsEndsWithStatus4AndTheReason) {
     }
 }
 
+TEST(PlayerTest, TheWindowTakesItsSizeFromTheCommandLineElseTheContent) {
+    TempDir app, data;
+    std::filesystem::copy(kGame, app.Path(), std::filesystem::copy_options::recursive);
+    auto opened = [&](const std::string& extra) {
+        auto result = Play(app.Str(), data, "--frames 2 --log-level debug " + extra,
+                           NoDisplayWithDriver("offscreen"));
+        EXPECT_EQ(result.exitCode, 0) << result.err;
+        const auto at = result.out.find("Window: ");
+        return at == std::string::npos ? result.out
+                                       : result.out.substr(at, result.out.find('\n', at) - at);
+    };
+    EXPECT_EQ(opened("--window 360x640"), "Window: 360x640 pixels, titled \"Tovrin\"");
+    app.Write("config/window.json", R"({"title": "Hello", "width": 540, "height": 960})");
+    EXPECT_EQ(opened(""), "Window: 540x960 pixels, titled \"Hello\"");
+    EXPECT_EQ(opened("--window 300x500"), "Window: 300x500 pixels, titled \"Hello\"");
+
+    app.Write("config/window.json", R"({"width": 540})");
+    auto malformed = Play(app.Str(), data, "--frames 2", NoDisplayWithDriver("offscreen"));
+    EXPECT_EQ(malformed.exitCode, 1);
+    EXPECT_NE(malformed.err.find("config/window.json: \"width\" and \"height\" must both be"),
+              std::string::npos)
+        << malformed.err;
+}
+
 TEST(PlayerTest, AnInputFileThatDoesNotParseStopsTheRunWithItsLine) {
     TempDir data, files;
     auto path = files.Write("input.txt", "1 down 540 960\n2 tap\n");
@@ -447,6 +471,10 @@ TEST(PlayerTest, HelpAndBadOptions) {
         {"tovrin", "--seconds inf", 2, "--seconds: expected a positive number, got inf"},
         {"tovrin", "--log-level loud", 2,
          "--log-level: expected error, warning, info or debug, got loud"},
+        {"tovrin", "--window 720", 2,
+         "--window: expected WIDTHxHEIGHT in pixels (720x1280), got 720"},
+        {"tovrin", "--headless --window 720x1280", 2,
+         "--window needs a window: a headless run has none"},
         {"tovrin", "--bogus", 2, "unknown option --bogus"},
         {"tovrin", "-V --frames", 2, "unknown option -V"},
         {"tovrin", "src extra", 2, "unexpected argument extra"},

@@ -24,13 +24,13 @@ RenderSystem& RenderSystem::Install(Engine& engine, std::unique_ptr<Renderer> re
 }
 
 RenderSystem& RenderSystem::InstallForApplication(Engine& engine, std::string_view title,
-                                                  float windowScale) {
+                                                  std::optional<glm::ivec2> windowSize) {
     const Application& application = Application::Of(engine);
     int width = application.screenWidth();
     int height = application.screenHeight();
     return Install(engine, application.isBatchMode()
                                ? Renderer::CreateOffscreen(width, height)
-                               : Renderer::CreateWindow(title, width, height, windowScale));
+                               : Renderer::CreateWindow(title, width, height, windowSize));
 }
 
 RenderSystem::RenderSystem(Engine& engine, std::unique_ptr<Renderer> renderer)

@@ -9,6 +9,7 @@
 // window mode it also reads the window's events in the Input phase.
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,10 +38,10 @@ class RenderSystem {
     /// std::invalid_argument when `renderer` is null.
     static RenderSystem& Install(Engine& engine, std::unique_ptr<Renderer> renderer);
     /// Install with a renderer of the application's screen size: offscreen in batch mode,
-    /// otherwise a window titled `title`, `windowScale` times the screen size. Throws as the
-    /// Renderer factories do (a window with no display).
+    /// otherwise a window titled `title` of `windowSize` pixels (see Renderer::CreateWindow for
+    /// the size without one). Throws as the Renderer factories do (a window with no display).
     static RenderSystem& InstallForApplication(Engine& engine, std::string_view title,
-                                               float windowScale = 1.0f);
+                                               std::optional<glm::ivec2> windowSize = std::nullopt);
 
     RenderSystem(Engine& engine, std::unique_ptr<Renderer> renderer);
     ~RenderSystem();

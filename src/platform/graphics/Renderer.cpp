@@ -107,12 +107,40 @@ std::unique_ptr<Renderer> Renderer::CreateOffscreen(int width, int height, std::
     return self;
 }
 
+glm::ivec2 Renderer::LargestFitting(int width, int height, glm::ivec2 bounds) {
+    // Whole pixels, the shape kept as closely as they allow; the limiting side fills its bound.
+    const double scale =
+        std::min(static_cast<double>(bounds.x) / width, static_cast<double>(bounds.y) / height);
+    return {std::max(1, static_cast<int>(std::floor(width * scale))),
+            std::max(1, static_cast<int>(std::floor(height * scale)))};
+}
+
+namespace {
+
+// The usable area of the display the window would open on; nullopt when the driver tells none.
+std::optional<glm::ivec2> UsableArea() {
+    SDL_Rect usable{};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0)
+        return std::nullopt;
+    return glm::ivec2{usable.w, usable.h};
+}
+
+}  // namespace
+
+glm::ivec2 Renderer::windowSize() const {
+    if (!window_) return {width_, height_};
+    glm::ivec2 size{0, 0};
+    SDL_GetWindowSize(window_, &size.x, &size.y);
+    return size;
+}
+
 std::unique_ptr<Renderer> Renderer::CreateWindow(std::string_view title, int width, int height,
-                                                 float scale, std::string fontPath) {
+                                                 std::optional<glm::ivec2> windowSize,
+                                                 std::string fontPath) {
     CheckSize(width, height);
-    if (!(scale > 0.0f) || !std::isfinite(scale))
-        throw std::invalid_argument("Renderer: the window scale " + std::to_string(scale) +
-                                    " is not positive");
+    if (windowSize && (windowSize->x <= 0 || windowSize->y <= 0))
+        throw std::invalid_argument("Renderer: the window size " + std::to_string(windowSize->x) +
+                                    "x" + std::to_string(windowSize->y) + " is not positive");
     std::unique_ptr<Renderer> self(new Renderer(width, height));
     // The host owns SIGINT and SIGTERM; SDL's handlers would turn them into a window event.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
@@ -126,12 +154,21 @@ std::unique_ptr<Renderer> Renderer::CreateWindow(std::string_view title, int wid
                                  std::string(driver) +
                                  " driver, which is used only when SDL_VIDEODRIVER names it");
     }
-    int windowWidth = std::max(1, static_cast<int>(std::lround(width * scale)));
-    int windowHeight = std::max(1, static_cast<int>(std::lround(height * scale)));
-    self->window_ =
-        SDL_CreateWindow(std::string(title).c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                         windowWidth, windowHeight, SDL_WINDOW_RESIZABLE);
+    const std::optional<glm::ivec2> usable = windowSize ? std::nullopt : UsableArea();
+    glm::ivec2 size = windowSize ? *windowSize
+                      : usable   ? LargestFitting(width, height, *usable)
+                                 : glm::ivec2{width, height};
+    self->window_ = SDL_CreateWindow(std::string(title).c_str(), SDL_WINDOWPOS_CENTERED,
+                                     SDL_WINDOWPOS_CENTERED, size.x, size.y, SDL_WINDOW_RESIZABLE);
     if (!self->window_) throw std::runtime_error(SdlError("cannot open a window"));
+    // The frame the window manager adds is known only once the window exists.
+    int top = 0, left = 0, bottom = 0, right = 0;
+    if (usable && SDL_GetWindowBordersSize(self->window_, &top, &left, &bottom, &right) == 0 &&
+        top + left + bottom + right > 0) {
+        size = LargestFitting(width, height, *usable - glm::ivec2{left + right, top + bottom});
+        SDL_SetWindowSize(self->window_, size.x, size.y);
+        SDL_SetWindowPosition(self->window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    }
     self->renderer_ = SDL_CreateRenderer(self->window_, -1, SDL_RENDERER_TARGETTEXTURE);
     if (!self->renderer_)
         self->renderer_ = SDL_CreateRenderer(self->window_, -1, SDL_RENDERER_SOFTWARE);

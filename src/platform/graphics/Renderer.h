@@ -4,8 +4,11 @@
 // picture of the screen's size, which the window shows scaled; ReadPixels and screenshots read
 // that picture, so they are the same in both modes.
 
+#include <glm/vec2.hpp>
+
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -52,12 +55,19 @@ class Renderer {
     /// the renderer then draws everything but texts.
     static std::unique_ptr<Renderer> CreateOffscreen(
         int width, int height, std::string fontPath = std::string(kDefaultFontPath));
-    /// A window of `width * scale` x `height * scale` pixels showing a screen of `width` x
-    /// `height` pixels (scaled to fit when the window is resized). Throws as CreateOffscreen, and
+    /// A window showing a screen of `width` x `height` pixels, scaled to fit the window (with
+    /// bars beside or above when their shapes differ, and when it is resized). It opens at
+    /// `windowSize` pixels, or else at the largest size of the screen's shape that fits the
+    /// display's usable area (the desktop less its panels, and less the window's own frame where
+    /// the window manager tells it), or at the screen's size when the display tells no area.
+    /// Throws as CreateOffscreen (a window size that is not positive too), and
     /// std::runtime_error when there is no display to open a window on.
     static std::unique_ptr<Renderer> CreateWindow(
-        std::string_view title, int width, int height, float scale = 1.0f,
+        std::string_view title, int width, int height,
+        std::optional<glm::ivec2> windowSize = std::nullopt,
         std::string fontPath = std::string(kDefaultFontPath));
+    /// The largest size of the shape `width` x `height` within `bounds`, at least 1 x 1.
+    static glm::ivec2 LargestFitting(int width, int height, glm::ivec2 bounds);
 
     ~Renderer();
     Renderer(const Renderer&) = delete;
@@ -67,6 +77,8 @@ class Renderer {
     int width() const { return width_; }
     int height() const { return height_; }
     bool hasWindow() const { return window_ != nullptr; }
+    /// The window's size in pixels now; the screen's size offscreen.
+    glm::ivec2 windowSize() const;
 
     /// Clears the screen with the list's clear colour and draws its items in order, alpha-blended.
     /// An item that cannot be drawn (a failed upload, a text with no font) is skipped and logged

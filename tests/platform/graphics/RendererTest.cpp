@@ -261,7 +261,7 @@ TEST(RendererErrorsTest, MissingFontIsLoggedAndOnlyTextsAreLost) {
 TEST(RendererErrorsTest, BadSizesAreRefused) {
     EXPECT_THROW(Renderer::CreateOffscreen(0, 10), std::invalid_argument);
     EXPECT_THROW(Renderer::CreateOffscreen(10, -1), std::invalid_argument);
-    EXPECT_THROW(Renderer::CreateWindow("x", 10, 10, 0.0f), std::invalid_argument);
+    EXPECT_THROW(Renderer::CreateWindow("x", 10, 10, glm::ivec2{0, 10}), std::invalid_argument);
 }
 
 TEST_F(RendererTest, ScreenshotIsAPngOfTheScreen) {
@@ -313,8 +313,9 @@ TEST_F(RendererTest, TexturesUploadOncePerPictureWhileItLives) {
 TEST(RendererWindowTest, WindowOnTheDummyDriverDrawsAndReadsTheScreen) {
     // The dummy video driver gives a real window with no display, as in CI.
     setenv("SDL_VIDEODRIVER", "dummy", 1);
-    auto renderer = Renderer::CreateWindow("test", 40, 30, 2.0f);
+    auto renderer = Renderer::CreateWindow("test", 40, 30, glm::ivec2{80, 60});
     EXPECT_TRUE(renderer->hasWindow());
+    EXPECT_EQ(renderer->windowSize(), (glm::ivec2{80, 60}));
     DrawList list;
     list.SetClearColor(Color(0, 0, 1));
     list.AddQuad(Rect{0, 0, 20, 30}, kRed);
@@ -331,6 +332,30 @@ TEST(RendererWindowTest, WindowOnTheDummyDriverDrawsAndReadsTheScreen) {
     auto changed = screen.ChangedBounds(kBlue);
     ASSERT_TRUE(changed);
     EXPECT_GT(changed->xMax(), 22) << "the text drew beside the quad";
+}
+
+TEST(RendererWindowTest, AWindowOpensAtTheLargestSizeOfTheScreensShapeThatFits) {
+    struct Case {
+        int width, height;
+        glm::ivec2 bounds, fitting;
+    };
+    const Case cases[] = {
+        {1080, 1920, {1920, 1050}, {590, 1050}},   // a landscape desktop: the height limits
+        {1080, 1920, {1080, 1920}, {1080, 1920}},  // exactly the screen
+        {1080, 1920, {3840, 2110}, {1186, 2110}},  // larger than the screen
+        {1080, 1920, {500, 2000}, {500, 888}},     // a narrow area: the width limits
+        {1080, 1920, {1, 1}, {1, 1}},              // never less than a pixel
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Renderer::LargestFitting(c.width, c.height, c.bounds), c.fitting)
+            << c.bounds.x << "x" << c.bounds.y;
+    }
+
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    auto renderer = Renderer::CreateWindow("test", 1080, 1920);
+    const glm::ivec2 opened = renderer->windowSize();
+    // SDL's dummy driver has one display of 1024 x 768, all of it usable.
+    EXPECT_EQ(opened, Renderer::LargestFitting(1080, 1920, {1024, 768}));
 }
 
 }  // namespace
