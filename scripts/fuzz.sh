@@ -15,19 +15,45 @@ CC=clang-14 CXX=clang++-14 cmake -S "$root" -B "$build_dir" -G Ninja -DTOVRIN_FU
   -DTOVRIN_BENCH=OFF -DCMAKE_BUILD_TYPE=Release "$@" >/dev/null
 cmake --build "$build_dir" -j "$(nproc)"
 
-for target in "${targets[@]}"; do
+# One fuzzer per core at a time, so the pass takes SECONDS per round of cores.
+fuzz_one() {
+  local target="$1"
   # The corpus grows in a scratch folder; the committed seeds are only read.
-  corpus="$build_dir/fuzz-corpus/$target"
-  findings="$build_dir/fuzz-findings/$target"
+  local corpus="$build_dir/fuzz-corpus/$target" findings="$build_dir/fuzz-findings/$target"
   rm -rf "$corpus" "$findings"
   mkdir -p "$corpus" "$findings"
-  echo "fuzzing $target for ${seconds}s"
   "$build_dir/bin/fuzz_$target" "$corpus" "$root/tests/fuzz/seeds/$target" \
     -max_total_time="$seconds" -max_len=4096 -timeout=10 -rss_limit_mb=2048 \
-    -artifact_prefix="$findings/" -print_final_stats=1 2>"$build_dir/fuzz-$target.log" || {
-    tail -n 60 "$build_dir/fuzz-$target.log"
-    echo "fuzz_$target failed; its input is in $findings" >&2
-    exit 1
-  }
-  grep -E "^stat::number_of_executed_units|^Done" "$build_dir/fuzz-$target.log" || true
+    -artifact_prefix="$findings/" -print_final_stats=1 >"$build_dir/fuzz-$target.log" 2>&1
+}
+
+failed=()
+running=()
+finish_round() {
+  local target
+  for target in "${running[@]}"; do
+    if wait "${pids[$target]}"; then
+      echo "fuzz_$target: $(grep -E '^Done' "$build_dir/fuzz-$target.log")"
+    else
+      tail -n 60 "$build_dir/fuzz-$target.log"
+      failed+=("$target")
+    fi
+  done
+  running=()
+}
+declare -A pids
+at_once="$(nproc)"
+echo "fuzzing ${targets[*]} for ${seconds}s each, $at_once at a time"
+for target in "${targets[@]}"; do
+  fuzz_one "$target" &
+  pids[$target]=$!
+  running+=("$target")
+  if ((${#running[@]} >= at_once)); then finish_round; fi
 done
+finish_round
+if ((${#failed[@]})); then
+  for target in "${failed[@]}"; do
+    echo "fuzz_$target failed; its input is in $build_dir/fuzz-findings/$target" >&2
+  done
+  exit 1
+fi
