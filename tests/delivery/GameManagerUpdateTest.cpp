@@ -158,8 +158,9 @@ class DeliveryTest : public ::testing::Test {
         for (const auto& [path, bytes, digest] : extra) {
             const std::string line =
                 path + "|" + (digest.empty() ? zindle::Md5Hex(bytes) : digest) + "\r\n";
+            const std::string listedAs = path + "|";
             auto listed = std::find_if(lines.begin(), lines.end(), [&](const std::string& l) {
-                return l.starts_with(path + "|");
+                return l.starts_with(listedAs);
             });
             if (files.contains(path) && listed != lines.end()) {
                 *listed = line;

@@ -29,7 +29,7 @@ class HttpServerTest : public ::testing::Test {
   protected:
     void Start(stats::HttpServerOptions options = {}) {
         server = std::make_unique<HttpServer>(
-            [this](const HttpRequest& request, HttpServer::Respond respond) {
+            [](const HttpRequest& request, HttpServer::Respond respond) {
                 if (request.path == "/late") {
                     // Answered from another thread, after the handler has returned.
                     std::thread([respond] {
