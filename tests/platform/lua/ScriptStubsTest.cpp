@@ -11,11 +11,11 @@
 namespace zindle::lua {
 namespace {
 
-struct Shape {
-    virtual ~Shape() = default;
+struct StubShape {
+    virtual ~StubShape() = default;
     int sides = 3;
 };
-struct Probe : Shape {
+struct Probe : StubShape {
     int Count() const { return 7; }
     std::optional<std::string> label;
     bool Near(int) const { return true; }
@@ -41,9 +41,9 @@ std::string LoadError(ScriptHost& host, const std::string& text, const std::stri
 TEST(ScriptStubsTest, WritesTypesAccessOverloadsEnumsAndNestedModulesThatTheLoaderAccepts) {
     ScriptHost host;
     auto module = host.Module("Outer.Inner");
-    module.Class<Shape>("Shape").Property("sides", &Shape::sides);
+    module.Class<StubShape>("Shape").Property("sides", &StubShape::sides);
     module.Class<Probe>("Probe")
-        .Base<Shape>()
+        .Base<StubShape>()
         .Constructor<>()
         .ReadOnly("count", &Probe::Count)
         .Property("label", &Probe::label)
@@ -52,7 +52,7 @@ TEST(ScriptStubsTest, WritesTypesAccessOverloadsEnumsAndNestedModulesThatTheLoad
         .Method("end", [](Probe&) {})
         .StaticMethod("Pair", &Probe::Pair)
         .Constant("Limit", ScriptValue(std::int64_t{4}));
-    module.Enum("Mode", {{"Slow", 1}, {"Fast", 2}}).Function("Take", [](const Shape&) {});
+    module.Enum("Mode", {{"Slow", 1}, {"Fast", 2}}).Function("Take", [](const StubShape&) {});
     host.Module("").Function("Shout", [](const std::vector<std::string>&) { return 0.5f; });
 
     std::vector<StubFile> files = LuaStubFiles(host.Bindings());

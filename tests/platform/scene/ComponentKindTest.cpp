@@ -14,13 +14,13 @@ class Shiny {
   public:
     virtual ~Shiny() = default;
 };
-class Plain : public Component {};
+class BareComponent : public Component {};
 class Lamp : public Behaviour, public Shiny {};
 class DeskLamp : public Lamp {};
 
 /// Asks every kind of every component twice: the second answer comes from the memo.
 TEST(ComponentKindTest, AnswersAsDynamicCastDoesForClassesAndInterfaces) {
-    const std::shared_ptr<Component> plain = std::make_shared<Plain>();
+    const std::shared_ptr<Component> plain = std::make_shared<BareComponent>();
     const std::shared_ptr<Component> lamp = std::make_shared<Lamp>();
     const std::shared_ptr<Component> desk = std::make_shared<DeskLamp>();
     const std::shared_ptr<Component> rect = std::make_shared<RectTransform>();
@@ -37,7 +37,7 @@ TEST(ComponentKindTest, AnswersAsDynamicCastDoesForClassesAndInterfaces) {
     for (int round = 0; round < 2; ++round) {
         for (const Case& c : cases) {
             SCOPED_TRACE(c.component->TypeName() + " round " + std::to_string(round));
-            EXPECT_EQ(IsKind<Plain>(*c.component), c.plain);
+            EXPECT_EQ(IsKind<BareComponent>(*c.component), c.plain);
             EXPECT_EQ(IsKind<Behaviour>(*c.component), c.behaviour);
             EXPECT_EQ(IsKind<Lamp>(*c.component), c.lamp);
             EXPECT_EQ(IsKind<DeskLamp>(*c.component), c.desk);
