@@ -300,7 +300,22 @@ std::vector<StubFile> LuaStubFiles(const BindingRegistry& registry) {
 void WriteLuaStubs(const BindingRegistry& registry, const std::filesystem::path& folder) {
     std::error_code error;
     std::filesystem::create_directories(folder, error);
-    for (const StubFile& file : LuaStubFiles(registry)) {
+    std::vector<StubFile> files = LuaStubFiles(registry);
+    // Generated files of modules that are gone would still complete; other files are left.
+    for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end;
+         it.increment(error)) {
+        const std::string name = it->path().filename().string();
+        bool current = std::any_of(files.begin(), files.end(),
+                                   [&](const StubFile& file) { return file.name == name; });
+        if (current || it->path().extension() != ".lua") continue;
+        std::ifstream in(it->path(), std::ios::binary);
+        std::string head(std::string_view(kHeader).size(), '\0');
+        in.read(head.data(), static_cast<std::streamsize>(head.size()));
+        in.close();
+        std::error_code ignored;
+        if (head == kHeader) std::filesystem::remove(it->path(), ignored);
+    }
+    for (const StubFile& file : files) {
         std::filesystem::path path = folder / file.name;
         std::ofstream out(path, std::ios::binary | std::ios::trunc);
         out << file.text;

@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <optional>
 #include <stdexcept>
 #include <tuple>
 
 #include "platform/lua/ScriptHost.h"
+#include "support/TempDir.h"
 
 namespace zindle::lua {
 namespace {
@@ -23,7 +26,7 @@ struct Probe : StubShape {
     static std::tuple<int, std::string> Pair() { return {1, "one"}; }
 };
 
-std::string FileText(const std::vector<StubFile>& files, const std::string& name) {
+std::string StubFileText(const std::vector<StubFile>& files, const std::string& name) {
     for (const StubFile& file : files) {
         if (file.name == name) return file.text;
     }
@@ -31,7 +34,7 @@ std::string FileText(const std::vector<StubFile>& files, const std::string& name
 }
 
 /// The error the runtime's loader gives the text; "" when it compiles.
-std::string LoadError(ScriptHost& host, const std::string& text, const std::string& name) {
+std::string StubLoadError(ScriptHost& host, const std::string& text, const std::string& name) {
     host.SetGlobal("stubText", ScriptValue(text));
     auto results =
         host.DoString("local f, e = load(stubText, '=" + name + "'); return e or ''", "Check");
@@ -56,7 +59,7 @@ TEST(ScriptStubsTest, WritesTypesAccessOverloadsEnumsAndNestedModulesThatTheLoad
     host.Module("").Function("Shout", [](const std::vector<std::string>&) { return 0.5f; });
 
     std::vector<StubFile> files = LuaStubFiles(host.Bindings());
-    std::string inner = FileText(files, "Outer.Inner.lua");
+    std::string inner = StubFileText(files, "Outer.Inner.lua");
     const char* expected[] = {
         "Outer = Outer or {}\nOuter.Inner = Outer.Inner or {}\n",
         "---@class Outer.Inner.Probe : Outer.Inner.Shape\n",
@@ -74,12 +77,31 @@ TEST(ScriptStubsTest, WritesTypesAccessOverloadsEnumsAndNestedModulesThatTheLoad
     };
     for (const char* fragment : expected)
         EXPECT_NE(inner.find(fragment), std::string::npos) << fragment;
-    EXPECT_NE(FileText(files, "global.lua")
+    EXPECT_NE(StubFileText(files, "global.lua")
                   .find("---@param arg1 string[]\n---@return number\nfunction Shout(arg1) end\n"),
               std::string::npos);
     for (const StubFile& file : files) {
-        EXPECT_EQ(LoadError(host, file.text, file.name), "") << file.name;
+        EXPECT_EQ(StubLoadError(host, file.text, file.name), "") << file.name;
     }
+}
+
+TEST(ScriptStubsTest, WritingReplacesTheGeneratedFilesOfGoneModulesAndLeavesOtherFiles) {
+    ScriptHost host;
+    host.Module("Kept").Function("Run", [] {});
+    tovrin::test::TempDir folder;
+    std::vector<StubFile> files = LuaStubFiles(host.Bindings());
+    WriteLuaStubs(host.Bindings(), folder.Path());
+    std::string generated = StubFileText(files, "Kept.lua");
+    ASSERT_FALSE(generated.empty());
+    // A module removed since the last run, and files of the author's own.
+    std::ofstream(folder.Path() / "Gone.lua") << StubFileText(files, "Kept.lua");
+    std::ofstream(folder.Path() / "mine.lua") << "---@meta\nMine = {}\n";
+    std::ofstream(folder.Path() / "notes.txt") << "notes";
+    WriteLuaStubs(host.Bindings(), folder.Path());
+    EXPECT_EQ(folder.Read("Kept.lua"), generated);
+    EXPECT_FALSE(std::filesystem::exists(folder.Path() / "Gone.lua"));
+    EXPECT_EQ(folder.Read("mine.lua"), "---@meta\nMine = {}\n");
+    EXPECT_EQ(folder.Read("notes.txt"), "notes");
 }
 
 TEST(ScriptStubsTest, TheMemberReferenceReplacesOnlyTheMarkedSection) {
