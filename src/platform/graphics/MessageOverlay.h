@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/graphics/IDrawListProvider.h"
+#include "platform/graphics/RenderSystem.h"
 
 namespace zindle {
 
@@ -13,8 +14,9 @@ class Engine;
 
 class MessageOverlay : public IDrawListProvider {
   public:
-    /// Above the UI and everything else the render system draws.
-    static constexpr int kDrawOrder = 1000;
+    /// Above the UI, the immediate-mode labels and the error overlay: the message is the latest
+    /// news (a change that does not pack), which a stale boot screen must not hide.
+    static constexpr int kDrawOrder = RenderSystem::kAboveLabelsOrder + 1;
 
     /// The engine's overlay (an engine service, made once), registered with its current
     /// RenderSystem. Throws std::logic_error when no RenderSystem is installed.

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "platform/graphics/DrawList.h"
+#include "platform/graphics/ErrorOverlay.h"
 #include "platform/graphics/RenderSystem.h"
 #include "support/ScreenPixels.h"
 
@@ -50,6 +51,16 @@ TEST(MessageOverlayTest, ShowsItsMessageOverEverythingUntilHidden) {
     overlay.Hide();
     engine.Frame(0.01);
     EXPECT_EQ(ScreenPixels(system.GetRenderer()).At(270, 800), kWhitePicture);
+}
+
+TEST(MessageOverlayTest, ShowsOverTheErrorOverlaysScreen) {
+    Engine engine;
+    RenderSystem& system = RenderSystem::Install(engine, Renderer::CreateOffscreen(540, 960));
+    ErrorOverlay::Install(engine).ShowScreen({"The game stopped while starting", "Main:1: x", ""});
+    MessageOverlay::Install(engine).Show("The change does not pack", "Main.lua:3: near <eof>");
+    engine.Frame(0.01);
+    EXPECT_EQ(system.LastDrawList().Texts().back().text, "Main.lua:3: near <eof>");
+    EXPECT_GT(ScreenPixels(system.GetRenderer()).At(2, 2).r, 100) << "the red band on top";
 }
 
 }  // namespace
