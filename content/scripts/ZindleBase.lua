@@ -368,7 +368,9 @@ Quaternion.__tostring = function(q) return format("(%.5f, %.5f, %.5f, %.5f)", q.
 -- scripts subscribe with UpdateBeat:Add(func, owner) and leave with UpdateBeat:Remove(func, owner).
 
 local Host = ZindleHost
-local traceback = debug.traceback
+-- The host's handler adds the traceback as debug.traceback does, and stops an attached debugger
+-- where the subscriber failed.
+local traceback = Host.ErrorHandler or debug.traceback
 
 local Beat = {}
 Beat.__index = Beat

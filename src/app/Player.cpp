@@ -2,6 +2,7 @@
 
 #include "app/NetworkServices.h"
 
+#include <filesystem>
 #include <functional>
 #include <iostream>
 #include <memory>
@@ -11,6 +12,7 @@
 #include "app/ExitStatus.h"
 #include "app/FramePacedClock.h"
 #include "app/GameHost.h"
+#include "app/PlayerDebugger.h"
 #include "app/ScriptedInput.h"
 #include "app/SourceRun.h"
 #include "app/WindowSettings.h"
@@ -118,12 +120,13 @@ void PrepareDataFolder(const PlayerOptions& options, bool firstBoot) {
 // One boot of the game, from its host's creation to its last frame. Returns whether the game
 // must boot again on new content; its window is then handed over in `window`. `bootStopped`
 // tells a headless run that ended because its boot stopped on the loading screen.
-bool Boot(const PlayerOptions& options, SourceRun* source, const std::vector<PointerStep>& input,
-          RunLimits& limits, std::unique_ptr<zindle::Renderer>& window, bool firstBoot,
-          bool& bootStopped) {
+bool Boot(const PlayerOptions& options, SourceRun* source, PlayerDebugger* debugger,
+          const std::vector<PointerStep>& input, RunLimits& limits,
+          std::unique_ptr<zindle::Renderer>& window, bool firstBoot, bool& bootStopped) {
     GameHost host(source ? source->Folders()
                          : HostFolders{options.appData, options.dataDir, options.headless});
     zindle::Engine& engine = host.Engine();
+    if (debugger) debugger->Install(engine);
     zindle::QuitSignals::Install(engine);
     // A watched run waits for a change that mends the content instead.
     const bool endOnABootStop = options.headless && !options.watch;
@@ -180,8 +183,18 @@ int RunPlayer(const PlayerOptions& options) {
         RunLimits limits{options.frames, options.seconds};
         std::unique_ptr<zindle::Renderer> window;  // kept across restarts
         bool bootStopped = false;
+        std::optional<PlayerDebugger> debugger;
+        if (options.debugPort) {
+            debugger.emplace(*options.debugPort,
+                             source ? (std::filesystem::absolute(options.source) / "scripts")
+                                          .lexically_normal()
+                                          .string()
+                                    : std::string());
+            if (options.debugWait) debugger->WaitForClient();
+        }
         for (bool first = true;
-             Boot(options, source ? &*source : nullptr, input, limits, window, first, bootStopped);
+             Boot(options, source ? &*source : nullptr, debugger ? &*debugger : nullptr, input,
+                  limits, window, first, bootStopped);
              first = false) {
         }
         if (const int signal = zindle::QuitSignals::Received()) {
@@ -192,6 +205,7 @@ int RunPlayer(const PlayerOptions& options) {
         } else {
             status = StatusAfterFailures(options, failures.Count());
         }
+        if (debugger) debugger->Finish(status);
     } catch (const std::exception& error) {
         std::cerr << "tovrin: " << error.what() << "\n";
         status = kStatusFatal;

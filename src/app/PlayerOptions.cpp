@@ -22,6 +22,15 @@ std::optional<int> PositiveWholeNumber(const std::string& text) {
     return value;
 }
 
+std::optional<int> PortNumber(const std::string& text) {
+    int value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || value < 0 || value > 65535) {
+        return std::nullopt;
+    }
+    return value;
+}
+
 std::optional<double> PositiveNumber(const std::string& text) {
     if (text.empty() || std::isspace(static_cast<unsigned char>(text.front()))) return std::nullopt;
     char* end = nullptr;
@@ -70,6 +79,12 @@ ParsedOptions ParsePlayerOptions(int argc, const char* const* argv, std::string 
     cli.add_flag("--allow-errors", options.allowErrors,
                  "end a headless run with status 0 even when script errors or native exceptions "
                  "were logged (otherwise 3)");
+    std::string debugPort;
+    auto* debugPortOption = cli.add_option(
+        "--debug-port", debugPort,
+        "serve the script debugger (Debug Adapter Protocol) on 127.0.0.1:PORT (0: a free port)");
+    cli.add_flag("--debug-wait", options.debugWait,
+                 "with --debug-port: hold the boot until a debugger client is configured");
     cli.set_version_flag("--version", std::string("tovrin ") + kProgramVersion);
     // Read as text and checked here, so that a bad value gets a plain message.
     std::string frames;
@@ -100,6 +115,16 @@ ParsedOptions ParsePlayerOptions(int argc, const char* const* argv, std::string 
     if (options.watch && options.source.empty()) {
         return {std::nullopt,
                 UsageError(kProgram, "--watch needs SRC, the content source tree to watch")};
+    }
+    if (debugPortOption->count() > 0) {
+        options.debugPort = PortNumber(debugPort);
+        if (!options.debugPort) {
+            return {std::nullopt,
+                    UsageError(kProgram,
+                               "--debug-port: expected a port from 0 to 65535, got " + debugPort)};
+        }
+    } else if (options.debugWait) {
+        return {std::nullopt, UsageError(kProgram, "--debug-wait needs --debug-port")};
     }
     if (framesOption->count() > 0) {
         options.frames = PositiveWholeNumber(frames);

@@ -39,6 +39,10 @@ struct PlayerOptions {
     zindle::LogLevel logLevel = zindle::LogLevel::Line;
     /// The window's size in pixels (--window WxH); none: the content's or the display's.
     std::optional<glm::ivec2> window;
+    /// The loopback port of the script debugger (0: any free one); none without it. With
+    /// debugWait the boot waits for a client's configuration.
+    std::optional<int> debugPort;
+    bool debugWait = false;
 };
 
 /// Parses the command line. Returns the options, or the exit status when parsing ended the

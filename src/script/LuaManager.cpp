@@ -9,6 +9,7 @@
 #include "platform/lua/ScriptBundles.h"
 #include "platform/lua/ScriptError.h"
 #include "platform/lua/ScriptHost.h"
+#include "platform/lua/debug/DebugEngine.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Transform.h"
 #include "script/LuaLoader.h"
@@ -54,6 +55,7 @@ void LuaManager::Awake() {
     lua = std::make_unique<zindle::lua::ScriptHost>();
     loader = std::make_unique<LuaLoader>(*lua);
     RegisterScriptBindings(*lua, *this);
+    zindle::lua::DebugEngine::AttachToEngineDebugger(*lua);
 }
 
 void LuaManager::Update() {

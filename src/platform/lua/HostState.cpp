@@ -6,6 +6,7 @@
 #include "platform/base/Log.h"
 #include "platform/lua/CallArgs.h"
 #include "platform/lua/ScriptError.h"
+#include "platform/lua/debug/DebugEngine.h"
 
 namespace zindle::lua {
 
@@ -40,8 +41,17 @@ int Trampoline(lua_State* L) {
 }  // namespace
 
 int MessageHandler(lua_State* L) {
+    // The stack is still whole here, so a debugger stops on the error before it unwinds.
+    if (DebugEngine* debugger = StateOf(L).debugger) debugger->OnError(L, 1);
     luaL_traceback(L, L, nullptr, 1);
     lua_rawsetp(L, LUA_REGISTRYINDEX, &kTracebackKey);
+    return 1;
+}
+
+int ScriptErrorHandler(lua_State* L) {
+    if (DebugEngine* debugger = StateOf(L).debugger) debugger->OnError(L, 1);
+    if (!lua_isstring(L, 1) && !lua_isnoneornil(L, 1)) return 1;  // an error object stays
+    luaL_traceback(L, L, lua_tostring(L, 1), 1);
     return 1;
 }
 

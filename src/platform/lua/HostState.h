@@ -32,6 +32,8 @@
 
 namespace zindle::lua {
 
+class DebugEngine;
+
 /// The runtime reference behind ScriptReference copies.
 struct RefCell {
     std::weak_ptr<HostState> host;
@@ -85,6 +87,8 @@ class HostState : public std::enable_shared_from_this<HostState> {
     lua_State* running = nullptr;
     /// The script profiler's state once scripts started it (see ScriptInspectors.h).
     std::shared_ptr<ScriptProfiler> profiler;
+    /// The debugger attached to this runtime, if any (see debug/DebugEngine.h).
+    DebugEngine* debugger = nullptr;
 
     bool IsLive() const { return L != nullptr && !closing; }
     bool OnOwnerThread() const { return ThreadMark() == ownerMark; }
@@ -156,6 +160,9 @@ void RunProtectedWith(HostState& state, int count, const std::function<void(lua_
 
 /// The message handler of the host's protected calls: keeps the traceback for ScriptError.
 int MessageHandler(lua_State* L);
+/// The message handler scripts give xpcall for errors they log (ZindleHost.ErrorHandler): the
+/// message with a traceback, as debug.traceback gives it, after an attached debugger's stop.
+int ScriptErrorHandler(lua_State* L);
 /// Whether index 1 holds MessageHandler. It stays resident at the bottom of the main stack
 /// (pushed when the host starts), so that a call from there need not push and pop its own; a
 /// call from anywhere else finds another value there and pushes one.

@@ -8,6 +8,7 @@
 #include "platform/base/AsyncOperation.h"
 #include "platform/base/Log.h"
 #include "platform/lua/HostState.h"
+#include "platform/lua/debug/DebugEngine.h"
 
 namespace zindle::lua {
 
@@ -37,6 +38,7 @@ bool Resume(const std::weak_ptr<HostState>& weakHost, const ScriptReference& cor
         if (thread == nullptr) return;
         int status = lua_status(thread);
         if (status != LUA_YIELD && (status != LUA_OK || lua_gettop(thread) == 0)) return;
+        if (host->debugger != nullptr) host->debugger->OnResume(thread);
         int results = 0;
         status = lua_resume(thread, L, status == LUA_OK ? lua_gettop(thread) - 1 : 0, &results);
         if (status == LUA_YIELD) {
@@ -55,6 +57,7 @@ bool Resume(const std::weak_ptr<HostState>& weakHost, const ScriptReference& cor
         } else if (status == LUA_OK) {
             lua_pop(thread, results);
         } else {
+            if (host->debugger != nullptr) host->debugger->OnRoutineError(L, thread);
             message = ErrorText(thread, -1);
             luaL_traceback(L, thread, message.c_str(), 0);
             failure = lua_tostring(L, -1);
@@ -140,6 +143,11 @@ void InstallScriptRoutines(ScriptHost& host) {
                                  kNoMatch;
                   })
         .Function("LogError", [](const std::string& text) { LogScriptFailure(text); });
+    RunProtected(*state, [](lua_State* L) {
+        lua_getglobal(L, "ZindleHost");
+        lua_pushcfunction(L, ScriptErrorHandler);
+        lua_setfield(L, -2, "ErrorHandler");
+    });
 }
 
 }  // namespace zindle::lua
