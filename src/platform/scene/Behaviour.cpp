@@ -78,22 +78,24 @@ bool Behaviour::RunStartIfDue() {
 }
 
 void Behaviour::RunFixedUpdate() {
-    if (!started_ || destroying_ || !IsActiveAndEnabled()) return;
+    if ((skips_ & kSkipsFixedUpdate) != 0 || !started_ || destroying_ || !IsActiveAndEnabled())
+        return;
     SafeCall(this, "FixedUpdate", [&] { FixedUpdate(); });
 }
 
 void Behaviour::RunUpdate() {
-    if (!started_ || destroying_ || !IsActiveAndEnabled()) return;
+    if ((skips_ & kSkipsUpdate) != 0 || !started_ || destroying_ || !IsActiveAndEnabled()) return;
     SafeCall(this, "Update", [&] { Update(); });
 }
 
 void Behaviour::RunLateUpdate() {
-    if (!started_ || destroying_ || !IsActiveAndEnabled()) return;
+    if ((skips_ & kSkipsLateUpdate) != 0 || !started_ || destroying_ || !IsActiveAndEnabled())
+        return;
     SafeCall(this, "LateUpdate", [&] { LateUpdate(); });
 }
 
 void Behaviour::RunGUI() {
-    if (!started_ || destroying_ || !IsActiveAndEnabled()) return;
+    if ((skips_ & kSkipsGUI) != 0 || !started_ || destroying_ || !IsActiveAndEnabled()) return;
     SafeCall(this, "OnGUI", [&] { OnGUI(); });
 }
 

@@ -7,6 +7,7 @@
 #include "platform/scene/SceneObject.h"
 
 #include <any>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <string>
@@ -87,12 +88,13 @@ class Behaviour : public Component {
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void FixedUpdate() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    // The moments a class leaves out note it on their first call, and are not called again.
+    virtual void FixedUpdate() { skips_ |= kSkipsFixedUpdate; }
+    virtual void Update() { skips_ |= kSkipsUpdate; }
+    virtual void LateUpdate() { skips_ |= kSkipsLateUpdate; }
     virtual void OnContactBegin(const ContactInfo& /*contact*/) {}
     virtual void OnTriggerBegin(const ContactInfo& /*contact*/) {}
-    virtual void OnGUI() {}
+    virtual void OnGUI() { skips_ |= kSkipsGUI; }
     virtual void OnApplicationPause(bool /*paused*/) {}
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
@@ -125,6 +127,14 @@ class Behaviour : public Component {
     /// The routines of the engine whose scene holds this behaviour; null outside a scene.
     RoutineScheduler* Scheduler() const;
 
+    enum : std::uint8_t {
+        kSkipsFixedUpdate = 1,
+        kSkipsUpdate = 2,
+        kSkipsLateUpdate = 4,
+        kSkipsGUI = 8,
+    };
+    /// The per-frame moments this class does not implement (kSkips*), found on their first call.
+    std::uint8_t skips_ = 0;
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;

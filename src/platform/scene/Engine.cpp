@@ -75,8 +75,7 @@ void Engine::SetClock(std::unique_ptr<Clock> clock) {
 
 template <class Fn>
 void Engine::ForEachBehaviour(Fn&& fn) {
-    for (auto& behaviour : scene_->BehavioursSnapshot())
-        if (!behaviour->IsDestroyed()) fn(*behaviour);
+    scene_->ForEachBehaviour(std::forward<Fn>(fn));
 }
 
 void Engine::Frame(double dt) {

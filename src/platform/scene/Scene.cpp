@@ -223,10 +223,6 @@ void Scene::RunPendingStarts() {
     }
 }
 
-std::vector<std::shared_ptr<Behaviour>> Scene::BehavioursSnapshot() const {
-    return behaviours_;
-}
-
 void Scene::Destroy(Object& target, double delaySeconds) {
     if (target.IsDestroyed()) return;
     if (dynamic_cast<Transform*>(&target) != nullptr) {
@@ -337,7 +333,10 @@ void Scene::DestroyComponentNow(Component& component) {
 
 void Scene::Compact() {
     std::erase_if(objects_, [](const auto& object) { return object->IsDestroyed(); });
-    std::erase_if(behaviours_, [](const auto& behaviour) { return behaviour->IsDestroyed(); });
+    // A pass of moments under way indexes behaviours_: they leave it when the pass ends.
+    behavioursDue_ = behaviourPasses_ > 0;
+    if (!behavioursDue_)
+        std::erase_if(behaviours_, [](const auto& behaviour) { return behaviour->IsDestroyed(); });
     uncompacted_ = 0;
     compactDue_ = false;
 }

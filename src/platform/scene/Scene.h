@@ -1,6 +1,7 @@
 #pragma once
 // The live scene: every scene object in play, their roots, and destruction.
 
+#include "platform/scene/Behaviour.h"
 #include "platform/scene/Object.h"
 #include "platform/scene/SceneObject.h"
 
@@ -104,8 +105,26 @@ class Scene {
     /// Runs Start on every behaviour waiting for it that is active and enabled (the engine
     /// calls this). Behaviours that become ready meanwhile start in the same call.
     void RunPendingStarts();
-    /// A snapshot of the behaviours of the scene, in attach order, for one pass of moments.
-    std::vector<std::shared_ptr<Behaviour>> BehavioursSnapshot() const;
+    /// One pass of moments: calls `fn` on every behaviour of the scene that is not destroyed, in
+    /// attach order. Behaviours added during the pass wait for the next one; one destroyed
+    /// during the pass is skipped from then on.
+    template <class Fn>
+    void ForEachBehaviour(Fn&& fn) {
+        ++behaviourPasses_;
+        struct Leave {
+            Scene& scene;
+            ~Leave() {
+                if (--scene.behaviourPasses_ == 0 && scene.behavioursDue_) scene.CompactSoon();
+            }
+        } leave{*this};
+        // By index up to the size at the start: entries keep their places during a pass (see
+        // Compact), and additions land after `count`.
+        const std::size_t count = behaviours_.size();
+        for (std::size_t i = 0; i < count; ++i) {
+            Behaviour& behaviour = *behaviours_[i];
+            if (!behaviour.IsDestroyed()) fn(behaviour);
+        }
+    }
     /// Destroys every object, kept ones included (engine shutdown).
     void DestroyAll();
 
@@ -162,6 +181,8 @@ class Scene {
     std::vector<DeferredDestroy> deferred_;
     int passDepth_ = 0;
     bool compactDue_ = false;
+    int behaviourPasses_ = 0;       // ForEachBehaviour passes under way
+    bool behavioursDue_ = false;    // destroyed behaviours left in behaviours_ until they end
     std::size_t uncompacted_ = 0;   // destroyed objects still in objects_
     std::size_t pendingRoots_ = 0;  // destroyed roots still in roots_
     // Objects destroyed in the pass that still sit in a sibling list, with the owner of that

@@ -122,6 +122,29 @@ TEST_F(SceneTest, DestroyingOthersDuringAPassIsSafe) {
     EXPECT_EQ(scene().ObjectCount(), 0u);
 }
 
+// One destroyed at once during a pass takes no moment after it; the others later in the pass
+// still take theirs; one added during the pass waits for the next frame.
+TEST_F(SceneTest, APassReachesEveryoneElseWhenOneIsDestroyedOrAddedDuringIt) {
+    // The victim comes before the actor in the pass, the bystander after it.
+    auto victim = SceneObject::Create("Victim");
+    victim->AddComponent<MomentRecorder>(&journal, "v");
+    auto actor = SceneObject::Create("Actor")->AddComponent<Actor>();
+    SceneObject::Create("Bystander")->AddComponent<MomentRecorder>(&journal, "b");
+    engine.Frame(0);
+    journal.lines.clear();
+    actor->onUpdate = [&] {
+        DestroyImmediate(*victim);
+        SceneObject::Create("Newcomer")->AddComponent<MomentRecorder>(&journal, "n");
+    };
+    engine.Frame(0);
+    EXPECT_THAT(journal.lines, ElementsAre("v.Update", "v.OnDisable", "v.OnDestroy", "n.Awake",
+                                           "n.OnEnable", "b.Update", "b.LateUpdate", "b.OnGUI"));
+    journal.lines.clear();
+    engine.Frame(0);
+    EXPECT_THAT(journal.lines, ElementsAre("n.Start", "b.Update", "n.Update", "b.LateUpdate",
+                                           "n.LateUpdate", "b.OnGUI", "n.OnGUI"));
+}
+
 /// Looks at the scene from its OnDestroy.
 class Witness : public Behaviour {
   public:
