@@ -13,8 +13,8 @@ constexpr Rgba8 kDimming{0, 0, 0, 230};
 constexpr Rgba8 kBand{150, 24, 24, 255};
 constexpr Color kMessageColor{1.0f, 0.92f, 0.85f, 1.0f};
 // Sizes in pixels of a screen 1080 wide; other screens scale them.
-constexpr float kDesignWidth = 1080.0f;
-constexpr float kMargin = 40.0f;
+constexpr float kOverlayDesignWidth = 1080.0f;
+constexpr float kOverlayMargin = 40.0f;
 constexpr float kBandHeight = 120.0f;
 constexpr int kTitleSize = 48;
 constexpr int kMessageSize = 34;
@@ -48,8 +48,8 @@ void MessageOverlay::AppendTo(DrawList& list) {
     const Renderer& renderer = engine_.Service<RenderSystem>().GetRenderer();
     const auto width = static_cast<float>(renderer.width());
     const auto height = static_cast<float>(renderer.height());
-    const float scale = std::max(width / kDesignWidth, 0.25f);
-    const float margin = kMargin * scale;
+    const float scale = std::max(width / kOverlayDesignWidth, 0.25f);
+    const float margin = kOverlayMargin * scale;
     const float band = kBandHeight * scale;
 
     list.AddQuad(Rect{0, 0, width, height}, kDimming);

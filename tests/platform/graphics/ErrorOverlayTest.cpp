@@ -16,7 +16,7 @@ namespace {
 
 using tovrin::test::ScreenPixels;
 
-class ScoreLabel : public Behaviour {
+class BannerScoreLabel : public Behaviour {
   protected:
     void OnGUI() override { GUI::Label(Rect{10, 20, 200, 40}, "Score 10"); }
 };
@@ -50,7 +50,7 @@ class ErrorOverlayTest : public ::testing::Test {
 };
 
 TEST_F(ErrorOverlayTest, AStoppedBootCoversTheScreenWithItsMessagePlaceAndStack) {
-    SceneObject::Create("Hud")->AddComponent<ScoreLabel>();
+    SceneObject::Create("Hud")->AddComponent<BannerScoreLabel>();
     engine.Frame(0.01);
     EXPECT_FALSE(overlay.Screen());
     EXPECT_EQ(ScreenPixels(render.GetRenderer()).At(270, 600), (Rgba8{0, 0, 0, 255}));
