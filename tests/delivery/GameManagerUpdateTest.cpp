@@ -50,6 +50,7 @@ class DeliveryTest : public ::testing::Test {
                       "Game = { OnInitOK = function() end }\n");
         versionServer.Server().Get("/version/info",
                                    [this](const httplib::Request& req, httplib::Response& res) {
+                                       if (holdVersionReply) versionServer.Hold();
                                        std::string reply;
                                        {
                                            std::lock_guard lock(mutex);
@@ -57,7 +58,6 @@ class DeliveryTest : public ::testing::Test {
                                            reply = versionReply;
                                        }
                                        queried = true;
-                                       if (holdVersionReply) versionServer.Hold();
                                        res.set_content(reply, "application/json");
                                    });
         contentServer.Server().Get(R"(/StreamingAssets/(.*))", [this](const httplib::Request& req,
@@ -99,6 +99,14 @@ class DeliveryTest : public ::testing::Test {
                     return false;
                 });
         });
+    }
+
+    ~DeliveryTest() override {
+        // The host's requests go first; then the servers, whose handlers write the members
+        // below and may still be running for a client that has gone.
+        host.reset();
+        versionServer.Stop();
+        contentServer.Stop();
     }
 
     /// `more` adds members to the deployment settings: text such as `"key": "value", `.
@@ -319,6 +327,32 @@ TEST_F(DeliveryTest, AReplyAfterTwelveSecondsIsIgnoredOnceTheFallbackStartedTheG
     Start();
     Run(2);
     EXPECT_EQ(InitCount(), 1);
+}
+
+TEST_F(DeliveryTest, AHostGoneWhileTheServiceHoldsItsVersionRequestLeavesTheNextBootAlone) {
+    Deploy(true, false, versionServer.Url(""));
+    {
+        std::lock_guard lock(mutex);
+        versionReply = R"({"code":"200","msg":"late","data":{"update_type":9000}})";
+    }
+    holdVersionReply = true;
+    const auto held = [&](int count) {
+        return test::PollUntil([&] {
+            host->Engine().Frame(0.0005);
+            return versionServer.HeldCount() == count;
+        });
+    };
+    Start();
+    ASSERT_TRUE(held(1));
+    // The first host goes with its request still in flight.
+    Start();
+    ASSERT_TRUE(held(2));
+    Run(9.5);
+    EXPECT_EQ(InitCount(), 0);
+    Run(1);
+    EXPECT_EQ(InitCount(), 1);
+    // Both handlers are still parked as the test ends: they run on once the host is gone and
+    // write the fixture's members, which must outlast them.
 }
 
 class UpdateTest : public DeliveryTest {

@@ -55,6 +55,9 @@ class MyGameAnalyticsMgrTest : public test::BindingFixture {
         Eval("calls = {} mgr = MyGameAnalyticsMgr.GetInstance()");
     }
 
+    // The handler writes the members below and may still be running for a request in flight.
+    ~MyGameAnalyticsMgrTest() override { server.Stop(); }
+
     size_t RequestCount() {
         std::lock_guard lock(mutex);
         return requests.size();

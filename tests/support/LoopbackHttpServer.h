@@ -33,9 +33,13 @@ inline bool PollUntil(const std::function<bool()>& done,
     return done();
 }
 
-/// Listens on a free port of 127.0.0.1 from construction to destruction. Register handlers on
-/// Server() before sending requests. A handler can park itself with Hold() until the test calls
-/// Release() (the destructor releases too, so a test never leaves the server hanging).
+/// Listens on a free port of 127.0.0.1 from construction to Stop (or destruction). Register
+/// handlers on Server() before sending requests. A handler can park itself with Hold() until the
+/// test calls Release() (Stop releases too, so a test never leaves the server hanging).
+///
+/// Handlers run on the server's own threads, even after the client that asked has gone: a
+/// fixture whose handlers use its members stops its servers in its destructor, before any
+/// member is destroyed.
 class LoopbackHttpServer {
   public:
     LoopbackHttpServer() {
@@ -46,11 +50,7 @@ class LoopbackHttpServer {
         if (!PollUntil([this] { return server_.is_running(); }))
             throw std::runtime_error("the loopback server did not start");
     }
-    ~LoopbackHttpServer() {
-        Release();
-        server_.stop();
-        thread_.join();
-    }
+    ~LoopbackHttpServer() { Stop(); }
     LoopbackHttpServer(const LoopbackHttpServer&) = delete;
     LoopbackHttpServer& operator=(const LoopbackHttpServer&) = delete;
 
@@ -58,6 +58,15 @@ class LoopbackHttpServer {
     int Port() const { return port_; }
     std::string Url(std::string_view path) const {
         return "http://127.0.0.1:" + std::to_string(port_) + std::string(path);
+    }
+
+    /// Releases the held handlers and returns once every handler has returned; no handler runs
+    /// after. Safe to call more than once.
+    void Stop() {
+        if (!thread_.joinable()) return;
+        Release();
+        server_.stop();
+        thread_.join();
     }
 
     /// For handlers: blocks until Release (or the deadline). Counts the handlers that got here.
