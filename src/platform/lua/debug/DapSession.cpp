@@ -92,6 +92,8 @@ void DapSession::ClientGone() {
 }
 
 bool DapSession::Serve() {
+    // Without a client nobody can let the game go on: it does at once.
+    if (!transport_.Connected()) return false;
     Poll(kServeSeconds);
     return transport_.Connected();
 }
