@@ -18,7 +18,7 @@ namespace {
 using tovrin::test::ScreenPixels;
 using tovrin::test::TempDir;
 
-class ScoreLabel : public Behaviour {
+class HandOverLabel : public Behaviour {
   protected:
     void OnGUI() override { GUI::Label(Rect{10, 20, 200, 40}, "Score 10"); }
 };
@@ -52,7 +52,7 @@ TEST_F(RenderSystemTest, LabelsOfOnGuiAreDrawnOnTopWithAShadow) {
     EXPECT_EQ(&engine.Service<RenderSystem>(), &system);
     Painter background(Rect{0, 0, 240, 80}, Rgba8{0, 0, 255, 255});
     system.AddProvider(background);
-    SceneObject::Create("Hud")->AddComponent<ScoreLabel>();
+    SceneObject::Create("Hud")->AddComponent<HandOverLabel>();
     engine.Frame(0.01);
 
     const DrawList& drawn = system.LastDrawList();
@@ -105,7 +105,7 @@ TEST_F(RenderSystemTest, ScreenshotHoldsTheNextFrameOnly) {
     TempDir dir;
     Painter square(Rect{0, 0, 10, 10}, Rgba8{255, 0, 0, 255});
     system.AddProvider(square);
-    SceneObject::Create("Hud")->AddComponent<ScoreLabel>();
+    SceneObject::Create("Hud")->AddComponent<HandOverLabel>();
     std::string path = dir.Str() + "/frame.png";
     system.RequestScreenshot(path);
     system.RequestScreenshot(dir.Str() + "/no/folder/frame.png");
