@@ -51,13 +51,15 @@ WindowSettings WindowSettings::Load(const std::filesystem::path& appDataPath) {
     const bool hasWidth = json.contains("width"), hasHeight = json.contains("height");
     if (hasWidth || hasHeight) {
         auto side = [&](const char* name) {
-            const auto& value = json[name];
-            if (!value.is_number_integer() || !InRange(value.get<std::int64_t>()))
+            // One of the two may be missing: looked up, not indexed.
+            const auto value = json.find(name);
+            if (value == json.end() || !value->is_number_integer() ||
+                !InRange(value->get<std::int64_t>()))
                 throw WindowSettingsError(shown +
                                           ": \"width\" and \"height\" must both be whole "
                                           "numbers of pixels from 1 to " +
                                           std::to_string(kMaxSide));
-            return static_cast<int>(value.get<std::int64_t>());
+            return static_cast<int>(value->get<std::int64_t>());
         };
         settings.size = glm::ivec2{side("width"), side("height")};
     }
