@@ -27,7 +27,7 @@ target_link_libraries(zindle_graphics PRIVATE PkgConfig::SDL2)
 target_link_libraries(zindle_audio PRIVATE PkgConfig::SDL2 PkgConfig::VORBIS)
 # The native Lua module archives come before the runtime they call into. Lua headers stay private.
 target_link_libraries(zindle_lua PRIVATE ${LUA_MOD_cjson} ${LUA_MOD_lpeg} ${LUA_MOD_socket}
-                                         zindle_lua_runtime)
+                                         zindle_lua_runtime PkgConfig::PROTOBUF)
 
 # The whole engine layer, for the system, the player, the tools and the tests.
 add_library(zindle INTERFACE)

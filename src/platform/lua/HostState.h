@@ -282,6 +282,11 @@ void InstallScriptLoading(lua_State* L);
 /// The native side of the script coroutines and waits (the ZindleHost table of the base script).
 void InstallScriptRoutines(ScriptHost& host);
 int OpenBit(lua_State* L);
+/// The wire codecs: protocol buffers over descriptors (two faces) and the schema format with its
+/// zero packing.
+int OpenPb(lua_State* L);
+int OpenProtobufC(lua_State* L);
+int OpenSprotoCore(lua_State* L);
 
 /// Reads a script through the host's reader from inside the runtime (errors become runtime
 /// errors).
