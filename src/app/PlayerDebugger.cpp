@@ -31,7 +31,10 @@ void PlayerDebugger::WaitForClient() {
 
 void PlayerDebugger::Install(zindle::Engine& engine) {
     session_.Debugger().InstallIn(engine);
-    engine.AddHook(zindle::FramePhase::Systems, [this] { session_.Poll(0); });
+    engine.AddHook(zindle::FramePhase::Systems, [this] {
+        session_.Poll(0);
+        session_.Debugger().Rearm();
+    });
 }
 
 void PlayerDebugger::Finish(int exitCode) {

@@ -204,5 +204,25 @@ TEST_F(PlayerDebugTest, RoutinesStopAtBreakpointsAndErrorsAndARunningGamePauses)
         << dap.output;
 }
 
+TEST_F(PlayerDebugTest, ABreakpointHoldsAgainOnceTheScriptsProfilerHasStopped) {
+    // The profiler takes the runtime's hook while it runs and drops it when it stops.
+    content.Write("scripts/Logic/Game.lua",
+                  "Game = {}\n"
+                  "function Game.OnInitOK()\n"
+                  "    Profiler.Start()\n"
+                  "    Profiler.Stop()\n"
+                  "    UpdateBeat:Add(function()\n"
+                  "        local beat = 'on'\n"
+                  "    end)\n"
+                  "end\n");
+    DapClient& dap = Start("--frames 600");
+    SetBreakpoint(6);
+    dap.Request("configurationDone");
+    EXPECT_EQ(dap.AwaitEvent("stopped")["body"]["reason"], "breakpoint");
+    EXPECT_EQ(Frames()[0]["line"], 6);
+    dap.Request("disconnect");
+    EXPECT_EQ(player->Wait(std::chrono::seconds(20)), 0) << player->Err();
+}
+
 }  // namespace
 }  // namespace tovrin::test

@@ -32,6 +32,10 @@ void DebugHook(lua_State* L, lua_Debug* event) {
 }
 
 void ApplyHook(lua_State* thread, int mask) {
+    // Another tool's hook (the scripts' Profiler while it runs) is left alone: breakpoints
+    // hold again once it is gone (DebugEngine::Rearm).
+    const lua_Hook current = lua_gethook(thread);
+    if (current != nullptr && current != DebugHook) return;
     if (lua_gethookmask(thread) == mask) return;
     lua_sethook(thread, mask != 0 ? DebugHook : nullptr, mask, 0);
 }
@@ -203,6 +207,10 @@ void DebugEngine::UpdateHook() {
     if (state_ == nullptr || !state_->IsLive()) return;
     ApplyHook(state_->L, HookMask());
     if (stop_ && lua_status(stop_->thread) <= LUA_YIELD) ApplyHook(stop_->thread, HookMask());
+}
+
+void DebugEngine::Rearm() {
+    if (!stop_) UpdateHook();
 }
 
 void DebugEngine::SetBreakpoints(const std::string& script, const std::vector<int>& lines) {

@@ -95,6 +95,8 @@ class DebugEngine {
     /// Attaches `host` to the current engine's debugger, when it has one.
     static void AttachToEngineDebugger(ScriptHost& host);
 
+    /// Sets the hook again where another tool took it and has let it go; cheap, once a frame.
+    void Rearm();
     /// Replaces the breakpoints of one script (its path, "Logic/Game.lua").
     void SetBreakpoints(const std::string& script, const std::vector<int>& lines);
     /// Whether a script error stops the game (on by default).
