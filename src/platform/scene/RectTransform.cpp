@@ -36,6 +36,7 @@ glm::vec3 RectTransform::GetLocalPosition() const {
 void RectTransform::SetLocalPosition(glm::vec3 position) {
     anchoredPosition_ = glm::vec2(position) - AnchorReference();
     localPosition_.z = position.z;
+    PlacementChanged();
 }
 
 void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
@@ -43,6 +44,7 @@ void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
     Rect parent;
     float parentSize = ParentRect(parent) ? parent.size()[i] : 0.0f;
     sizeDelta_[i] = size - parentSize * (anchorMax_[i] - anchorMin_[i]);
+    PlacementChanged();
 }
 
 std::array<glm::vec3, 4> RectTransform::GetWorldCorners() const {
@@ -61,6 +63,7 @@ void RectTransform::CopyPlacementFrom(const Transform& other) {
         pivot_ = rect->pivot_;
         anchoredPosition_ = rect->anchoredPosition_;
         sizeDelta_ = rect->sizeDelta_;
+        PlacementChanged();
     }
 }
 

@@ -24,16 +24,31 @@ class RectTransform : public Transform {
     enum class Axis { Horizontal, Vertical };
 
     glm::vec2 anchorMin() const { return anchorMin_; }
-    void setAnchorMin(glm::vec2 value) { anchorMin_ = value; }
+    void setAnchorMin(glm::vec2 value) {
+        anchorMin_ = value;
+        PlacementChanged();
+    }
     glm::vec2 anchorMax() const { return anchorMax_; }
-    void setAnchorMax(glm::vec2 value) { anchorMax_ = value; }
+    void setAnchorMax(glm::vec2 value) {
+        anchorMax_ = value;
+        PlacementChanged();
+    }
     glm::vec2 pivot() const { return pivot_; }
     /// Changes the pivot and keeps anchoredPosition (the rectangle moves around the point).
-    void setPivot(glm::vec2 value) { pivot_ = value; }
+    void setPivot(glm::vec2 value) {
+        pivot_ = value;
+        PlacementChanged();
+    }
     glm::vec2 anchoredPosition() const { return anchoredPosition_; }
-    void setAnchoredPosition(glm::vec2 value) { anchoredPosition_ = value; }
+    void setAnchoredPosition(glm::vec2 value) {
+        anchoredPosition_ = value;
+        PlacementChanged();
+    }
     glm::vec2 sizeDelta() const { return sizeDelta_; }
-    void setSizeDelta(glm::vec2 value) { sizeDelta_ = value; }
+    void setSizeDelta(glm::vec2 value) {
+        sizeDelta_ = value;
+        PlacementChanged();
+    }
 
     /// The rectangle in this transform's local space (its pivot at the origin), y upward.
     Rect GetRect() const;

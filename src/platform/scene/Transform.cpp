@@ -58,6 +58,7 @@ Transform::~Transform() {
         for (auto& child : object->transform_->children_) {
             child->transform_->parent_ = nullptr;  // its parent goes first now
             child->RefreshActiveInHierarchy();
+            child->GetTransform().PlacementChanged();
             pending.push_back(std::move(child));
         }
         object->transform_->children_.clear();
@@ -120,6 +121,7 @@ void Transform::UnlinkLater(std::size_t& siblingsPending) {
     unlinkPending_ = true;
     ++siblingsPending;
     parent_ = nullptr;
+    PlacementChanged();
 }
 
 void Transform::DropUnlinked(std::vector<std::shared_ptr<SceneObject>>& list,
@@ -141,6 +143,7 @@ void Transform::Unlink() {
         if (it != list->end()) list->erase(it);
     }
     parent_ = nullptr;
+    PlacementChanged();
     if (IsAttached()) GetSceneObject().RefreshActiveInHierarchy();
 }
 
@@ -149,6 +152,7 @@ void Transform::Link(Transform* parent) {
     parent_ = parent;
     auto* list = SiblingList();
     if (list != nullptr) list->push_back(std::move(self));
+    PlacementChanged();
     if (IsAttached()) GetSceneObject().RefreshActiveInHierarchy();
 }
 
@@ -157,6 +161,7 @@ void Transform::SetWorldPlacement(glm::vec3 position, glm::quat rotation, glm::v
     SetRotation(rotation);
     glm::vec3 parentScale = parent_ != nullptr ? parent_->GetLossyScale() : glm::vec3(1.0f);
     localScale_ = SafeDivide(lossyScale, parentScale);
+    PlacementChanged();
 }
 
 Transform& Transform::GetChild(std::size_t index) const {
@@ -225,6 +230,7 @@ bool Transform::IsChildOf(const Transform& other) const {
 
 void Transform::SetLocalRotation(glm::quat rotation) {
     localRotation_ = glm::normalize(rotation);
+    PlacementChanged();
 }
 
 float Transform::GetLocalEulerZ() const {
@@ -233,6 +239,7 @@ float Transform::GetLocalEulerZ() const {
 
 void Transform::SetLocalEulerZ(float degrees) {
     localRotation_ = glm::angleAxis(glm::radians(degrees), glm::vec3(0, 0, 1));
+    PlacementChanged();
 }
 
 glm::vec3 Transform::GetLocalEulerAngles() const {
@@ -241,6 +248,7 @@ glm::vec3 Transform::GetLocalEulerAngles() const {
 
 void Transform::SetLocalEulerAngles(glm::vec3 degrees) {
     localRotation_ = RotationOf(degrees);
+    PlacementChanged();
 }
 
 glm::vec3 Transform::GetEulerAngles() const {
@@ -268,6 +276,7 @@ void Transform::SetRotation(glm::quat rotation) {
     localRotation_ = parent_ != nullptr
                          ? glm::normalize(glm::inverse(parent_->GetRotation()) * rotation)
                          : rotation;
+    PlacementChanged();
 }
 
 float Transform::GetEulerZ() const {
@@ -319,12 +328,29 @@ glm::mat4 Transform::PlacementMatrix(glm::vec3 position, glm::quat rotation, glm
     return glm::scale(matrix, scale);
 }
 
+void Transform::PlacementChanged() {
+    if (world_.stale) return;  // then so is everything below
+    world_.stale = world_.inverseStale = true;
+    for (auto& child : children_) child->GetTransform().PlacementChanged();
+}
+
 glm::mat4 Transform::LocalToWorldMatrix() const {
-    return parent_ != nullptr ? parent_->LocalToWorldMatrix() * LocalMatrix() : LocalMatrix();
+    if (world_.stale) {
+        world_.matrix =
+            parent_ != nullptr ? parent_->LocalToWorldMatrix() * LocalMatrix() : LocalMatrix();
+        world_.stale = false;
+        world_.inverseStale = true;
+    }
+    return world_.matrix;
 }
 
 glm::mat4 Transform::WorldToLocalMatrix() const {
-    return glm::inverse(LocalToWorldMatrix());
+    const glm::mat4& matrix = LocalToWorldMatrix();
+    if (world_.inverseStale) {
+        world_.inverse = glm::inverse(matrix);
+        world_.inverseStale = false;
+    }
+    return world_.inverse;
 }
 
 glm::vec3 Transform::TransformPoint(glm::vec3 point) const {
@@ -347,6 +373,7 @@ void Transform::CopyPlacementFrom(const Transform& other) {
     localPosition_ = other.localPosition_;
     localRotation_ = other.localRotation_;
     localScale_ = other.localScale_;
+    PlacementChanged();
 }
 
 }  // namespace zindle

@@ -57,11 +57,17 @@ class Transform : public Component {
 
     // Local placement.
     virtual glm::vec3 GetLocalPosition() const { return localPosition_; }
-    virtual void SetLocalPosition(glm::vec3 position) { localPosition_ = position; }
+    virtual void SetLocalPosition(glm::vec3 position) {
+        localPosition_ = position;
+        PlacementChanged();
+    }
     glm::quat GetLocalRotation() const { return localRotation_; }
     void SetLocalRotation(glm::quat rotation);
     glm::vec3 GetLocalScale() const { return localScale_; }
-    void SetLocalScale(glm::vec3 scale) { localScale_ = scale; }
+    void SetLocalScale(glm::vec3 scale) {
+        localScale_ = scale;
+        PlacementChanged();
+    }
     /// Local rotation about z, in degrees in [0, 360). Exact for rotations about z only.
     float GetLocalEulerZ() const;
     /// Local rotation becomes a rotation about z by `degrees`.
@@ -114,6 +120,9 @@ class Transform : public Component {
   protected:
     /// The local matrix from position, rotation and scale.
     glm::mat4 LocalMatrix() const;
+    /// Call after any change to what LocalMatrix reads, or to what a child's does (a rect's
+    /// size): the cached world matrices of this transform and its subtree go stale.
+    void PlacementChanged();
 
     glm::vec3 localPosition_{0.0f};
 
@@ -143,6 +152,23 @@ class Transform : public Component {
     bool unlinkPending_ = false;
     glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 localScale_{1.0f};
+
+    /// LocalToWorldMatrix and its inverse as last worked out. Stale (and then so is every
+    /// descendant's) once PlacementChanged ran on this transform or an ancestor, or the
+    /// transform changed parents; a copy starts stale.
+    struct WorldCache {
+        glm::mat4 matrix{1.0f};
+        glm::mat4 inverse{1.0f};
+        bool stale = true;
+        bool inverseStale = true;
+        WorldCache() = default;
+        WorldCache(const WorldCache&) {}
+        WorldCache& operator=(const WorldCache&) {
+            stale = inverseStale = true;
+            return *this;
+        }
+    };
+    mutable WorldCache world_;
 };
 
 }  // namespace zindle
