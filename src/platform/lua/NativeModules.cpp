@@ -21,6 +21,7 @@ void OpenNativeModules(lua_State* L) {
         {"cjson", luaopen_cjson},
         {"cjson.safe", luaopen_cjson_safe},
         {"pb", OpenPb},
+        {"sproto.core", OpenSprotoCore},
     };
     for (const auto& [name, opener] : modules) {
         luaL_requiref(L, name, opener, 0);

@@ -11,14 +11,14 @@ DescriptorCodec& PbCodec(lua_State* L) {
     return CheckDescriptorCodec(L, lua_upvalueindex(1));
 }
 
-std::string_view CheckBytes(lua_State* L, int index) {
+std::string_view PbBytes(lua_State* L, int index) {
     size_t size = 0;
     const char* data = luaL_checklstring(L, index, &size);
     return {data, size};
 }
 
 int PbLoad(lua_State* L) {
-    std::string refusal = PbCodec(L).Load(CheckBytes(L, 1));
+    std::string refusal = PbCodec(L).Load(PbBytes(L, 1));
     lua_pushboolean(L, refusal.empty());
     lua_pushstring(L, refusal.c_str());
     return 2;
@@ -30,7 +30,7 @@ int PbEncode(lua_State* L) {
 }
 
 int PbDecode(lua_State* L) {
-    PbCodec(L).Decode(L, luaL_checkstring(L, 1), CheckBytes(L, 2));
+    PbCodec(L).Decode(L, luaL_checkstring(L, 1), PbBytes(L, 2));
     return 1;
 }
 

@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
+#include <utility>
 
 #include "platform/lua/ScriptError.h"
 #include "platform/lua/ScriptHost.h"
@@ -133,6 +136,144 @@ TEST_F(WireCodecsTest, PbRefusesWhatItCannotMeanWithAnErrorNamingIt) {
                              "return ") +
                  c.code);
         EXPECT_NE(got.find(c.expected), std::string::npos) << c.code << " -> " << got;
+    }
+}
+
+constexpr const char* kSprotoSchema = R"(
+    sproto = require 'sproto.core'
+    schema = sproto.newproto [[
+        # a comment
+        .Person {
+            name 0 : string
+            id 1 : integer
+            email 2 : string
+            phones 3 : *Phone
+            .Phone { number 0 : string  kind 1 : integer }
+            scores 4 : *integer
+            alive 5 : boolean
+            ratio 6 : double
+            flags 7 : *boolean
+            tags 8 : *string
+        }
+        .Book { people 0 : *Person  owner 1 : Person  note 3 : binary }
+    ]]
+    person = sproto.querytype(schema, 'Person')
+    book = sproto.querytype(schema, 'Book')
+)";
+
+TEST_F(WireCodecsTest, SprotoEncodesToTheDocumentedBytes) {
+    struct Case {
+        const char* table;
+        const char* hex;
+    };
+    const Case cases[] = {
+        // two fields, the second inline: (10000 + 1) * 2 = 0x4e22; then the name's data block
+        {"{name = 'Alice', id = 10000}", "02000000224e05000000416c696365"},
+        // tag 0 absent: one skip (1), id 1 inline (4), email in a block
+        {"{id = 1, email = 'x'}", "03000100040000000100000078"},
+        // integers past the inline range: 4 bytes, or 8 when beyond 32 bits; negative too
+        {"{id = -1}", "02000100000004000000ffffffff"},
+        {"{id = 1 << 40}", "020001000000080000000000000000010000"},
+        // skip 4 tags (7), an integer array with its element width, a boolean inline (4),
+        // skip 1 (1), a boolean array of one byte each
+        {"{scores = {1, 2}, alive = true, flags = {true, false}}",
+         "05000700000004000100000009000000040100000002000000020000000100"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Text(std::string(kSprotoSchema) + "return hexOf(sproto.encode(person, " +
+                       c.table + "))"),
+                  c.hex)
+            << c.table;
+    }
+}
+
+TEST_F(WireCodecsTest, SprotoRoundTripsNestedArraysAndUnpackedPadding) {
+    auto results = host.DoString(std::string(kSprotoSchema) + R"(
+        local value = {people = {{name = 'a', phones = {{number = '1', kind = 2}, {number = '2'}}},
+                                 {name = 'b', scores = {-3, 1 << 40}, ratio = 0.25,
+                                  tags = {'x', '', 'y\0z'}}},
+                       owner = {id = 70000, alive = false}, note = '\0\1\2'}
+        local bytes = sproto.encode(book, value)
+        local back, used = sproto.decode(book, sproto.unpack(sproto.pack(bytes)))
+        local p1, p2 = back.people[1], back.people[2]
+        return used == #bytes, #back.people, p1.name, p1.phones[1].kind, p1.phones[2].number,
+               p1.phones[2].kind, p2.scores[1], p2.scores[2], p2.ratio, table.concat(p2.tags, '|'),
+               back.owner.id, back.owner.alive, back.note, p1.id
+    )");
+    ASSERT_EQ(results.size(), 14u);
+    EXPECT_TRUE(results[0].AsBool());
+    EXPECT_EQ(results[1].AsInteger(), 2);
+    EXPECT_EQ(results[2].AsString(), "a");
+    EXPECT_EQ(results[3].AsInteger(), 2);
+    EXPECT_EQ(results[4].AsString(), "2");
+    EXPECT_TRUE(results[5].IsNil());
+    EXPECT_EQ(results[6].AsInteger(), -3);
+    EXPECT_EQ(results[7].AsInteger(), std::int64_t{1} << 40);
+    EXPECT_EQ(results[8].AsNumber(), 0.25);
+    EXPECT_EQ(results[9].AsString(), std::string("x||y\0z", 6));
+    EXPECT_EQ(results[10].AsInteger(), 70000);
+    EXPECT_FALSE(results[11].AsBool());
+    EXPECT_EQ(results[12].AsString(), std::string("\0\1\2", 3));
+    EXPECT_TRUE(results[13].IsNil());
+}
+
+TEST_F(WireCodecsTest, SprotoPackingMatchesWorkedExamples) {
+    struct Case {
+        const char* input;  // Lua expression
+        const char* packed;
+        const char* unpacked;
+    };
+    const Case cases[] = {
+        // masks 0x51 (bytes 0, 4, 6) and 0x31 (bytes 0, 4, 5)
+        {"'\\8\\0\\0\\0\\3\\0\\2\\0\\25\\0\\0\\0\\170\\1\\0\\0'", "51080302311 9aa01",
+         "0800000003000200190000 00aa010000"},
+        // a short tail is padded with zeros to a whole group
+        {"'abc'", "07616263", "6162630000000000"},
+        // a full group starts a raw run; the next group (7 non-zero bytes) joins it, the
+        // third (2 non-zero) does not
+        {"'ABCDEFGH' .. 'IJKLMN\\0P' .. '\\0\\0Q\\0\\0\\0R\\0'",
+         "ff014142434445464748494a4b4c4d4e00504451 52",
+         "4142434445464748494a4b4c4d4e00500000510000005200"},
+        {"''", "", ""},
+    };
+    for (const auto& c : cases) {
+        auto strip = [](std::string s) {
+            s.erase(std::remove(s.begin(), s.end(), ' '), s.end());
+            return s;
+        };
+        EXPECT_EQ(Text(std::string(kSprotoSchema) + "return hexOf(sproto.pack(" + c.input + "))"),
+                  strip(c.packed))
+            << c.input;
+        EXPECT_EQ(Text(std::string(kSprotoSchema) + "return hexOf(sproto.unpack(sproto.pack(" +
+                       c.input + ")))"),
+                  strip(c.unpacked))
+            << c.input;
+    }
+}
+
+TEST_F(WireCodecsTest, SprotoRefusesFaultySchemasDataAndBytes) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"errorOf(sproto.newproto, '.A { x 0 : integer  y 0 : string }')",
+         "line 1: tag 0 used twice"},
+        {"errorOf(sproto.newproto, '.A {\\n x 0 : Nope }')",
+         "field 'A.x' names unknown type 'Nope'"},
+        {"errorOf(sproto.newproto, '.A { x : integer }')", "needs a tag"},
+        {"errorOf(sproto.newproto, '.A { x 0 : integer ')", "expected a field name at the end"},
+        {"errorOf(sproto.querytype, schema, 'Nobody')", "unknown type 'Nobody'"},
+        {"errorOf(sproto.encode, person, {id = 'one'})", "field 'Person.id' expects an integer"},
+        {"errorOf(sproto.encode, person, {phones = {{number = 5}}})",
+         "field 'Person.Phone.number' expects a string"},
+        {"errorOf(sproto.encode, person, {scores = 5})", "field 'Person.scores' expects an array"},
+        {"errorOf(sproto.decode, person, '\\2\\0\\0')", "malformed bytes for type 'Person'"},
+        {"errorOf(sproto.decode, person, '\\1\\0\\0\\0\\9\\0\\0\\0ab')",
+         "malformed bytes for type 'Person'"},
+        {"errorOf(sproto.decode, person, '\\1\\0\\4\\0')", "malformed bytes for type 'Person'"},
+        {"errorOf(sproto.unpack, '\\255\\0abc')", "malformed packed bytes"},
+        {"errorOf(sproto.unpack, '\\3a')", "malformed packed bytes"},
+    };
+    for (const auto& [code, expected] : cases) {
+        std::string got = Text(std::string(kSprotoSchema) + "return " + code);
+        EXPECT_NE(got.find(expected), std::string::npos) << code << " -> " << got;
     }
 }
 
