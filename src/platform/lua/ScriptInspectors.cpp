@@ -65,6 +65,10 @@ void Locals(HostState& state, CallArgs& args) {
         return;
     }
     luaL_checkstack(L, 3, "no room for the locals");
+    if (target != L && lua_checkstack(target, 1) == 0) {
+        args.Return(ScriptValue());
+        return;
+    }
     lua_newtable(L);
     for (int i = 1;; ++i) {
         const char* name = lua_getlocal(target, &ar, i);

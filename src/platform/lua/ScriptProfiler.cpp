@@ -67,10 +67,13 @@ int ScriptProfiler::FunctionOf(lua_State* L, lua_Debug* ar) {
 }
 
 int ScriptProfiler::ChildNode(int parent, int function) {
-    auto [it, added] =
-        nodes_[parent].children.try_emplace(function, static_cast<int>(nodes_.size()));
-    if (added) nodes_.push_back(Node{parent, function, 0, {}});
-    return it->second;
+    auto& children = nodes_[parent].children;
+    if (auto it = children.find(function); it != children.end()) return it->second;
+    // Noted before the push, which may move the parent's node.
+    const int child = static_cast<int>(nodes_.size());
+    children.emplace(function, child);
+    nodes_.push_back(Node{parent, function, 0, {}});
+    return child;
 }
 
 void ScriptProfiler::Enter(std::vector<Frame>& stack, int function) {
