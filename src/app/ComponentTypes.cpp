@@ -12,6 +12,8 @@
 #include "delivery/ThreadManager.h"
 #include "gameplay/GameplayComponentTypes.h"
 #include "gameplay/TargetComponentTypes.h"
+#include "platform/animation/Animation.h"
+#include "platform/animation/AnimationAssetKinds.h"
 #include "platform/audio/AudioAssetKinds.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
@@ -43,6 +45,12 @@ void RegisterEngineTypes(zindle::ComponentRegistry& registry) {
     registry.Register<zindle::AudioSource>("ZindleEngine.AudioSource")
         .Property("loop", &zindle::AudioSource::loop, &zindle::AudioSource::setLoop)
         .Property("volume", &zindle::AudioSource::volume, &zindle::AudioSource::setVolume);
+    registry.Register<zindle::Animation>("ZindleEngine.Animation")
+        .Field("clip", &zindle::Animation::clip)
+        .Field("clips", &zindle::Animation::clips)
+        .Field("playAutomatically", &zindle::Animation::playAutomatically)
+        .Field("wrapMode", &zindle::Animation::wrapMode)
+        .Field("speed", &zindle::Animation::speed);
     zindle::RegisterPhysicsComponentTypes(registry);
     zindle::ui::RegisterUiComponentTypes(registry);
 }
@@ -117,6 +125,7 @@ void RegisterAssetKinds() {
         zindle::RegisterGraphicsAssetKinds(decoders);
         zindle::RegisterAudioAssetKinds(decoders);
         zindle::RegisterSceneFileAssetKinds(decoders);
+        zindle::RegisterAnimationAssetKinds(decoders);
     });
 }
 

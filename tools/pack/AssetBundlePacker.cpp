@@ -8,6 +8,7 @@
 #include "pack/Counted.h"
 #include "pack/FileTree.h"
 #include "pack/PackError.h"
+#include "platform/animation/AnimationClip.h"
 #include "platform/base/Hash128.h"
 #include "platform/graphics/Material.h"
 #include "platform/resource/AssetBundle.h"
@@ -43,7 +44,7 @@ struct Reference {
     std::string where;  // " (object \"Panel/Icon\", field \"sprite\")", or ""
 };
 
-// The references a template or material names; other files name none.
+// The references a template, material or animation clip names; other files name none.
 std::vector<Reference> ReferencesOf(const std::string& entry, const std::string& shown,
                                     const std::string& bytes) {
     std::vector<Reference> found;
@@ -59,9 +60,18 @@ std::vector<Reference> ReferencesOf(const std::string& entry, const std::string&
             auto description = zindle::MaterialDescription::Parse(bytes, shown);
             if (!description.texture.IsEmpty())
                 found.push_back({description.texture, " (texture)"});
+        } else if (zindle::AssetKindOfFile(entry) == zindle::AssetKind::AnimationClip) {
+            auto clip = zindle::AnimationClipDescription::Parse(bytes, shown);
+            for (std::size_t i = 0; i < clip.sprites.size(); ++i) {
+                for (std::size_t k = 0; k < clip.sprites[i].keys.size(); ++k) {
+                    found.push_back({clip.sprites[i].keys[k].value,
+                                     " (field \"sprites[" + std::to_string(i) + "].keys[" +
+                                         std::to_string(k) + "].sprite\")"});
+                }
+            }
         }
     } catch (const std::exception& error) {
-        // Scene and material file errors start with the file's name.
+        // Scene, material and clip file errors start with the file's name.
         throw PackError(error.what());
     }
     return found;

@@ -36,6 +36,8 @@ const char* AssetKindName(AssetKind kind) {
             return "Text";
         case AssetKind::Manifest:
             return "Manifest";
+        case AssetKind::AnimationClip:
+            return "AnimationClip";
     }
     return "?";
 }
@@ -44,6 +46,7 @@ AssetKind AssetKindOfFile(std::string_view fileName) {
     if (EndsWithIgnoringCase(fileName, ".prefab.json")) return AssetKind::Template;
     if (EndsWithIgnoringCase(fileName, ".mat.json")) return AssetKind::Material;
     if (EndsWithIgnoringCase(fileName, ".manifest.json")) return AssetKind::Manifest;
+    if (EndsWithIgnoringCase(fileName, ".anim.json")) return AssetKind::AnimationClip;
     if (EndsWithIgnoringCase(fileName, ".png")) return AssetKind::Texture;
     if (EndsWithIgnoringCase(fileName, ".wav") || EndsWithIgnoringCase(fileName, ".ogg"))
         return AssetKind::AudioClip;
