@@ -22,6 +22,7 @@ void OpenNativeModules(lua_State* L) {
         {"cjson.safe", luaopen_cjson_safe},
         {"pb", OpenPb},
         {"sproto.core", OpenSprotoCore},
+        {"protobuf.c", OpenProtobufC},
     };
     for (const auto& [name, opener] : modules) {
         luaL_requiref(L, name, opener, 0);

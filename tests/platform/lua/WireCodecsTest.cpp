@@ -277,5 +277,36 @@ TEST_F(WireCodecsTest, SprotoRefusesFaultySchemasDataAndBytes) {
     }
 }
 
+TEST_F(WireCodecsTest, ProtobufCKeepsEachEnvironmentsTypesApart) {
+    auto results = host.DoString(R"(
+        local c = require 'protobuf.c'
+        local env, other = c.env_new(), c.env_new()
+        local registered = c.env_register(env, descriptorSet)
+        local known = hexOf(c.encode(env, 'game.Test1', {a = 150}))
+        local back = c.decode(env, '.game.Unit',
+                              c.encode(env, 'game.Unit', {name = 'x', tags = {1, 2}, inner = {a = 7}}))
+        local refused, reason = c.env_register(other, 'garbage')
+        local before = c.env_has(env, 'game.Test1')
+        c.env_clear(env)
+        return registered, known, back.name .. table.concat(back.tags, ',') .. back.inner.a,
+               refused, reason, c.env_has(other, 'game.Unit'), before, c.env_has(env, 'game.Test1'),
+               errorOf(c.encode, other, 'game.Unit', {}), errorOf(c.decode, env, 'game.Unit', ''),
+               errorOf(c.encode, {}, 'game.Unit', {})
+    )");
+    ASSERT_EQ(results.size(), 11u);
+    EXPECT_TRUE(results[0].AsBool());
+    EXPECT_EQ(results[1].AsString(), "089601");
+    EXPECT_EQ(results[2].AsString(), "x1,27");
+    EXPECT_FALSE(results[3].AsBool());
+    EXPECT_EQ(results[4].AsString(), "malformed descriptor set");
+    EXPECT_FALSE(results[5].AsBool());
+    EXPECT_TRUE(results[6].AsBool());
+    EXPECT_FALSE(results[7].AsBool());
+    EXPECT_NE(results[8].AsString().find("unknown message type 'game.Unit'"), std::string::npos);
+    EXPECT_NE(results[9].AsString().find("unknown message type 'game.Unit'"), std::string::npos);
+    EXPECT_NE(results[10].AsString().find("DescriptorCodec expected"), std::string::npos)
+        << results[10].AsString();
+}
+
 }  // namespace
 }  // namespace zindle::lua
