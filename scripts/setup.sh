@@ -32,4 +32,10 @@ if ((${#missing[@]})); then
 fi
 
 cmake -S "$root" -B "$build_dir" -G Ninja "$@" >/dev/null
-cmake --build "$build_dir" -j "$(nproc)"
+# One compile job per core, but no more than memory holds: a unity unit of the sanitizer build
+# takes about 1.5 GB.
+jobs=$(nproc)
+available_kb=$(awk '/^MemAvailable:/ {print $2}' /proc/meminfo 2>/dev/null || echo 0)
+by_memory=$((available_kb / 1572864))
+if ((by_memory >= 1 && by_memory < jobs)); then jobs=$by_memory; fi
+cmake --build "$build_dir" -j "$jobs"
