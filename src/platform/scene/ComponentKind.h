@@ -3,12 +3,11 @@
 
 #include "platform/scene/Component.h"
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <type_traits>
 #include <typeinfo>
-#include <utility>
-#include <vector>
 
 namespace zindle {
 
@@ -17,14 +16,14 @@ namespace kind_detail {
 /// A small number for the concrete class `type`, the same on every thread: 1, 2, 3...
 std::uint32_t ClassIndex(const std::type_info& type);
 
+/// Class indices past this are answered by dynamic_cast each time.
+constexpr std::uint32_t kMaxClasses = 1024;
+
 /// The answers for one kind, by class index: 0 not asked yet, 1 yes, 2 no. A class's answer
-/// never changes, so nothing invalidates an entry. One table per thread, so that objects built
-/// off the main thread (templates) need no lock.
+/// never changes, so nothing invalidates an entry; threads that race to fill one write the same
+/// value.
 template <class T>
-std::vector<std::uint8_t>& Answers() {
-    thread_local std::vector<std::uint8_t> answers;
-    return answers;
-}
+inline std::atomic<std::uint8_t> answers[kMaxClasses];
 
 }  // namespace kind_detail
 
@@ -38,10 +37,14 @@ bool IsKind(const C& component) {
     } else {
         std::uint32_t index = component.kindIndex_;
         if (index == 0) index = component.kindIndex_ = kind_detail::ClassIndex(typeid(component));
-        auto& answers = kind_detail::Answers<T>();
-        if (index >= answers.size()) answers.resize(index + 1, 0);
-        if (answers[index] == 0) answers[index] = dynamic_cast<const T*>(&component) ? 1 : 2;
-        return answers[index] == 1;
+        if (index >= kind_detail::kMaxClasses) return dynamic_cast<const T*>(&component) != nullptr;
+        auto& answer = kind_detail::answers<T>[index];
+        std::uint8_t known = answer.load(std::memory_order_relaxed);
+        if (known == 0) {
+            known = dynamic_cast<const T*>(&component) != nullptr ? 1 : 2;
+            answer.store(known, std::memory_order_relaxed);
+        }
+        return known == 1;
     }
 }
 
