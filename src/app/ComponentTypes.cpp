@@ -14,6 +14,7 @@
 #include "gameplay/TargetComponentTypes.h"
 #include "platform/animation/Animation.h"
 #include "platform/animation/AnimationAssetKinds.h"
+#include "platform/animation/Animator.h"
 #include "platform/audio/AudioAssetKinds.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
@@ -51,6 +52,9 @@ void RegisterEngineTypes(zindle::ComponentRegistry& registry) {
         .Field("playAutomatically", &zindle::Animation::playAutomatically)
         .Field("wrapMode", &zindle::Animation::wrapMode)
         .Field("speed", &zindle::Animation::speed);
+    registry.Register<zindle::Animator>("ZindleEngine.Animator")
+        .Field("controller", &zindle::Animator::controller)
+        .Field("speed", &zindle::Animator::speed);
     zindle::RegisterPhysicsComponentTypes(registry);
     zindle::ui::RegisterUiComponentTypes(registry);
 }

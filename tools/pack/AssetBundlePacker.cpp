@@ -9,6 +9,7 @@
 #include "pack/FileTree.h"
 #include "pack/PackError.h"
 #include "platform/animation/AnimationClip.h"
+#include "platform/animation/AnimatorController.h"
 #include "platform/base/Hash128.h"
 #include "platform/graphics/Material.h"
 #include "platform/resource/AssetBundle.h"
@@ -44,7 +45,8 @@ struct Reference {
     std::string where;  // " (object \"Panel/Icon\", field \"sprite\")", or ""
 };
 
-// The references a template, material or animation clip names; other files name none.
+// The references a template, material, animation clip or controller names; other files name
+// none.
 std::vector<Reference> ReferencesOf(const std::string& entry, const std::string& shown,
                                     const std::string& bytes) {
     std::vector<Reference> found;
@@ -69,9 +71,16 @@ std::vector<Reference> ReferencesOf(const std::string& entry, const std::string&
                                          std::to_string(k) + "].sprite\")"});
                 }
             }
+        } else if (zindle::AssetKindOfFile(entry) == zindle::AssetKind::AnimatorController) {
+            auto controller = zindle::AnimatorController::Parse(bytes, shown);
+            for (std::size_t i = 0; i < controller->states.size(); ++i) {
+                const auto& ref = controller->states[i].clipRef;
+                if (!ref.IsEmpty())
+                    found.push_back({ref, " (field \"states[" + std::to_string(i) + "].clip\")"});
+            }
         }
     } catch (const std::exception& error) {
-        // Scene, material and clip file errors start with the file's name.
+        // Scene, material, clip and controller file errors start with the file's name.
         throw PackError(error.what());
     }
     return found;

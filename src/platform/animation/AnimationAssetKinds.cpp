@@ -1,6 +1,7 @@
 #include "platform/animation/AnimationAssetKinds.h"
 
 #include "platform/animation/AnimationClip.h"
+#include "platform/animation/AnimatorController.h"
 #include "platform/graphics/Sprite.h"
 #include "platform/resource/AssetDecoder.h"
 
@@ -28,10 +29,31 @@ std::shared_ptr<Object> DecodeClip(std::string name, std::string bytes, const st
                                            std::move(sprites));
 }
 
+std::shared_ptr<Object> DecodeController(std::string name, std::string bytes,
+                                         const std::string& shown, AssetResolver& resolver,
+                                         std::string* error) {
+    auto controller = AnimatorController::Parse(bytes, shown);
+    controller->SetName(std::move(name));
+    for (std::size_t i = 0; i < controller->states.size(); ++i) {
+        AnimatorState& state = controller->states[i];
+        if (state.clipRef.IsEmpty()) continue;
+        state.clip = std::dynamic_pointer_cast<AnimationClip>(
+            resolver.Resolve(state.clipRef, typeid(AnimationClip)));
+        if (!state.clip) {
+            *error = shown + ": \"states[" + std::to_string(i) + "].clip\": clip " +
+                     state.clipRef.Describe() + " not found";
+            return nullptr;
+        }
+    }
+    return controller;
+}
+
 }  // namespace
 
 void RegisterAnimationAssetKinds(AssetDecoders& decoders) {
     decoders.SetDecoder(AssetKind::AnimationClip, typeid(AnimationClip), DecodeClip);
+    decoders.SetDecoder(AssetKind::AnimatorController, typeid(AnimatorController),
+                        DecodeController);
 }
 
 }  // namespace zindle

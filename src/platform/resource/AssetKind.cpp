@@ -38,6 +38,8 @@ const char* AssetKindName(AssetKind kind) {
             return "Manifest";
         case AssetKind::AnimationClip:
             return "AnimationClip";
+        case AssetKind::AnimatorController:
+            return "AnimatorController";
     }
     return "?";
 }
@@ -47,6 +49,7 @@ AssetKind AssetKindOfFile(std::string_view fileName) {
     if (EndsWithIgnoringCase(fileName, ".mat.json")) return AssetKind::Material;
     if (EndsWithIgnoringCase(fileName, ".manifest.json")) return AssetKind::Manifest;
     if (EndsWithIgnoringCase(fileName, ".anim.json")) return AssetKind::AnimationClip;
+    if (EndsWithIgnoringCase(fileName, ".controller.json")) return AssetKind::AnimatorController;
     if (EndsWithIgnoringCase(fileName, ".png")) return AssetKind::Texture;
     if (EndsWithIgnoringCase(fileName, ".wav") || EndsWithIgnoringCase(fileName, ".ogg"))
         return AssetKind::AudioClip;

@@ -11,22 +11,24 @@
 namespace zindle {
 
 enum class AssetKind {
-    Any,            ///< whatever the file is (a request only; no file has this kind)
-    Template,       ///< a detached SceneObject tree, from "*.prefab.json"
-    Texture,        ///< a Texture2D, from "*.png"
-    Sprite,         ///< a Sprite over the whole texture, from "*.png" (a request only)
-    Material,       ///< a Material, from "*.mat.json"
-    AudioClip,      ///< an AudioClip, from "*.wav" or "*.ogg"
-    Text,           ///< a TextAsset: every other file, "*.scene.json" included
-    Manifest,       ///< an AssetBundleManifest, from "*.manifest.json"
-    AnimationClip,  ///< an AnimationClip, from "*.anim.json"
+    Any,                 ///< whatever the file is (a request only; no file has this kind)
+    Template,            ///< a detached SceneObject tree, from "*.prefab.json"
+    Texture,             ///< a Texture2D, from "*.png"
+    Sprite,              ///< a Sprite over the whole texture, from "*.png" (a request only)
+    Material,            ///< a Material, from "*.mat.json"
+    AudioClip,           ///< an AudioClip, from "*.wav" or "*.ogg"
+    Text,                ///< a TextAsset: every other file, "*.scene.json" included
+    Manifest,            ///< an AssetBundleManifest, from "*.manifest.json"
+    AnimationClip,       ///< an AnimationClip, from "*.anim.json"
+    AnimatorController,  ///< an AnimatorController, from "*.controller.json"
 };
 
 /// "Any", "Template", "Texture", ... for messages.
 const char* AssetKindName(AssetKind kind);
 
 /// The kind a file holds, by the end of its name, ignoring case: ".prefab.json" Template,
-/// ".mat.json" Material, ".manifest.json" Manifest, ".anim.json" AnimationClip, ".png" Texture,
+/// ".mat.json" Material, ".manifest.json" Manifest, ".anim.json" AnimationClip,
+/// ".controller.json" AnimatorController, ".png" Texture,
 /// ".wav" and ".ogg" AudioClip, anything else Text. Never Any or Sprite.
 AssetKind AssetKindOfFile(std::string_view fileName);
 

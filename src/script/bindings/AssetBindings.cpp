@@ -33,7 +33,8 @@ using zindle::Object;
 AssetKind KindNamed(const std::string& name) {
     for (AssetKind kind :
          {AssetKind::Any, AssetKind::Template, AssetKind::Texture, AssetKind::Sprite,
-          AssetKind::Material, AssetKind::AudioClip, AssetKind::Text, AssetKind::Manifest}) {
+          AssetKind::Material, AssetKind::AudioClip, AssetKind::Text, AssetKind::Manifest,
+          AssetKind::AnimationClip, AssetKind::AnimatorController}) {
         if (name == zindle::AssetKindName(kind)) return kind;
     }
     if (name == "SceneObject") return AssetKind::Template;
