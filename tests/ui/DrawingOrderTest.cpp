@@ -97,6 +97,19 @@ TEST_F(DrawingOrderTest, AFixedUiOrderWinsOverSiblingOrder) {
     EXPECT_EQ(added->sortingOrder(), 5);
 }
 
+TEST_F(DrawingOrderTest, AHigherSortingLayerDrawsOverAHigherSortingOrder) {
+    Box("Panel", {0, 0}, {0, 0, 1, 1});
+    auto ship = Sprite("Ship", {0, 0}, nullptr);
+    EXPECT_EQ(At({0, 0}), kBlue) << "on layer 0 the camera's canvas draws over renderers";
+    ship->setSortingLayer(1);
+    ship->setSortingOrder(-100);
+    EXPECT_EQ(At({0, 0}), kRed);
+    auto escort = Sprite("Escort", {0, 0}, nullptr);
+    escort->color = zindle::Color{0, 1, 0, 1};
+    escort->setSortingOrder(100);
+    EXPECT_EQ(At({0, 0}), kRed) << "order counts within a layer only";
+}
+
 TEST_F(DrawingOrderTest, AFixedRendererOrderSetsEveryActiveRendererBelow) {
     Box("Panel", {0, 0}, {0, 0, 1, 1});
     auto parent = Sprite("Ship", {0, 0}, nullptr);

@@ -15,12 +15,17 @@ class DrawList;
 
 /// Every enabled camera whose cullingMask holds the object's layer draws an active and enabled
 /// renderer. Within one camera, renderers and the camera's canvases draw in increasing
-/// (sortingOrder, the shared material's renderQueue), then renderers before canvases, then in
-/// hierarchy order; cameras draw in increasing depth, overlay canvases last of all.
+/// (sortingLayer, sortingOrder, the shared material's renderQueue), then renderers before
+/// canvases, then in hierarchy order; canvases are on sorting layer 0. Cameras draw in
+/// increasing depth, overlay canvases last of all.
 class ObjectRenderer : public Behaviour {
   public:
     int sortingOrder() const { return sortingOrder_; }
     void setSortingOrder(int order) { sortingOrder_ = order; }
+    /// Sorting layers are numbered: a higher layer draws over a lower one whatever their
+    /// sorting orders (default 0).
+    int sortingLayer() const { return sortingLayer_; }
+    void setSortingLayer(int layer) { sortingLayer_ = layer; }
     /// Shared with every renderer given the same material: changing it changes them all.
     const std::shared_ptr<Material>& sharedMaterial() const { return sharedMaterial_; }
     void setSharedMaterial(std::shared_ptr<Material> material) {
@@ -42,6 +47,7 @@ class ObjectRenderer : public Behaviour {
 
   private:
     int sortingOrder_ = 0;
+    int sortingLayer_ = 0;
     std::shared_ptr<Material> sharedMaterial_;
     bool ownsMaterial_ = false;
 };

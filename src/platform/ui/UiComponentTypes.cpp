@@ -48,6 +48,7 @@ void RegisterCamera(ComponentRegistry& registry) {
 void RegisterRenderers(ComponentRegistry& registry) {
     registry.Register<SpriteRenderer>("ZindleEngine.SpriteRenderer")
         .Property("sortingOrder", &SpriteRenderer::sortingOrder, &SpriteRenderer::setSortingOrder)
+        .Property("sortingLayer", &SpriteRenderer::sortingLayer, &SpriteRenderer::setSortingLayer)
         .Property("sharedMaterial", &SpriteRenderer::sharedMaterial,
                   &SpriteRenderer::setSharedMaterial)
         .Field("sprite", &SpriteRenderer::sprite)

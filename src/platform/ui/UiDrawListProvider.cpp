@@ -40,6 +40,7 @@ Rgba8 WithAlpha(Rgba8 color, float alpha) {
 struct SortKey {
     int overlay = 0;
     float cameraDepth = 0.0f;
+    int sortingLayer = 0;
     int sortingOrder = 0;
     int renderQueue = Material::kDefaultRenderQueue;
     int canvas = 0;
@@ -76,7 +77,9 @@ void UiDrawListProvider::AppendTo(DrawList& list) {
     for (const DrawnGraphic& drawn : graphics) {
         // Fully transparent groups (hidden panels) cost nothing.
         if (drawn.alpha <= 0.0f || !drawn.graphic) continue;
-        SortKey key{drawn.camera ? 0 : 1, drawn.camera ? drawn.camera->depth() : 0.0f,
+        SortKey key{drawn.camera ? 0 : 1,
+                    drawn.camera ? drawn.camera->depth() : 0.0f,
+                    0,
                     drawn.canvas ? drawn.canvas->sortingOrder() : 0,
                     drawn.graphic->material() ? drawn.graphic->material()->renderQueue()
                                               : Material::kDefaultRenderQueue,
@@ -92,7 +95,11 @@ void UiDrawListProvider::AppendTo(DrawList& list) {
                 const int layer = renderer->GetSceneObject().GetLayer();
                 if (layer < 0 || layer > 31 || (camera->cullingMask() & (1 << layer)) == 0)
                     continue;
-                SortKey key{0, camera->depth(), renderer->sortingOrder(), renderer->renderQueue(),
+                SortKey key{0,
+                            camera->depth(),
+                            renderer->sortingLayer(),
+                            renderer->sortingOrder(),
+                            renderer->renderQueue(),
                             0};
                 order.push_back({key, nullptr, renderer, camera});
             }

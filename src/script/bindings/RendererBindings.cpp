@@ -23,6 +23,7 @@ void RegisterRenderers(ScriptHost& host) {
     module.Class<ObjectRenderer>("Renderer")
         .Base<zindle::Behaviour>()
         .Property("sortingOrder", &ObjectRenderer::sortingOrder, &ObjectRenderer::setSortingOrder)
+        .Property("sortingLayer", &ObjectRenderer::sortingLayer, &ObjectRenderer::setSortingLayer)
         .Property("sharedMaterial", &ObjectRenderer::sharedMaterial,
                   &ObjectRenderer::setSharedMaterial)
         .Property(
