@@ -10,19 +10,19 @@
 namespace zindle {
 namespace {
 
-class Shiny {
+class KindShiny {
   public:
-    virtual ~Shiny() = default;
+    virtual ~KindShiny() = default;
 };
 class BareComponent : public Component {};
-class Lamp : public Behaviour, public Shiny {};
-class DeskLamp : public Lamp {};
+class KindLamp : public Behaviour, public KindShiny {};
+class KindDeskLamp : public KindLamp {};
 
 /// Asks every kind of every component twice: the second answer comes from the memo.
 TEST(ComponentKindTest, AnswersAsDynamicCastDoesForClassesAndInterfaces) {
     const std::shared_ptr<Component> plain = std::make_shared<BareComponent>();
-    const std::shared_ptr<Component> lamp = std::make_shared<Lamp>();
-    const std::shared_ptr<Component> desk = std::make_shared<DeskLamp>();
+    const std::shared_ptr<Component> lamp = std::make_shared<KindLamp>();
+    const std::shared_ptr<Component> desk = std::make_shared<KindDeskLamp>();
     const std::shared_ptr<Component> rect = std::make_shared<RectTransform>();
     struct Case {
         const Component* component;
@@ -39,33 +39,33 @@ TEST(ComponentKindTest, AnswersAsDynamicCastDoesForClassesAndInterfaces) {
             SCOPED_TRACE(c.component->TypeName() + " round " + std::to_string(round));
             EXPECT_EQ(IsKind<BareComponent>(*c.component), c.plain);
             EXPECT_EQ(IsKind<Behaviour>(*c.component), c.behaviour);
-            EXPECT_EQ(IsKind<Lamp>(*c.component), c.lamp);
-            EXPECT_EQ(IsKind<DeskLamp>(*c.component), c.desk);
-            EXPECT_EQ(IsKind<Shiny>(*c.component), c.shiny);
+            EXPECT_EQ(IsKind<KindLamp>(*c.component), c.lamp);
+            EXPECT_EQ(IsKind<KindDeskLamp>(*c.component), c.desk);
+            EXPECT_EQ(IsKind<KindShiny>(*c.component), c.shiny);
             EXPECT_EQ(IsKind<Transform>(*c.component), c.transform);
             EXPECT_EQ(IsKind<RectTransform>(*c.component), c.rect);
         }
     }
     // The casts land on the right address, across a second base too.
-    EXPECT_EQ(KindCast<Shiny>(desk.get()), dynamic_cast<Shiny*>(desk.get()));
-    EXPECT_EQ(KindCast<Lamp>(desk).get(), dynamic_cast<Lamp*>(desk.get()));
-    EXPECT_EQ(KindCast<Lamp>(plain), nullptr);
+    EXPECT_EQ(KindCast<KindShiny>(desk.get()), dynamic_cast<KindShiny*>(desk.get()));
+    EXPECT_EQ(KindCast<KindLamp>(desk).get(), dynamic_cast<KindLamp*>(desk.get()));
+    EXPECT_EQ(KindCast<KindLamp>(plain), nullptr);
     EXPECT_EQ(KindCast<const RectTransform>(static_cast<const Component*>(nullptr)), nullptr);
 }
 
-class Base : public Component {
+class KindBase : public Component {
   public:
     std::shared_ptr<Component> MakeCopy() const override { return CopyOf(*this); }
 };
-class Derived : public Base {};
+class KindDerived : public KindBase {};
 
 TEST(ComponentKindTest, ACopyMadeAsABaseIsTestedAsTheBase) {
-    const std::shared_ptr<Component> derived = std::make_shared<Derived>();
-    ASSERT_TRUE(IsKind<Derived>(*derived));
-    // Derived inherits Base's MakeCopy: the copy is a Base, whatever its original was.
+    const std::shared_ptr<Component> derived = std::make_shared<KindDerived>();
+    ASSERT_TRUE(IsKind<KindDerived>(*derived));
+    // KindDerived inherits KindBase's MakeCopy: the copy is a KindBase, whatever its original was.
     const std::shared_ptr<Component> copy = derived->MakeCopy();
-    EXPECT_FALSE(IsKind<Derived>(*copy));
-    EXPECT_TRUE(IsKind<Base>(*copy));
+    EXPECT_FALSE(IsKind<KindDerived>(*copy));
+    EXPECT_TRUE(IsKind<KindBase>(*copy));
 }
 
 }  // namespace
