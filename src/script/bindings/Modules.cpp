@@ -36,6 +36,7 @@ void RegisterEngineModule(ScriptHost& host) {
     RegisterUiToolkit(host);
     RegisterCameras(host);
     RegisterRenderers(host);
+    RegisterAnimations(host);
     RegisterParticleSystems(host);
     RegisterPhysics(host);
     RegisterInput(host);

@@ -50,6 +50,8 @@ void RegisterUiToolkit(ScriptHost& host);
 void RegisterInput(ScriptHost& host);
 /// Renderer and SpriteRenderer.
 void RegisterRenderers(ScriptHost& host);
+/// WrapMode, AnimationClip, AnimatorController, Animation and Animator.
+void RegisterAnimations(ScriptHost& host);
 /// Camera, with its projections between world and viewport.
 void RegisterCameras(ScriptHost& host);
 void RegisterParticleSystems(ScriptHost& host);
