@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/animation/AnimationCurve.h"
+#include "platform/animation/ClipPlayback.h"
 #include "platform/graphics/Sprite.h"
 #include "platform/graphics/Texture2D.h"
 #include "platform/resource/AssetDecoder.h"
@@ -167,6 +168,41 @@ TEST(AnimationClipTest, LoadsAsAnAssetWithItsSpritesResolved) {
     EXPECT_EQ(
         error,
         "bundles/Art/Spin.anim.json: \"sprites[0].keys[0].sprite\": sprite art:coin not found");
+}
+
+}  // namespace
+}  // namespace zindle
+
+namespace zindle {
+namespace {
+
+TEST(ClipEventsTest, EventsPassedBetweenTwoPlayTimesComeInTheOrderPlayMeetsThem) {
+    AnimationClip clip;
+    for (float time : {0.0f, 0.5f, 1.0f}) {
+        AnimationEvent event;
+        event.time = time;
+        event.functionName = std::to_string(int(time * 10));
+        clip.AddEvent(event);
+    }
+    struct Case {
+        WrapMode mode;
+        double from, to;
+        std::string expected;
+    };
+    for (const Case& c : {
+             Case{WrapMode::Once, 0.0, 0.2, "0"},
+             Case{WrapMode::Once, 0.2, 0.5, ""},
+             Case{WrapMode::Once, 0.5, 1.0, "5 10"},
+             Case{WrapMode::Loop, 0.2, 2.2, "5 10 0 5 10 0"},
+             Case{WrapMode::PingPong, 0.0, 2.0, "0 5 10 5 0"},
+             Case{WrapMode::PingPong, 1.5, 3.5, "0 5 10 5"},
+         }) {
+        std::string heard;
+        ForEachEventPassed(clip, c.mode, c.from, c.to, [&](const AnimationEvent& event) {
+            heard += (heard.empty() ? "" : " ") + event.functionName;
+        });
+        EXPECT_EQ(heard, c.expected) << int(c.mode) << " from " << c.from << " to " << c.to;
+    }
 }
 
 }  // namespace
