@@ -15,7 +15,7 @@ namespace {
 
 using ::testing::HasSubstr;
 
-constexpr double kFrame = 0.1;
+constexpr double kAnimatorFrame = 0.1;
 
 const char* const kMachine = R"({
     "parameters": [{"name": "Run", "type": "bool"}, {"name": "Speed", "type": "float"},
@@ -59,7 +59,7 @@ class AnimatorTest : public ::testing::Test {
         animator->controller = controller;
     }
     void Frames(int count) {
-        for (int i = 0; i < count; ++i) engine.Frame(kFrame);
+        for (int i = 0; i < count; ++i) engine.Frame(kAnimatorFrame);
     }
     float X() const { return object->GetTransform().GetLocalPosition().x; }
 };
