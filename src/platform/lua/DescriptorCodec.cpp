@@ -13,6 +13,7 @@ namespace gpb = google::protobuf;
 using Field = gpb::FieldDescriptor;
 
 constexpr const char* kCodecMetatable = "zindle.DescriptorCodec";
+constexpr int kMaxMessageDepth = 100;
 
 // Keeps the first error the pool reports, with the element it concerns.
 class FirstErrorCollector : public gpb::DescriptorPool::ErrorCollector {
@@ -67,10 +68,10 @@ int CheckEnum(lua_State* L, const Field* field) {
     return value->number();
 }
 
-void WriteMessage(lua_State* L, gpb::Message& message, int index);
+void WriteMessage(lua_State* L, gpb::Message& message, int index, int depth);
 
 // Sets (or, for a repeated field, appends) the value on top of the stack.
-void WriteValue(lua_State* L, gpb::Message& message, const Field* field) {
+void WriteValue(lua_State* L, gpb::Message& message, const Field* field, int depth) {
     const gpb::Reflection* r = message.GetReflection();
     const bool repeated = field->is_repeated();
     switch (field->cpp_type()) {
@@ -125,29 +126,34 @@ void WriteValue(lua_State* L, gpb::Message& message, const Field* field) {
             if (!lua_istable(L, -1)) RaiseFieldError(L, field, "a table");
             gpb::Message* inner =
                 repeated ? r->AddMessage(&message, field) : r->MutableMessage(&message, field);
-            WriteMessage(L, *inner, lua_gettop(L));
+            WriteMessage(L, *inner, lua_gettop(L), depth + 1);
             break;
         }
     }
 }
 
 // A map field is a table of key to value; each pair becomes one entry message.
-void WriteMap(lua_State* L, gpb::Message& message, const Field* field) {
+void WriteMap(lua_State* L, gpb::Message& message, const Field* field, int depth) {
     const gpb::Descriptor* entry = field->message_type();
     int table = lua_gettop(L);
     lua_pushnil(L);
     while (lua_next(L, table) != 0) {
         gpb::Message* pair = message.GetReflection()->AddMessage(&message, field);
-        WriteValue(L, *pair, entry->map_value());
+        WriteValue(L, *pair, entry->map_value(), depth);
         lua_pop(L, 1);
         lua_pushvalue(L, -1);
-        WriteValue(L, *pair, entry->map_key());
+        WriteValue(L, *pair, entry->map_key(), depth);
         lua_pop(L, 1);
     }
 }
 
-void WriteMessage(lua_State* L, gpb::Message& message, int index) {
+void WriteMessage(lua_State* L, gpb::Message& message, int index, int depth) {
     const gpb::Descriptor* type = message.GetDescriptor();
+    // As deep as the parser reads back; a table holding itself would never end.
+    if (depth > kMaxMessageDepth) {
+        luaL_error(L, "message '%s' nests too deeply", type->full_name().c_str());
+    }
+    luaL_checkstack(L, 6, "message nesting");
     for (int i = 0; i < type->field_count(); ++i) {
         const Field* field = type->field(i);
         lua_getfield(L, index, field->name().c_str());
@@ -157,17 +163,17 @@ void WriteMessage(lua_State* L, gpb::Message& message, int index) {
         }
         if (field->is_map()) {
             if (!lua_istable(L, -1)) RaiseFieldError(L, field, "a table");
-            WriteMap(L, message, field);
+            WriteMap(L, message, field, depth);
         } else if (field->is_repeated()) {
             if (!lua_istable(L, -1)) RaiseFieldError(L, field, "an array");
             auto count = static_cast<lua_Integer>(lua_rawlen(L, -1));
             for (lua_Integer n = 1; n <= count; ++n) {
                 lua_rawgeti(L, -1, n);
-                WriteValue(L, message, field);
+                WriteValue(L, message, field, depth);
                 lua_pop(L, 1);
             }
         } else {
-            WriteValue(L, message, field);
+            WriteValue(L, message, field, depth);
         }
         lua_pop(L, 1);
     }
@@ -259,6 +265,7 @@ void PushField(lua_State* L, const gpb::Message& message, const Field* field) {
 }
 
 void PushMessage(lua_State* L, const gpb::Message& message) {
+    luaL_checkstack(L, 6, "message nesting");
     std::vector<const Field*> fields;
     message.GetReflection()->ListFields(message, &fields);
     lua_createtable(L, 0, static_cast<int>(fields.size()));
@@ -313,7 +320,7 @@ void DescriptorCodec::Encode(lua_State* L, std::string_view name, int index) con
     if (type == nullptr) luaL_error(L, "unknown message type '%s'", std::string(name).c_str());
     luaL_checktype(L, index, LUA_TTABLE);
     std::unique_ptr<gpb::Message> message(factory_->GetPrototype(type)->New());
-    WriteMessage(L, *message, index);
+    WriteMessage(L, *message, index, 0);
     std::string bytes;
     if (!message->SerializeToString(&bytes)) {
         // Only proto2's required fields make a message unwritable.

@@ -67,6 +67,7 @@ class SprotoEncoder {
     std::string Struct(const SprotoType& type, int index, int depth) {
         if (depth > kSprotoMaxDepth)
             luaL_error(L_, "type '%s' nests too deeply", type.name.c_str());
+        luaL_checkstack(L_, 4, "sproto.core: nesting");
         std::vector<std::uint16_t> header;
         std::string data;
         int lastTag = -1;
@@ -204,6 +205,7 @@ class SprotoDecoder {
     // Pushes the table of `type` read from the front of `bytes`; returns the bytes it used.
     size_t Struct(const SprotoType& type, std::string_view bytes, int depth) {
         if (depth > kSprotoMaxDepth) Malformed(type);
+        luaL_checkstack(L_, 4, "sproto.core: nesting");
         size_t count = Read(type, bytes, 0, 2);
         size_t pos = 2 + 2 * count;
         if (bytes.size() < pos) Malformed(type);

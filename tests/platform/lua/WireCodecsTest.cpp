@@ -16,7 +16,7 @@ namespace {
 
 // A descriptor set written field by field, so the test needs no schema compiler:
 //   package game;  enum Kind { FIGHTER = 0; BOMBER = 1; }
-//   message Test1 { optional int32 a = 1; }
+//   message Test1 { optional int32 a = 1; optional Test1 next = 2; }
 //   message Unit { optional string name = 1; optional int64 hp = 2; repeated int32 tags = 3;
 //     optional Kind kind = 4; optional Test1 inner = 5; optional bytes blob = 6;
 //     optional uint64 big = 7; optional bool alive = 8; optional double speed = 9;
@@ -40,7 +40,7 @@ constexpr const char* kDescriptorPrelude = R"(
     end
     local kind = str(5, str(1, 'Kind') .. str(2, str(1, 'FIGHTER') .. num(2, 0)) ..
                         str(2, str(1, 'BOMBER') .. num(2, 1)))
-    local test1 = str(4, str(1, 'Test1') .. field('a', 1, 5))
+    local test1 = str(4, str(1, 'Test1') .. field('a', 1, 5) .. field('next', 2, 11, 1, '.game.Test1'))
     local scoresEntry = str(3, str(1, 'ScoresEntry') .. field('key', 1, 9) ..
                                field('value', 2, 5) .. str(7, num(7, 1)))
     local unit = str(4, str(1, 'Unit') .. field('name', 1, 9) .. field('hp', 2, 3) ..
@@ -127,6 +127,9 @@ TEST_F(WireCodecsTest, PbRefusesWhatItCannotMeanWithAnErrorNamingIt) {
         {"errorOf(pb.decode, 'game.Unit', '\\x0a\\x09ab')",
          "malformed bytes for message 'game.Unit'"},
         {"select(2, pb.load('\\x0a\\x05ab'))", "malformed descriptor set"},
+        // a table that holds itself, through a type that holds itself
+        {"(function() local t = {}; t.next = t; return errorOf(pb.encode, 'game.Test1', t) end)()",
+         "message 'game.Test1' nests too deeply"},
         {"(function() pb.clear(); return errorOf(pb.encode, 'game.Test1', {}) end)()",
          "unknown message type 'game.Test1'"},
     };
@@ -268,6 +271,10 @@ TEST_F(WireCodecsTest, SprotoRefusesFaultySchemasDataAndBytes) {
         {"errorOf(sproto.decode, person, '\\1\\0\\0\\0\\9\\0\\0\\0ab')",
          "malformed bytes for type 'Person'"},
         {"errorOf(sproto.decode, person, '\\1\\0\\4\\0')", "malformed bytes for type 'Person'"},
+        // a table that holds itself, through a type that holds itself
+        {"errorOf(sproto.encode, sproto.querytype(sproto.newproto('.N { next 0 : N }'), 'N'), "
+         "(function() local t = {}; t.next = t; return t end)())",
+         "type 'N' nests too deeply"},
         {"errorOf(sproto.unpack, '\\255\\0abc')", "malformed packed bytes"},
         {"errorOf(sproto.unpack, '\\3a')", "malformed packed bytes"},
     };
