@@ -4,27 +4,23 @@
 #include <cmath>
 #include <utility>
 
-#include "platform/base/BoundedJson.h"
+#include "platform/animation/JsonFieldReader.h"
 #include "platform/reflect/FieldCodec.h"
 
 namespace zindle {
 namespace {
 
 // Reads one clip file, naming the member being read in every error.
-class ClipReader {
+class ClipReader : JsonFieldReader<AnimationClipError> {
   public:
-    explicit ClipReader(std::string_view fileName) : fileName_(fileName) {}
+    explicit ClipReader(std::string_view fileName) : JsonFieldReader(fileName) {}
 
     AnimationClipDescription Read(std::string_view text) {
-        bool tooDeep = false;
-        Json json = ParseBoundedJson<Json>(text, &tooDeep);
-        if (tooDeep) Fail("", "arrays and objects nested too deeply");
-        if (json.is_discarded()) Fail("", "not valid JSON");
-        if (!json.is_object()) Fail("", "a clip file holds one JSON object");
+        Json json = ParseObject(text, "a clip file");
         AnimationClipDescription clip;
         for (const auto& [key, value] : json.items()) {
             if (key == "length") {
-                clip.length = Time(value, key);
+                clip.length = NonNegative(value, key);
             } else if (key == "wrapMode") {
                 clip.wrapMode = ReadWrapMode(value, key);
             } else if (key == "curves") {
@@ -52,53 +48,6 @@ class ClipReader {
     }
 
   private:
-    [[noreturn]] void Fail(const std::string& field, const std::string& problem) const {
-        std::string message(fileName_);
-        if (!field.empty()) message += ": \"" + field + "\"";
-        throw AnimationClipError(message + ": " + problem);
-    }
-
-    template <class F>
-    void ForEach(const Json& value, const std::string& at, F&& read) const {
-        if (!value.is_array()) Fail(at, "must be an array");
-        for (std::size_t i = 0; i < value.size(); ++i) {
-            read(value[i], at + "[" + std::to_string(i) + "]");
-        }
-    }
-
-    // Members of an object item, each checked against the known ones.
-    template <class F>
-    void Members(const Json& value, const std::string& at, std::initializer_list<const char*> known,
-                 F&& read) const {
-        if (!value.is_object()) Fail(at, "must be an object");
-        for (const auto& [key, member] : value.items()) {
-            if (std::none_of(known.begin(), known.end(), [&](const char* k) { return key == k; })) {
-                std::string names;
-                for (const char* k : known) names += (names.empty() ? "" : ", ") + std::string(k);
-                Fail(at + "." + key, "unknown member (known: " + names + ")");
-            }
-            read(key, member, at + "." + key);
-        }
-    }
-
-    float Number(const Json& value, const std::string& at) const {
-        if (!value.is_number()) Fail(at, "must be a number");
-        float number = value.get<float>();
-        if (!std::isfinite(number)) Fail(at, "must be a finite number");
-        return number;
-    }
-
-    float Time(const Json& value, const std::string& at) const {
-        float time = Number(value, at);
-        if (time < 0.0f) Fail(at, "must not be negative");
-        return time;
-    }
-
-    std::string Text(const Json& value, const std::string& at) const {
-        if (!value.is_string()) Fail(at, "must be a string");
-        return value.get<std::string>();
-    }
-
     WrapMode ReadWrapMode(const Json& value, const std::string& at) const {
         std::string name = value.is_string() ? value.get<std::string>() : "";
         if (name == "once") return WrapMode::Once;
@@ -177,7 +126,7 @@ class ClipReader {
         Members(value, at, {"time", "value", "inTangent", "outTangent"},
                 [&](const std::string& name, const Json& member, const std::string& where) {
                     if (name == "time") {
-                        key.time = Time(member, where);
+                        key.time = NonNegative(member, where);
                         hasTime = true;
                     } else if (name == "value") {
                         key.value = Number(member, where);
@@ -214,7 +163,7 @@ class ClipReader {
                             item, k, {"time", valueName},
                             [&](const std::string& name, const Json& field, const std::string& w) {
                                 if (name == "time") {
-                                    step.time = Time(field, w);
+                                    step.time = NonNegative(field, w);
                                     hasTime = true;
                                 } else {
                                     step.value = readValue(field, w);
@@ -261,7 +210,7 @@ class ClipReader {
         Members(value, at, {"time", "functionName", "stringParameter", "floatParameter"},
                 [&](const std::string& key, const Json& member, const std::string& where) {
                     if (key == "time") {
-                        event.time = Time(member, where);
+                        event.time = NonNegative(member, where);
                         hasTime = true;
                     } else if (key == "functionName") {
                         event.functionName = Text(member, where);
@@ -276,8 +225,6 @@ class ClipReader {
         if (!hasName) Fail(at + ".functionName", "missing");
         return event;
     }
-
-    std::string_view fileName_;
 };
 
 }  // namespace

@@ -4,22 +4,18 @@
 #include <cmath>
 #include <initializer_list>
 
-#include "platform/base/BoundedJson.h"
+#include "platform/animation/JsonFieldReader.h"
 #include "platform/reflect/FieldCodec.h"
 
 namespace zindle {
 namespace {
 
-class ControllerReader {
+class ControllerReader : JsonFieldReader<AnimatorControllerError> {
   public:
-    explicit ControllerReader(std::string_view fileName) : fileName_(fileName) {}
+    explicit ControllerReader(std::string_view fileName) : JsonFieldReader(fileName) {}
 
     std::shared_ptr<AnimatorController> Read(std::string_view text) {
-        bool tooDeep = false;
-        Json json = ParseBoundedJson<Json>(text, &tooDeep);
-        if (tooDeep) Fail("", "arrays and objects nested too deeply");
-        if (json.is_discarded()) Fail("", "not valid JSON");
-        if (!json.is_object()) Fail("", "a controller file holds one JSON object");
+        Json json = ParseObject(text, "a controller file");
         auto controller = std::make_shared<AnimatorController>();
         controller_ = controller.get();
         Members(json, "", {"parameters", "states", "defaultState", "transitions"},
@@ -49,53 +45,6 @@ class ControllerReader {
     }
 
   private:
-    [[noreturn]] void Fail(const std::string& field, const std::string& problem) const {
-        std::string message(fileName_);
-        if (!field.empty()) message += ": \"" + field + "\"";
-        throw AnimatorControllerError(message + ": " + problem);
-    }
-
-    template <class F>
-    void ForEach(const Json& value, const std::string& at, F&& read) const {
-        if (!value.is_array()) Fail(at, "must be an array");
-        for (std::size_t i = 0; i < value.size(); ++i) {
-            read(value[i], at + "[" + std::to_string(i) + "]");
-        }
-    }
-
-    template <class F>
-    void Members(const Json& value, const std::string& at, std::initializer_list<const char*> known,
-                 F&& read) const {
-        if (!value.is_object()) Fail(at, "must be an object");
-        for (const auto& [key, member] : value.items()) {
-            std::string where = at.empty() ? key : at + "." + key;
-            if (std::none_of(known.begin(), known.end(), [&](const char* k) { return key == k; })) {
-                std::string names;
-                for (const char* k : known) names += (names.empty() ? "" : ", ") + std::string(k);
-                Fail(where, "unknown member (known: " + names + ")");
-            }
-            read(key, member, where);
-        }
-    }
-
-    float Number(const Json& value, const std::string& at) const {
-        if (!value.is_number()) Fail(at, "must be a number");
-        float number = value.get<float>();
-        if (!std::isfinite(number)) Fail(at, "must be a finite number");
-        return number;
-    }
-
-    float NonNegative(const Json& value, const std::string& at) const {
-        float number = Number(value, at);
-        if (number < 0.0f) Fail(at, "must not be negative");
-        return number;
-    }
-
-    std::string Text(const Json& value, const std::string& at) const {
-        if (!value.is_string()) Fail(at, "must be a string");
-        return value.get<std::string>();
-    }
-
     std::string Name(const Json& value, const std::string& at) const {
         std::string name = Text(value, at);
         if (name.empty()) Fail(at, "must not be empty");
@@ -246,7 +195,6 @@ class ControllerReader {
                                         : "unknown mode \"" + mode + "\"");
     }
 
-    std::string_view fileName_;
     AnimatorController* controller_ = nullptr;
 };
 
