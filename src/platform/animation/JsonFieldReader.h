@@ -50,8 +50,11 @@ class JsonFieldReader {
                  F&& read) const {
         if (!value.is_object()) Fail(at, "must be an object");
         for (const auto& [key, member] : value.items()) {
-            std::string where = at.empty() ? key : at + "." + key;
-            if (std::none_of(known.begin(), known.end(), [&](const char* k) { return key == k; })) {
+            // A plain name for the lambda: clang 14 cannot capture a structured binding.
+            const std::string& name = key;
+            std::string where = at.empty() ? name : at + "." + name;
+            if (std::none_of(known.begin(), known.end(),
+                             [&](const char* k) { return name == k; })) {
                 std::string names;
                 for (const char* k : known) names += (names.empty() ? "" : ", ") + std::string(k);
                 Fail(where, "unknown member (known: " + names + ")");
