@@ -8,6 +8,7 @@
 #include "platform/animation/AnimatorController.h"
 #include "platform/lua/ScriptFunction.h"
 #include "platform/lua/ScriptHost.h"
+#include "script/bindings/EnumArgument.h"
 #include "script/bindings/Registrations.h"
 
 namespace tovrin::bindings {
@@ -20,11 +21,8 @@ using zindle::Animator;
 using zindle::WrapMode;
 using zindle::lua::ScriptFunction;
 
-// Wrap modes cross as integers; one a script made up is refused rather than cast.
 WrapMode WrapModeOf(int value) {
-    if (value < 0 || value > static_cast<int>(WrapMode::PingPong))
-        throw zindle::lua::ArgumentError("unknown wrap mode " + std::to_string(value));
-    return static_cast<WrapMode>(value);
+    return EnumArgument<WrapMode>(value, static_cast<int>(WrapMode::PingPong) + 1, "wrap mode");
 }
 
 zindle::AnimationEventListener ListenerOf(ScriptFunction listener) {

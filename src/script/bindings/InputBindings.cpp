@@ -7,6 +7,7 @@
 #include "platform/lua/ScriptHost.h"
 #include "platform/system/Input.h"
 #include "platform/system/KeyCode.h"
+#include "script/bindings/EnumArgument.h"
 #include "script/bindings/Registrations.h"
 
 namespace tovrin::bindings {
@@ -19,9 +20,7 @@ using zindle::Touch;
 using zindle::TouchPhase;
 
 KeyCode KeyOf(int value) {
-    if (value < 0 || value >= zindle::kKeyCount)
-        throw zindle::lua::ArgumentError("unknown key " + std::to_string(value));
-    return static_cast<KeyCode>(value);
+    return EnumArgument<KeyCode>(value, zindle::kKeyCount, "key");
 }
 
 int ButtonOf(int value) {

@@ -9,6 +9,7 @@
 #include "platform/physics/Physics2D.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/scene/SceneObject.h"
+#include "script/bindings/EnumArgument.h"
 #include "script/bindings/Registrations.h"
 
 namespace tovrin::bindings {
@@ -29,15 +30,13 @@ std::pair<std::string, std::int64_t> Named(const char* name, E value) {
 }
 
 RigidbodyType2D BodyTypeOf(int value) {
-    if (value < 0 || value > static_cast<int>(RigidbodyType2D::Static))
-        throw zindle::lua::ArgumentError("unknown body type " + std::to_string(value));
-    return static_cast<RigidbodyType2D>(value);
+    return EnumArgument<RigidbodyType2D>(value, static_cast<int>(RigidbodyType2D::Static) + 1,
+                                         "body type");
 }
 
 ForceMode2D ForceModeOf(int value) {
-    if (value < 0 || value > static_cast<int>(ForceMode2D::Impulse))
-        throw zindle::lua::ArgumentError("unknown force mode " + std::to_string(value));
-    return static_cast<ForceMode2D>(value);
+    return EnumArgument<ForceMode2D>(value, static_cast<int>(ForceMode2D::Impulse) + 1,
+                                     "force mode");
 }
 
 void RegisterPhysicsEnums(ScriptHost& host) {

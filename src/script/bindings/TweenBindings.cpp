@@ -9,6 +9,7 @@
 #include "platform/tween/Tween.h"
 #include "platform/tween/TweenSystem.h"
 #include "platform/ui/Graphic.h"
+#include "script/bindings/EnumArgument.h"
 #include "script/bindings/Registrations.h"
 
 namespace tovrin::bindings {
@@ -44,26 +45,17 @@ void RegisterTweenEnums(ScriptHost& host) {
                {"LocalAxisAdd", static_cast<std::int64_t>(RotateMode::LocalAxisAdd)}});
 }
 
-// Enumerations cross as integers; one a script made up is refused rather than cast.
-template <class E>
-E Checked(int value, int count, const char* what) {
-    if (value < 0 || value >= count)
-        throw zindle::lua::ArgumentError(std::string("unknown ") + what + " " +
-                                         std::to_string(value));
-    return static_cast<E>(value);
-}
-
 zindle::Ease EaseOf(int value) {
-    return Checked<zindle::Ease>(value, static_cast<int>(zindle::kAllEases.size()), "ease");
+    return EnumArgument<zindle::Ease>(value, static_cast<int>(zindle::kAllEases.size()), "ease");
 }
 zindle::LoopType LoopTypeOf(int value) {
-    return Checked<zindle::LoopType>(value, 3, "loop type");
+    return EnumArgument<zindle::LoopType>(value, 3, "loop type");
 }
 zindle::PathType PathTypeOf(int value) {
-    return Checked<zindle::PathType>(value, 2, "path type");
+    return EnumArgument<zindle::PathType>(value, 2, "path type");
 }
 zindle::RotateMode RotateModeOf(int value) {
-    return Checked<zindle::RotateMode>(value, 4, "rotate mode");
+    return EnumArgument<zindle::RotateMode>(value, 4, "rotate mode");
 }
 
 std::function<void()> Callback(zindle::lua::ScriptFunction callback) {

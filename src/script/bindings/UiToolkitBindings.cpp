@@ -17,6 +17,7 @@
 #include "platform/ui/LayoutRebuilder.h"
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/VerticalLayoutGroup.h"
+#include "script/bindings/EnumArgument.h"
 #include "script/bindings/Registrations.h"
 
 namespace tovrin::bindings {
@@ -30,15 +31,6 @@ using zindle::lua::ScriptFunction;
 template <class E>
 std::pair<std::string, std::int64_t> Item(const char* name, E value) {
     return {name, static_cast<std::int64_t>(value)};
-}
-
-// An enumerated field from a script: one the enumeration does not have is refused.
-template <class E>
-E EnumOf(int value, int count, const char* what) {
-    if (value < 0 || value >= count)
-        throw zindle::lua::ArgumentError(std::string("unknown ") + what + " " +
-                                         std::to_string(value));
-    return static_cast<E>(value);
 }
 
 /// A button's click listeners as scripts reach them (`button.onClick:AddListener(fn)`): it
@@ -90,7 +82,7 @@ void RegisterCanvases(ScriptHost& host) {
         .Property(
             "renderMode", [](const Canvas& c) { return static_cast<int>(c.renderMode()); },
             [](Canvas& c, int mode) {
-                c.setRenderMode(EnumOf<Canvas::RenderMode>(mode, 3, "render mode"));
+                c.setRenderMode(EnumArgument<Canvas::RenderMode>(mode, 3, "render mode"));
             })
         .Property("worldCamera", &Canvas::worldCamera, &Canvas::setWorldCamera)
         .Property("planeDistance", &Canvas::planeDistance, &Canvas::setPlaneDistance)
@@ -159,7 +151,7 @@ void RegisterLayouts(ScriptHost& host) {
             "childAlignment",
             [](const LayoutGroup& g) { return static_cast<int>(g.childAlignment()); },
             [](LayoutGroup& g, int alignment) {
-                g.setChildAlignment(EnumOf<TextAnchor>(alignment, 9, "alignment"));
+                g.setChildAlignment(EnumArgument<TextAnchor>(alignment, 9, "alignment"));
             });
     using HV = HorizontalOrVerticalLayoutGroup;
     module.Class<HV>("HorizontalOrVerticalLayoutGroup")
@@ -179,14 +171,16 @@ void RegisterLayouts(ScriptHost& host) {
         .Property("spacing", &Grid::spacing)
         .Property(
             "startCorner", [](const Grid& g) { return static_cast<int>(g.startCorner); },
-            [](Grid& g, int corner) { g.startCorner = EnumOf<Grid::Corner>(corner, 4, "corner"); })
+            [](Grid& g, int corner) {
+                g.startCorner = EnumArgument<Grid::Corner>(corner, 4, "corner");
+            })
         .Property(
             "startAxis", [](const Grid& g) { return static_cast<int>(g.startAxis); },
-            [](Grid& g, int axis) { g.startAxis = EnumOf<Grid::Axis>(axis, 2, "axis"); })
+            [](Grid& g, int axis) { g.startAxis = EnumArgument<Grid::Axis>(axis, 2, "axis"); })
         .Property(
             "constraint", [](const Grid& g) { return static_cast<int>(g.constraint); },
             [](Grid& g, int constraint) {
-                g.constraint = EnumOf<Grid::Constraint>(constraint, 3, "constraint");
+                g.constraint = EnumArgument<Grid::Constraint>(constraint, 3, "constraint");
             })
         .Property(
             "constraintCount", [](const Grid& g) { return g.constraintCount; },
@@ -203,7 +197,7 @@ void RegisterLayouts(ScriptHost& host) {
         .Property("preferredWidth", &LayoutElement::preferredWidth)
         .Property("preferredHeight", &LayoutElement::preferredHeight);
     using Fitter = ContentSizeFitter;
-    const auto fit = [](int mode) { return EnumOf<Fitter::FitMode>(mode, 3, "fit mode"); };
+    const auto fit = [](int mode) { return EnumArgument<Fitter::FitMode>(mode, 3, "fit mode"); };
     module.Class<Fitter>("ContentSizeFitter")
         .Base<zindle::Behaviour>()
         .Property(
@@ -241,7 +235,7 @@ void RegisterScrollViews(ScriptHost& host) {
         .Property(
             "movementType", [](const ScrollRect& s) { return static_cast<int>(s.movementType); },
             [](ScrollRect& s, int type) {
-                s.movementType = EnumOf<ScrollRect::MovementType>(type, 3, "movement type");
+                s.movementType = EnumArgument<ScrollRect::MovementType>(type, 3, "movement type");
             })
         .Property("elasticity", &ScrollRect::elasticity)
         .Property("inertia", &ScrollRect::inertia)
