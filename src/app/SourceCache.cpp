@@ -27,18 +27,10 @@ std::string FolderNameFor(const fs::path& source) {
     return name + "-" + pack::FileList::Md5Hex(source.string()).substr(0, kShownDigest);
 }
 
-fs::path AbsoluteTree(const fs::path& source) {
-    std::error_code ignored;
-    fs::path resolved = fs::weakly_canonical(fs::absolute(source), ignored);
-    if (resolved.empty()) resolved = fs::absolute(source).lexically_normal();
-    if (!resolved.has_filename()) resolved = resolved.parent_path();
-    return resolved;
-}
-
 }  // namespace
 
 SourceCache::SourceCache(fs::path root, fs::path source)
-    : source_(AbsoluteTree(source)),
+    : source_(pack::FileTree::Resolved(source)),
       folder_(std::move(root) / "sources" / FolderNameFor(source_)) {}
 
 fs::path SourceCache::DefaultRoot() {

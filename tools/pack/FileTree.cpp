@@ -131,4 +131,12 @@ void FileTree::CreateFolder(const fs::path& folder) {
     if (failed) Fail("create folder", folder, failed.message());
 }
 
+fs::path FileTree::Resolved(const fs::path& path) {
+    std::error_code ignored;
+    fs::path resolved = fs::weakly_canonical(fs::absolute(path), ignored);
+    if (resolved.empty()) resolved = fs::absolute(path).lexically_normal();
+    if (!resolved.has_filename()) resolved = resolved.parent_path();
+    return resolved;
+}
+
 }  // namespace tovrin::pack

@@ -29,6 +29,9 @@ class FileTree {
     /// Removes the folder with everything in it; nothing happens when it does not exist.
     static void Clear(const std::filesystem::path& folder);
     static void CreateFolder(const std::filesystem::path& folder);
+    /// The absolute path with links resolved as far as the path exists, without a trailing "/"
+    /// (which would leave an empty last element and spoil comparisons by element).
+    static std::filesystem::path Resolved(const std::filesystem::path& path);
 };
 
 }  // namespace tovrin::pack

@@ -20,15 +20,6 @@ bool IsWithin(const fs::path& inner, const fs::path& outer) {
     return end == outer.end();
 }
 
-fs::path Resolved(const fs::path& path) {
-    std::error_code ignored;
-    fs::path resolved = fs::weakly_canonical(fs::absolute(path), ignored);
-    if (resolved.empty()) resolved = fs::absolute(path).lexically_normal();
-    // A trailing "/" leaves an empty last element, which would spoil the element comparison.
-    if (!resolved.has_filename()) resolved = resolved.parent_path();
-    return resolved;
-}
-
 }  // namespace
 
 Packer::Packer(fs::path source, fs::path output, std::ostream& notes)
@@ -59,7 +50,7 @@ FileList Packer::Run() {
 
     // Everything is written into a folder beside OUT and moved in once complete, so a failed
     // pack leaves the previous output whole.
-    const fs::path output = Resolved(context_.output);
+    const fs::path output = FileTree::Resolved(context_.output);
     const fs::path staging = output.parent_path() / ("." + output.filename().string() + ".packing");
     FileTree::Clear(staging);
     const PackContext building{context_.source, staging, context_.notes};
@@ -104,8 +95,8 @@ void Packer::CheckFolders() const {
         throw PackError("source is not a folder: " + context_.source.string());
     }
     // Clearing the output must never reach into the source, nor the reverse.
-    fs::path source = Resolved(context_.source);
-    fs::path output = Resolved(context_.output);
+    fs::path source = FileTree::Resolved(context_.source);
+    fs::path output = FileTree::Resolved(context_.output);
     if (IsWithin(output, source) || IsWithin(source, output)) {
         throw PackError("output folder " + context_.output.string() +
                         " must lie outside the source folder " + context_.source.string() +
@@ -118,7 +109,7 @@ void Packer::CheckFolders() const {
                                         fs::directory_options::follow_directory_symlink, failed);
     for (; !failed && it != fs::recursive_directory_iterator(); it.increment(failed)) {
         if (!it->is_symlink(ignored)) continue;
-        if (IsWithin(Resolved(it->path()), output)) {
+        if (IsWithin(FileTree::Resolved(it->path()), output)) {
             throw PackError("source " + it->path().string() + " links into the output folder " +
                             context_.output.string());
         }
