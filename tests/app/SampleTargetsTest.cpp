@@ -1,9 +1,11 @@
 // The sample stage's targets played headless by the real player with the scripted aim: "Play"
 // closes the main panel, a finger aims the player's cannon across the blocks and lifts again.
-// In process, the money counter on the stage shows the coins that reached it.
+// In process, the money counter on the stage shows the coins that reached it, and the clips
+// placed in the bundles play: the title's bounce and the cannon's recoil.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -14,10 +16,13 @@
 #include "gameplay/AimControl.h"
 #include "gameplay/MainControl.h"
 #include "gameplay/TankController.h"
+#include "platform/animation/Animation.h"
+#include "platform/animation/Animator.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/base/Log.h"
 #include "platform/base/RandomGenerator.h"
 #include "platform/scene/Engine.h"
+#include "platform/scene/Scene.h"
 #include "platform/system/Input.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Text.h"
@@ -164,6 +169,57 @@ TEST_F(SampleStageTest, AFingerDownDuringADemoTouchKeepsThePlayersCannonAimingAn
     input.EndTouch();
     engine().Step();
     EXPECT_FALSE(cannon->isLaunch);
+}
+
+TEST_F(SampleStageTest, TheTitleBouncesInAndThePlayersCannonRecoilsEachTimeItFires) {
+    auto& scene = engine().GetScene();
+    // The title's clip, under way as the stage comes up, lands it where the panel places it.
+    zindle::Handle<zindle::SceneObject> title;
+    ASSERT_TRUE(engine().RunUntil([&] { return bool(title = scene.Find("Title")); }, 120));
+    const std::string landed = "Motion: the title bounced in";
+    ASSERT_TRUE(engine().RunUntil([&] { return Lines(landed) > 0; }, 120));
+    const zindle::Transform& place = title->GetTransform();
+    EXPECT_NEAR(place.GetLocalPosition().y, 600.0f, 1e-3f);
+    // Played again, it starts faded out above the panel's top edge.
+    auto text = title->GetComponent<zindle::ui::Text>();
+    ASSERT_TRUE(title->GetComponent<zindle::Animation>()->Play("TitleBounce"));
+    engine().Step();
+    EXPECT_GT(place.GetLocalPosition().y, 960.0f);
+    EXPECT_LT(text->color().a, 0.2f);
+    ASSERT_TRUE(engine().RunUntil([&] { return Lines(landed) == 2; }, 120));
+    EXPECT_NEAR(place.GetLocalPosition().y, 600.0f, 1e-3f);
+    EXPECT_FLOAT_EQ(text->color().a, 1.0f);
+
+    // Each shot of the player's cannon sets off the recoil, which squashes the barrel and
+    // settles back; the demo touches fire one shot each, a finger one every 0.1 s.
+    auto animator = MainControl::Instance()->OperLaunch->GetComponent<zindle::Animator>();
+    ASSERT_TRUE(animator);
+    EXPECT_TRUE(animator->IsInState("Idle"));
+    const auto& barrel = animator->GetTransform();
+    const std::string recoiled = "Motion: the cannon recoiled";
+    float shortest = 1.0f;
+    ASSERT_TRUE(engine().RunUntil(
+        [&] {
+            if (animator->IsInState("Recoil"))
+                shortest = std::min(shortest, barrel.GetLocalScale().y);
+            return Lines(recoiled) > 0 && animator->IsInState("Idle") &&
+                   !animator->IsInTransition();
+        },
+        60 * 5));
+    EXPECT_LT(shortest, 0.8f);
+    EXPECT_FLOAT_EQ(barrel.GetLocalScale().y, 1.0f);
+    EXPECT_EQ(Lines(recoiled), 1u);
+    EXPECT_EQ(Lines("Stage: touch at"), 1u) << "the demo's touch was the shot";
+
+    auto& input = zindle::Input::Current();
+    input.BeginTouch({540, 660});  // "Play" closes the main panel over the stage
+    engine().Step();
+    input.EndTouch();
+    engine().Step();
+    input.BeginTouch({700, 1500});
+    for (int frame = 0; frame < 60; ++frame) engine().Step();
+    input.EndTouch();
+    EXPECT_GE(Lines(recoiled), 1u + 5u) << "most of the ten aimed shots of a second";
 }
 
 }  // namespace

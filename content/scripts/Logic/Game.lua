@@ -40,3 +40,4 @@ end
 require "Logic/Screens"
 require "Logic/Services"
 require "Logic/Race"
+require "Logic/Motion"
