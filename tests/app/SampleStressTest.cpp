@@ -5,11 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <glm/geometric.hpp>
 #include "app/GameHost.h"
@@ -19,6 +21,7 @@
 #include "gameplay/Enemy.h"
 #include "gameplay/Fish.h"
 #include "gameplay/MainControl.h"
+#include "platform/animation/Animation.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/base/Log.h"
 #include "platform/base/RandomGenerator.h"
@@ -213,6 +216,51 @@ TEST_F(SampleStressTest, AFullStageForAMinuteLeavesNothingBehindOnceCleared) {
     // Nor is anything left in the engine's systems: no tween, no body of a gone object.
     EXPECT_EQ(zindle::TweenSystem::Of(engine()).ActiveCount(), 0u);
     EXPECT_EQ(physics.BodyCount(), fixedBodies);
+    EXPECT_EQ(Errors(), "");
+}
+
+TEST_F(SampleStressTest, SpinningCoinsTurnAllRunLongAndGoWhenItStops) {
+    Lua("Stress.Blocks, Stress.Fish, Stress.SpinningCoins = 20, 5, 50 "
+        "Stress.Start(function() stressStarted = true end)");
+    ASSERT_TRUE(
+        engine().RunUntil([&] { return Lua("return stressStarted == true").AsBool(); }, 120));
+    auto spinning = [&] {
+        std::vector<zindle::Handle<zindle::Animation>> coins;
+        for (const auto& clip : engine().GetScene().FindObjectsOfType<zindle::Animation>()) {
+            if (clip->GetName() == "SpinningCoin") coins.push_back(clip);
+        }
+        return coins;
+    };
+    const auto coins = spinning();
+    ASSERT_EQ(coins.size(), 50u);
+    // Over a turn every coin shows its face, its edge and its back, all of them on the screen;
+    // past the turn they still spin.
+    std::vector<float> narrowest(coins.size(), 1.0f), widest(coins.size(), -1.0f);
+    for (int frame = 0; frame < 48; ++frame) {
+        engine().Step();
+        for (std::size_t i = 0; i < coins.size(); ++i) {
+            const float width = coins[i]->GetTransform().GetLocalScale().x;
+            narrowest[i] = std::min(narrowest[i], width);
+            widest[i] = std::max(widest[i], width);
+        }
+    }
+    int turned = 0, onScreen = 0;
+    for (std::size_t i = 0; i < coins.size(); ++i) {
+        turned += narrowest[i] < -0.9f && widest[i] > 0.9f;
+        const glm::vec3 at = coins[i]->GetTransform().GetLocalPosition();
+        onScreen += std::abs(at.x) <= 540.0f && std::abs(at.y) <= 960.0f;
+    }
+    EXPECT_EQ(turned, 50);
+    EXPECT_EQ(onScreen, 50);
+    engine().RunSeconds(1.0);
+    EXPECT_EQ(std::count_if(coins.begin(), coins.end(),
+                            [](const auto& coin) { return coin->IsPlaying("coin_spin"); }),
+              50);
+
+    Lua("Stress.Stop()");
+    engine().Step();
+    EXPECT_TRUE(spinning().empty());
+    EXPECT_EQ(Lua("local _, _, c = Stress.Held() return c").AsInteger(), 0);
     EXPECT_EQ(Errors(), "");
 }
 

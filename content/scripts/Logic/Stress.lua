@@ -3,13 +3,15 @@
 -- cannon sweeps across them, then clears what it made and pauses the stage. Off unless asked
 -- for: Stress.Start() from a script, or the stored setting "StressSeconds" above 0 at boot,
 -- which runs it for that long and ends the headless run after it. The stored settings
--- "StressBlocks" and "StressFish" change the counts.
+-- "StressBlocks" and "StressFish" change the counts; "StressSpinningCoins" (none unless set)
+-- adds that many coins over the field, each playing its spinning clip for the whole run.
 
 local Settings = ZindleEngine.StoredSettings
 
 Stress = {
     Blocks = Settings.GetInt("StressBlocks", 300),
     Fish = Settings.GetInt("StressFish", 50),
+    SpinningCoins = Settings.GetInt("StressSpinningCoins", 0),
     -- What a headless run adds to its length; 0 while the stress run is off.
     HeadlessSeconds = 0,
 }
@@ -29,7 +31,7 @@ local kTouchPeriod = 0.1
 
 local templates = {}
 local main, container
-local blocks, fish = {}, {}
+local blocks, fish, coins = {}, {}, {}
 local running = false
 local counts = { blocks = 0, fish = 0, kills = 0, overflows = 0, caught = 0, escaped = 0 }
 
@@ -84,6 +86,22 @@ local function SendFish()
     counts.fish = counts.fish + 1
 end
 
+-- Rows of ten coins down from the top of the field, each spinning by its own clip; over the
+-- blocks, in the gifts' layer, which has the field's origin.
+local function PlaceCoins()
+    local layer = main.transform:Find("GiftContainer")
+    local across = (kRight - kLeft) / 9
+    for i = 0, Stress.SpinningCoins - 1 do
+        local object = Instantiate(templates.SpinningCoin, layer)
+        object.transform.localPosition = Vector3(kLeft + (i % 10) * across, kTop - (i // 10) * 90, 0)
+        -- A wave along each row: every coin a little further into its turn than the one before.
+        local spin = object:GetComponent("ZindleEngine.Animation")
+        spin:Play("coin_spin")
+        spin:SetTime("coin_spin", (i % 10) * 0.08)
+        coins[#coins + 1] = object
+    end
+end
+
 -- Tops the stage up every frame; the first fill spreads the blocks over the whole field, the
 -- later ones start at the top.
 local function Fill()
@@ -113,9 +131,9 @@ local function Load(names, done)
     Targets.LoadTemplates(names, templates, done, "Stress")
 end
 
--- The live blocks and fish the stress run holds.
+-- The live blocks, fish and spinning coins the stress run holds.
 function Stress.Held()
-    return Live(blocks), Live(fish)
+    return Live(blocks), Live(fish), Live(coins)
 end
 
 function Stress.Counts() return counts end
@@ -135,9 +153,15 @@ function Stress.Start(started)
         end
         -- The clock stays, for its explosions; the stress run spawns on its own.
         control:SetGenerateLuaCall(function() end)
-        Load({ "Block", "Fish" }, function()
+        local names = { "Block", "Fish" }
+        if Stress.SpinningCoins > 0 then names[#names + 1] = "SpinningCoin" end
+        Load(names, function()
             running = true
             Log(string.format("Stress: holding %d blocks and %d fish", Stress.Blocks, Stress.Fish))
+            if Stress.SpinningCoins > 0 then
+                PlaceCoins()
+                Log(string.format("Stress: %d coins spinning", Stress.SpinningCoins))
+            end
             coroutine.start(Fill)
             coroutine.start(Sweep)
             if started then started() end
@@ -151,7 +175,7 @@ function Stress.Stop()
     if not running then return end
     running = false
     main:SetOperLaunch(false, Vector3(0, 0, 0))
-    for _, list in ipairs({ blocks, fish }) do
+    for _, list in ipairs({ blocks, fish, coins }) do
         for i = 1, Live(list) do Destroy(list[i]) end
         for i = #list, 1, -1 do list[i] = nil end
     end
