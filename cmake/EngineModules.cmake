@@ -6,7 +6,7 @@
 # Lowest first; a module uses only modules listed before it (every one uses base, through scene
 # where not named).
 set(ZINDLE_MODULES base scene system net reflect tween physics resource graphics audio scenefile
-                   lua ui animation sdk)
+                   lua ui animation skeleton sdk)
 set(ZINDLE_USES_base "")
 set(ZINDLE_USES_scene base)
 set(ZINDLE_USES_system scene)
@@ -21,4 +21,5 @@ set(ZINDLE_USES_scenefile scene reflect resource)
 set(ZINDLE_USES_lua scene)
 set(ZINDLE_USES_ui scene system reflect tween graphics)
 set(ZINDLE_USES_animation scene reflect resource graphics tween ui)
+set(ZINDLE_USES_skeleton scene reflect resource graphics ui animation)
 set(ZINDLE_USES_sdk scene system graphics)
