@@ -101,12 +101,14 @@ bool EndsFilterWalk(const Component& component) {
 
 }  // namespace
 
-bool Graphic::Raycast(glm::vec2 screenPoint, const Camera* eventCamera) {
-    if (!IsActiveAndEnabled()) return false;
+bool Graphic::ContainsScreenPoint(glm::vec2 screenPoint, const Camera* eventCamera) {
     RectTransform* rect = rectTransform();
-    if (rect == nullptr ||
-        !RectTransformUtility::RectangleContainsScreenPoint(*rect, screenPoint, eventCamera))
-        return false;
+    return rect != nullptr &&
+           RectTransformUtility::RectangleContainsScreenPoint(*rect, screenPoint, eventCamera);
+}
+
+bool Graphic::Raycast(glm::vec2 screenPoint, const Camera* eventCamera) {
+    if (!IsActiveAndEnabled() || !ContainsScreenPoint(screenPoint, eventCamera)) return false;
     bool ignoreParentGroups = false;
     for (const Transform* node = &GetTransform(); node != nullptr; node = node->ParentPtr()) {
         bool endHere = false;

@@ -5,7 +5,9 @@
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 
+#include <cstdint>
 #include <memory>
+#include <span>
 
 #include "platform/base/Color.h"
 #include "platform/base/Rect.h"
@@ -24,6 +26,17 @@ namespace zindle::ui {
 
 class Canvas;
 class VertexHelper;
+
+/// A stretch of a graphic's mesh drawn with a texture of its own: the vertices firstVertex …
+/// firstVertex + vertexCount - 1 and the indices firstIndex … firstIndex + indexCount - 1, which
+/// name only those vertices.
+struct TexturedRun {
+    std::uint32_t firstVertex = 0;
+    std::uint32_t vertexCount = 0;
+    std::uint32_t firstIndex = 0;
+    std::uint32_t indexCount = 0;
+    std::shared_ptr<const Texture2D> texture;
+};
 
 /// A graphic draws its mesh in its object's rectangle; it needs a RectTransform and a Canvas
 /// among its object and ancestors to be drawn or hit. The mesh is built on demand (mesh()):
@@ -49,6 +62,10 @@ class Graphic : public Behaviour, public IColorTarget {
     void setMaterial(std::shared_ptr<Material> material);
     /// The texture the mesh's uv0 samples; null means plain white.
     virtual std::shared_ptr<Texture2D> mainTexture() const;
+    /// For a graphic whose pictures come from several textures: the runs its current mesh is
+    /// drawn in, as the last build left them. Empty (the default): the whole mesh with
+    /// mainTexture(). Runs reaching past the mesh (a modifier removed triangles) are cut short.
+    virtual std::span<const TexturedRun> texturedRuns() const { return {}; }
 
     /// The object's RectTransform, or null when it has a plain transform (or none).
     RectTransform* rectTransform() const;
@@ -89,6 +106,9 @@ class Graphic : public Behaviour, public IColorTarget {
     virtual void OnPopulateMesh(VertexHelper& vertexHelper);
     /// The rectangle in local space; an empty one without a RectTransform.
     Rect GetDrawRect() const;
+    /// Whether a pointer at `screenPoint` falls on this graphic's area, before any filter is
+    /// asked. Default: inside its rectangle.
+    virtual bool ContainsScreenPoint(glm::vec2 screenPoint, const Camera* eventCamera);
 
   private:
     Color color_ = Color::White();

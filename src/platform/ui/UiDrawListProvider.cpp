@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <compare>
+#include <span>
 #include <stdexcept>
 #include <vector>
 
@@ -139,8 +140,27 @@ void UiDrawListProvider::AppendMesh(DrawList& list, const DrawnGraphic& drawn) {
                                       WithAlpha(vertex.color, drawn.alpha),
                                       {vertex.uv0.x, 1.0f - vertex.uv0.y}});
     }
-    std::vector<int> indices(mesh.indices.begin(), mesh.indices.end());
-    list.AddMesh(vertices, indices, graphic.mainTexture());
+    const std::span<const TexturedRun> runs = graphic.texturedRuns();
+    if (runs.empty()) {
+        std::vector<int> indices(mesh.indices.begin(), mesh.indices.end());
+        list.AddMesh(vertices, indices, graphic.mainTexture());
+        return;
+    }
+    std::vector<int> indices;
+    for (const TexturedRun& run : runs) {
+        const std::size_t firstVertex = std::min<std::size_t>(run.firstVertex, vertices.size());
+        const std::size_t vertexCount =
+            std::min<std::size_t>(run.vertexCount, vertices.size() - firstVertex);
+        const std::size_t firstIndex = std::min<std::size_t>(run.firstIndex, mesh.indices.size());
+        const std::size_t indexCount =
+            std::min<std::size_t>(run.indexCount, mesh.indices.size() - firstIndex) / 3 * 3;
+        if (indexCount == 0) continue;  // no indices would mean "the vertices in threes"
+        indices.clear();
+        for (std::size_t i = firstIndex; i < firstIndex + indexCount; ++i)
+            indices.push_back(static_cast<int>(mesh.indices[i]) - static_cast<int>(firstVertex));
+        // AddMesh refuses an index outside the run, as it would one outside a plain mesh.
+        list.AddMesh(std::span(vertices).subspan(firstVertex, vertexCount), indices, run.texture);
+    }
 }
 
 void UiDrawListProvider::AppendText(DrawList& list, const DrawnGraphic& drawn) {
