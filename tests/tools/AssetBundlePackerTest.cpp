@@ -206,6 +206,16 @@ TEST_F(AssetBundlePackerTest, RefusesBrokenContentNamingTheFileAndLeavesOutputAl
          {{"bundles/Ui/Hero.controller.json",
            R"({"states": [{"name": "A", "clip": )" + Ref("art", "walk") + "}]}"}},
          {"bundles/Ui/Hero.controller.json: refers to art:walk (field \"states[0].clip\")"}},
+        {"a damaged skeleton",
+         {{"bundles/Race/Hand.skel.json", R"({"bones": [{"name": "root", "rotaton": 5}]})"}},
+         {"bundles/Race/Hand.skel.json: \"bones[0].rotaton\": unknown member"}},
+        {"a skeleton naming a missing sprite",
+         {{"bundles/Race/Hand.skel.json",
+           R"({"bones": [{"name": "root"}], "slots": [{"name": "hand", "bone": "root"}],
+               "skins": {"default": {"hand": {"open": {"type": "region", "sprite": )" +
+               Ref("art", "dot") + R"(, "width": 4, "height": 4}}}}})"}},
+         {"bundles/Race/Hand.skel.json: refers to art:dot (field "
+          "\"skins.default.hand.open.sprite\")"}},
         {"a bundle among the script bundles",
          {{"bundles/Lua/Extra/x.txt", "x"}},
          {"bundles/Lua/Extra/x.txt: bundle lua/extra.zindle3d would lie in lua/"}},

@@ -16,6 +16,7 @@
 #include "platform/resource/AssetBundleManifest.h"
 #include "platform/resource/BundleWriter.h"
 #include "platform/scenefile/SceneFile.h"
+#include "platform/skeleton/SkeletonData.h"
 
 namespace fs = std::filesystem;
 
@@ -45,8 +46,21 @@ struct Reference {
     std::string where;  // " (object \"Panel/Icon\", field \"sprite\")", or ""
 };
 
-// The references a template, material, animation clip or controller names; other files name
-// none.
+// The sprites a skeleton's attachments show, each named by its member path.
+void AddSkeletonReferences(const zindle::SkeletonData& skeleton, std::vector<Reference>& found) {
+    for (const auto& [skinName, skin] : skeleton.Skins()) {
+        for (std::size_t slot = 0; slot < skin.slots.size(); ++slot) {
+            for (const auto& [name, attachment] : skin.slots[slot]) {
+                found.push_back({attachment.sprite, " (field \"skins." + skinName + "." +
+                                                        skeleton.Slots()[slot].name + "." + name +
+                                                        ".sprite\")"});
+            }
+        }
+    }
+}
+
+// The references a template, material, animation clip, controller or skeleton names; other
+// files name none.
 std::vector<Reference> ReferencesOf(const std::string& entry, const std::string& shown,
                                     const std::string& bytes) {
     std::vector<Reference> found;
@@ -78,9 +92,11 @@ std::vector<Reference> ReferencesOf(const std::string& entry, const std::string&
                 if (!ref.IsEmpty())
                     found.push_back({ref, " (field \"states[" + std::to_string(i) + "].clip\")"});
             }
+        } else if (zindle::AssetKindOfFile(entry) == zindle::AssetKind::SkeletonData) {
+            AddSkeletonReferences(*zindle::SkeletonData::Parse(bytes, shown), found);
         }
     } catch (const std::exception& error) {
-        // Scene, material, clip and controller file errors start with the file's name.
+        // Scene, material, clip, controller and skeleton file errors start with the file's name.
         throw PackError(error.what());
     }
     return found;

@@ -40,6 +40,8 @@ const char* AssetKindName(AssetKind kind) {
             return "AnimationClip";
         case AssetKind::AnimatorController:
             return "AnimatorController";
+        case AssetKind::SkeletonData:
+            return "SkeletonData";
     }
     return "?";
 }
@@ -50,6 +52,7 @@ AssetKind AssetKindOfFile(std::string_view fileName) {
     if (EndsWithIgnoringCase(fileName, ".manifest.json")) return AssetKind::Manifest;
     if (EndsWithIgnoringCase(fileName, ".anim.json")) return AssetKind::AnimationClip;
     if (EndsWithIgnoringCase(fileName, ".controller.json")) return AssetKind::AnimatorController;
+    if (EndsWithIgnoringCase(fileName, ".skel.json")) return AssetKind::SkeletonData;
     if (EndsWithIgnoringCase(fileName, ".png")) return AssetKind::Texture;
     if (EndsWithIgnoringCase(fileName, ".wav") || EndsWithIgnoringCase(fileName, ".ogg"))
         return AssetKind::AudioClip;

@@ -21,6 +21,7 @@ enum class AssetKind {
     Manifest,            ///< an AssetBundleManifest, from "*.manifest.json"
     AnimationClip,       ///< an AnimationClip, from "*.anim.json"
     AnimatorController,  ///< an AnimatorController, from "*.controller.json"
+    SkeletonData,        ///< a SkeletonDataAsset, from "*.skel.json"
 };
 
 /// "Any", "Template", "Texture", ... for messages.
@@ -28,7 +29,7 @@ const char* AssetKindName(AssetKind kind);
 
 /// The kind a file holds, by the end of its name, ignoring case: ".prefab.json" Template,
 /// ".mat.json" Material, ".manifest.json" Manifest, ".anim.json" AnimationClip,
-/// ".controller.json" AnimatorController, ".png" Texture,
+/// ".controller.json" AnimatorController, ".skel.json" SkeletonData, ".png" Texture,
 /// ".wav" and ".ogg" AudioClip, anything else Text. Never Any or Sprite.
 AssetKind AssetKindOfFile(std::string_view fileName);
 

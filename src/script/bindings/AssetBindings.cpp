@@ -34,7 +34,7 @@ AssetKind KindNamed(const std::string& name) {
     for (AssetKind kind :
          {AssetKind::Any, AssetKind::Template, AssetKind::Texture, AssetKind::Sprite,
           AssetKind::Material, AssetKind::AudioClip, AssetKind::Text, AssetKind::Manifest,
-          AssetKind::AnimationClip, AssetKind::AnimatorController}) {
+          AssetKind::AnimationClip, AssetKind::AnimatorController, AssetKind::SkeletonData}) {
         if (name == zindle::AssetKindName(kind)) return kind;
     }
     if (name == "SceneObject") return AssetKind::Template;
