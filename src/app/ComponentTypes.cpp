@@ -23,6 +23,8 @@
 #include "platform/reflect/ComponentRegistry.h"
 #include "platform/resource/AssetDecoder.h"
 #include "platform/scenefile/SceneFileAssetKinds.h"
+#include "platform/skeleton/SkeletonAssetKinds.h"
+#include "platform/skeleton/SkeletonComponentTypes.h"
 #include "platform/ui/UiComponentTypes.h"
 #include "script/GameEventHandles.h"
 #include "script/LuaBehaviour.h"
@@ -57,6 +59,7 @@ void RegisterEngineTypes(zindle::ComponentRegistry& registry) {
         .Field("speed", &zindle::Animator::speed);
     zindle::RegisterPhysicsComponentTypes(registry);
     zindle::ui::RegisterUiComponentTypes(registry);
+    zindle::RegisterSkeletonComponentTypes(registry);
 }
 
 void RegisterCoreTypes(zindle::ComponentRegistry& registry) {
@@ -130,6 +133,7 @@ void RegisterAssetKinds() {
         zindle::RegisterAudioAssetKinds(decoders);
         zindle::RegisterSceneFileAssetKinds(decoders);
         zindle::RegisterAnimationAssetKinds(decoders);
+        zindle::RegisterSkeletonAssetKinds(decoders);
     });
 }
 

@@ -1,0 +1,46 @@
+#pragma once
+// A skeleton drawn in the world: the pose of a skeleton asset, animated each frame and drawn
+// like a sprite renderer, through the cameras.
+
+#include <memory>
+#include <string>
+
+#include "platform/base/Color.h"
+#include "platform/graphics/ObjectRenderer.h"
+#include "platform/skeleton/SkeletonInstance.h"
+
+namespace zindle {
+
+/// The skeleton's root sits at the object's position, turned and scaled with it; a design pixel
+/// of the skeleton is a world unit. Every slot showing an attachment draws its triangles with
+/// its sprite's texture, in the skeleton's draw order, tinted by the slot's, the attachment's,
+/// `color` and the material's colours. Sorted among the other renderers by sorting layer and
+/// order (ObjectRenderer).
+class SkeletonAnimation : public ObjectRenderer {
+  public:
+    Color color = Color::White();
+
+    /// Changing the asset makes a new pose (and drops the old one's animations).
+    const std::shared_ptr<SkeletonDataAsset>& skeletonData() const { return instance_.asset(); }
+    void setSkeletonData(std::shared_ptr<SkeletonDataAsset> asset);
+    /// The skin to show ("" for the default skin); a built pose switches at once.
+    const std::string& skin() const { return instance_.skin(); }
+    void setSkin(std::string skin) { instance_.setSkin(std::move(skin)); }
+
+    /// The pose, built first if needed; null without an asset.
+    std::shared_ptr<Skeleton> GetSkeleton() { return instance_.skeleton(); }
+
+    void AppendTo(DrawList& list, const Camera& camera, float screenHeight) const override;
+
+    std::string TypeName() const override { return "SkeletonAnimation"; }
+    std::shared_ptr<Component> MakeCopy() const override { return CopyOf(*this); }
+
+  protected:
+    void Update() override;
+
+  private:
+    // Built on first use, which may be a draw.
+    mutable SkeletonInstance instance_;
+};
+
+}  // namespace zindle
