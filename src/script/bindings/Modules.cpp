@@ -67,6 +67,7 @@ void RegisterTweenModule(ScriptHost& host) {
 
 void RegisterSkeletonModule(ScriptHost& host) {
     host.Module(zindle::lua::kSkeletonModule).Declare();
+    RegisterSkeletons(host);
 }
 
 }  // namespace tovrin::bindings

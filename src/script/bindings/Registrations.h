@@ -82,4 +82,8 @@ void RegisterDefultObjectManager(ScriptHost& host);
 // The tween module.
 void RegisterTweens(ScriptHost& host);
 
+// The skeleton module.
+/// Skeleton, Bone, Slot, SkeletonDataAsset, SkeletonAnimation and SkeletonGraphic.
+void RegisterSkeletons(ScriptHost& host);
+
 }  // namespace tovrin::bindings
