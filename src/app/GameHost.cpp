@@ -17,6 +17,7 @@
 #include "platform/scenefile/SceneFile.h"
 #include "platform/sdk/SocialSdk.h"
 #include "platform/system/Application.h"
+#include "platform/system/Input.h"
 #include "platform/system/StoredSettings.h"
 #include "platform/tween/TweenSystem.h"
 
@@ -77,6 +78,9 @@ void GameHost::LoadStartScene() {
                               " does not exist (is --app-data the packed content folder? a "
                               "content source tree runs as: tovrin DIR)");
     }
+    // Scripts read the keys and the pointer whatever feeds them (a window, an input file);
+    // with nothing feeding them, nothing is held. Feeders install theirs before this.
+    zindle::Input::Install(*engine_);
     try {
         zindle::SceneFile::LoadScene(path);
     } catch (const std::exception& error) {

@@ -48,7 +48,8 @@ class GameHost {
     const zindle::DeploymentSettings& Deployment() const { return deployment_; }
 
     /// Loads the start scene from the application data path; its objects' creation steps run
-    /// now, their start steps in the first frame. Throws StartSceneError.
+    /// now, their start steps in the first frame. Installs the engine's Input first unless a
+    /// window or an input file has. Throws StartSceneError.
     void LoadStartScene();
     /// Why the boot stopped on the loading screen (no packaged list, a failed content update);
     /// empty while it goes on.
