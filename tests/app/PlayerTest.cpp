@@ -401,7 +401,7 @@ TEST(PlayerTest, ScriptedClicksVisitTheSampleScreensWithMusicAndEffects) {
     for (const char* line :
          {"Screens: music Sound/BackMusic",
           "Screens: MainPanel open; only the main screen shows: true", "Screens: effects loaded",
-          "Input: frame 120: down at (540, 860)", "Screens: effect click",
+          "Input: frame 120: down at (990, 1830)", "Screens: effect click",
           "Screens: InfoPanel open", "Input: frame 220: down at (540, 660)",
           "Screens: effect close", "Screens: InfoPanel closed",
           "ui/info.zindle3d has been unloaded", "~InfoPanel was destroy!",

@@ -1,6 +1,6 @@
-// The sample game's widgets panel played headless by the real player, with scripted pointer
-// events: the main panel's button opens the card panel, a role card is dragged onto a drop
-// target, and the panel's Back button returns to the main panel.
+// The sample game's widgets page played headless by the real player, with scripted pointer
+// events: the settings panel's button opens the page, a role card is dragged onto a drop
+// target, and the page's Back button returns to the menu and the settings panel.
 
 #include <gtest/gtest.h>
 
@@ -23,10 +23,12 @@ TEST(SampleWidgetsTest, AScriptedDragPutsARoleCardOnATargetAndTheScriptsSeeIt) {
     std::size_t at = 0;
     // In this order: the card comes out, the target lights up, the drop shows the picture.
     for (const char* line :
-         {"Widgets: opening the card panel", "Widgets: the card panel is open",
+         {"Screens: SettingsPanel open", "Widgets: the card panel is open",
           "Widgets: a card is pulled out of the row", "Widgets: target 1 lights up",
-          "Input: frame 144: up", "Widgets: target 1 shows the card's picture RO_lv0",
-          "Widgets: the dragged card is let go", "Game: headless run finished"}) {
+          "Input: frame 174: up", "Widgets: target 1 shows the card's picture RO_lv0",
+          "Widgets: the dragged card is let go", "Widgets: the card panel is closed",
+          "Screens: MainPanel open", "Screens: SettingsPanel open",
+          "Game: headless run finished"}) {
         const std::size_t found = result.out.find(line, at);
         ASSERT_NE(found, std::string::npos) << line << " after offset " << at << " in:\n"
                                             << result.out;

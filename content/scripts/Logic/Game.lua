@@ -18,7 +18,6 @@ end
 function Game.OnInitOK()
     local boot = BootManager()
     Util.Log("Game: version " .. boot:GetGameVersionName() .. " (code " .. boot:GetGameVersion() .. ")")
-    Widgets.OnInitOK()
     coroutine.start(function()
         -- The loading screen stays up for a moment, as it would while the first screen loads.
         coroutine.wait(0.5)

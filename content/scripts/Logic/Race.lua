@@ -34,12 +34,21 @@ local function Place(n)
 end
 
 local function Close()
+    if root == nil then return end
+    Screens.DropBack("Race")
     Tween.Kill(root.transform:Find("Track/Player/Tap"))
     ZindleEngine.Object.Destroy(root)
     root = nil
     Widgets.ShowStage(true)
     Log("race: closed")
     Screens.Open()
+end
+
+-- "Back" or Escape leaves the race at any time; the race's routine ends at its next step.
+function Race.Leave()
+    if root == nil then return end
+    Log("race: left before the end")
+    Close()
 end
 
 -- Runs one race on the opened scene, frame by frame.
@@ -67,6 +76,7 @@ local function Run()
     local speed, finished, reported = player.ship:GetSpeed(), {}, false
     while true do
         coroutine.step()
+        if root == nil then return end
         local now = Time.time - started
         for _, name in ipairs(kShips) do
             local s = ships[name]
@@ -127,7 +137,7 @@ end
 function Race.Open()
     if root ~= nil then return end
     Log("race: opening")
-    LuaHelper.GetPanelManager():ClosePanel("Main")
+    Screens.Leave("for the race")
     LuaHelper.GetResManager():LoadTemplate("race", "Race", function(objs)
         if objs[1] == nil then
             Quellan.Util.LogError("race: the race template is missing")
@@ -137,14 +147,9 @@ function Race.Open()
         -- The stage's canvas is an overlay and would draw over the race.
         Widgets.ShowStage(false)
         root = ZindleEngine.Object.Instantiate(objs[1])
+        Util.Child(root, "Hud/BtnBack"):GetComponent("ZindleEngine.UI.Button").onClick:AddListener(Race.Leave)
+        Screens.PushBack("Race", Race.Leave)
+        Log("Screens: Race open")
         coroutine.start(Run)
     end)
-end
-
--- Each main panel the screens open gets its "Race" button hooked up.
-local onMainPanel = Widgets.OnMainPanel
-function Widgets.OnMainPanel(mainPanel)
-    onMainPanel(mainPanel)
-    local behaviour = mainPanel:GetComponent("Quellan.LuaBehaviour")
-    behaviour:AddClick(Util.Child(mainPanel, "BtnRace"), Race.Open)
 end

@@ -1,22 +1,65 @@
--- The sample screens: the main panel opens at start with the music; its button opens the info
--- panel, whose button closes it again. Every click plays an effect when effects are on.
+-- The game's menu and what every screen shares: the main panel opens at start with the music and
+-- shows the money; its buttons start a run, open the upgrades, the race, the cannons, the
+-- leaderboard, the settings and the info panel. Escape (a phone's back button) goes back from
+-- whichever screen registered a way back last. Every click plays an effect when effects are on.
+-- Each screen logs one line as it opens ("Screens: <name> open"), which a run's summary reads.
 
 Screens = {}
 
 local LuaHelper = Quellan.LuaHelper
+local Input, KeyCode = ZindleEngine.Input, ZindleEngine.KeyCode
 local effects = { "click", "open", "close" }
-local music = "Sound/BackMusic"
+Screens.Music = "Sound/BackMusic"
 
-local function Effect(key)
+-- The ways back, latest last: each screen that can be left with Escape pushes one as it opens
+-- and drops it as it closes.
+local backs = {}
+
+function Screens.Effect(key)
     local sound = LuaHelper.GetSoundManager()
     if sound:CanPlaySoundEffect() then
         sound:PlaySound(key)
         Util.Log("Screens: effect " .. key)
     end
 end
+local Effect = Screens.Effect
 
-local function Behaviour(panel)
+function Screens.Behaviour(panel)
     return panel:AddComponent("Quellan.LuaBehaviour")
+end
+local Behaviour = Screens.Behaviour
+
+function Screens.PushBack(name, fn)
+    backs[#backs + 1] = { name = name, fn = fn }
+end
+
+function Screens.DropBack(name)
+    for i = #backs, 1, -1 do
+        if backs[i].name == name then
+            table.remove(backs, i)
+            return
+        end
+    end
+end
+
+-- Escape runs the latest way back, once per press.
+local function WatchBackKey()
+    while true do
+        if Input.GetKeyDown(KeyCode.Escape) and #backs > 0 then
+            local back = backs[#backs]
+            Util.Log("Screens: back from " .. back.name)
+            back.fn()
+        end
+        coroutine.step()
+    end
+end
+
+-- A panel of the UI camera, open and shown, or nil.
+function Screens.Find(panelName)
+    local gui = Quellan.DefultObjectManager.getInstance().GuiCameraObject
+    if gui == nil then return nil end
+    local found = gui.transform:Find(panelName)
+    return found and found.sceneObject
 end
 
 -- The info panel's script table: the panel behaviour calls InfoPanel.OnDestroy as it goes.
@@ -33,6 +76,7 @@ end
 
 local function CloseInfo()
     Effect("close")
+    Screens.DropBack("InfoPanel")
     Util.Log("Screens: closing InfoPanel")
     LuaHelper.GetPanelManager():ClosePanel("Info")
 end
@@ -44,16 +88,40 @@ local function OpenInfo()
     panels:CreatePanel("Info", function(panel)
         Behaviour(panel):AddClick(Util.Child(panel, "Box/BtnClose"), CloseInfo)
         panels:ShowOpenEffect(panel, 1)
+        Screens.PushBack("InfoPanel", CloseInfo)
         Effect("open")
         Util.Log("Screens: InfoPanel open")
     end)
 end
 
--- The stage plays under the main panel from the start; "Play" takes the panel away.
-local function Play()
+-- The menu leaves for another screen: the main panel goes, the music stays.
+function Screens.Leave(to)
     Effect("click")
-    Util.Log("Screens: closing MainPanel to play")
+    Util.Log("Screens: closing MainPanel " .. to)
     LuaHelper.GetPanelManager():ClosePanel("Main")
+end
+
+local function Play()
+    Screens.Leave("to play")
+    if Stage.Start then Stage.Start() end
+    Pause.ShowHud()
+end
+
+local function OpenUpgrades()
+    if not Upgrades then
+        Util.Log("Screens: no upgrades yet")
+        return
+    end
+    Screens.Leave("for the upgrades")
+    Upgrades.Open(function() Screens.Open() end)
+end
+
+local function ShowMoney(panel)
+    local coins = Money and Money.Coins() or 0
+    local stars = Money and Money.Stars() or 0
+    Util.Child(panel, "Money/Coins"):GetComponent("ZindleEngine.UI.Text").text = tostring(coins)
+    Util.Child(panel, "Money/Stars"):GetComponent("ZindleEngine.UI.Text").text = tostring(stars)
+    Util.Log(string.format("Screens: money %d coins, %d stars", coins, stars))
 end
 
 -- The first screen moves a little: a fish swims a wavy loop through the sea band (a path tween
@@ -79,19 +147,37 @@ local function Animate(panel)
         :SetLoops(-1)
 end
 
-function Screens.Open()
-    local sound = LuaHelper.GetSoundManager()
-    sound:AsyLoadAudioClip(effects, function()
-        Util.Log("Screens: effects loaded")
+local function HookButtons(panel)
+    local behaviour = Behaviour(panel)
+    behaviour:AddClick(Util.Child(panel, "BtnInfo"), OpenInfo)
+    behaviour:AddClick(Util.Child(panel, "BtnPlay"), Play)
+    behaviour:AddClick(Util.Child(panel, "BtnUpgrades"), OpenUpgrades)
+    behaviour:AddClick(Util.Child(panel, "BtnRace"), Race.Open)
+    behaviour:AddClick(Util.Child(panel, "BtnCards"), function()
+        Screens.Leave("for the cannons")
+        Cards.Open()
     end)
-    sound:PlayBacksound(music, sound:CanPlayBackSound())
-    if sound:CanPlayBackSound() then Util.Log("Screens: music " .. music) end
+    behaviour:AddClick(Util.Child(panel, "BtnLeaderboard"), function()
+        Effect("click")
+        Leaderboard.Open()
+    end)
+    behaviour:AddClick(Util.Child(panel, "BtnSettings"), function()
+        Effect("click")
+        Settings.Open()
+    end)
+end
+
+-- The menu with the menu music. Opening it while it shows changes nothing.
+function Screens.Open()
+    Pause.HideHud()
+    local sound = LuaHelper.GetSoundManager()
+    sound:PlayBacksound(Screens.Music, sound:CanPlayBackSound())
+    if sound:CanPlayBackSound() then Util.Log("Screens: music " .. Screens.Music) end
+    if Screens.Find("MainPanel") ~= nil then return end
     local panels = LuaHelper.GetPanelManager()
     panels:CreatePanel("Main", function(panel)
-        local behaviour = Behaviour(panel)
-        behaviour:AddClick(Util.Child(panel, "BtnInfo"), OpenInfo)
-        behaviour:AddClick(Util.Child(panel, "BtnPlay"), Play)
-        Widgets.OnMainPanel(panel)
+        HookButtons(panel)
+        ShowMoney(panel)
         panels:ShowOpenEffect(panel, 1)
         Animate(panel)
         Util.Log("Screens: MainPanel open; only the main screen shows: " ..
@@ -99,9 +185,25 @@ function Screens.Open()
     end)
 end
 
+-- The main panel's script table, which its behaviour tells of its end.
+MainPanel = MainPanel or {}
+function MainPanel.OnDestroy()
+    Util.Log("Screens: MainPanel closed")
+end
+
 -- Opens the screens once the boot has handed over to the game.
 local onInitOK = Game.OnInitOK
 function Game.OnInitOK()
+    Cards.LoadLook()
     onInitOK()
+    LuaHelper.GetSoundManager():AsyLoadAudioClip(effects, function()
+        Util.Log("Screens: effects loaded")
+    end)
+    coroutine.start(WatchBackKey)
     Screens.Open()
 end
+
+require "Logic/Settings"
+require "Logic/Leaderboard"
+require "Logic/Pause"
+require "Logic/Cards"

@@ -1,7 +1,8 @@
--- The widgets of the sample game: a floating tip at start and the role-card panel, opened by the
--- main panel's "Role cards" button, whose cards are pulled out of their row and dropped on two
--- targets. The components work by themselves; this script opens and closes the panel and says
--- in the log what the player did with the cards.
+-- The engine's widgets page, opened from the settings panel's "Widgets" button: role cards
+-- pulled out of their row and dropped on two targets, the ring and slider-handle meshes, a
+-- gradient, a skewed image and the drawing-order corner, with a floating tip as a card lands.
+-- The components work by themselves; this script opens and closes the page and says in the log
+-- what the player did with the cards.
 
 Widgets = {}
 -- How long a headless run shows the widgets before it ends, seconds of game time.
@@ -97,37 +98,18 @@ function Widgets.OpenCardPanel()
             Widgets.CloseCardPanel(panel)
         end)
     end
+    Screens.PushBack("WidgetsPanel", function() Widgets.CloseCardPanel(panel) end)
     Util.Log("Widgets: the card panel is open")
+    Util.Log("Screens: WidgetsPanel open")
     coroutine.start(function() WatchCards(panel) end)
 end
 
--- Back to the main screen: the panel hides and the main panel opens again.
+-- Back where the page was opened from: the menu with the settings panel over it.
 function Widgets.CloseCardPanel(panel)
+    Screens.DropBack("WidgetsPanel")
     panel:SetActive(false)
     Widgets.ShowStage(true)
     Util.Log("Widgets: the card panel is closed")
     Screens.Open()
-end
-
--- The main panel's script table, which its behaviour tells of its end: the card panel closes it.
-MainPanel = MainPanel or {}
-if MainPanel.OnDestroy == nil then
-    function MainPanel.OnDestroy()
-        Util.Log("Widgets: MainPanel closed")
-    end
-end
-
--- The screens call it with each main panel they open: its "Role cards" button closes it and
--- opens the card panel.
-function Widgets.OnMainPanel(mainPanel)
-    local behaviour = mainPanel:GetComponent("Quellan.LuaBehaviour")
-    behaviour:AddClick(Util.Child(mainPanel, "BtnCards"), function()
-        Util.Log("Widgets: opening the card panel")
-        LuaHelper.GetPanelManager():ClosePanel("Main")
-        Widgets.OpenCardPanel()
-    end)
-end
-
-function Widgets.OnInitOK()
-    Widgets.ShowTip("Welcome to Tovrin")
+    Settings.Open()
 end

@@ -1,0 +1,197 @@
+// The sample game's screens played headless by the real player with scripted input: pausing a
+// run and leaving it, the ways back from the race and the cannons, the sound switches kept
+// across runs, and the leaderboard against a real statistics server on loopback and without one.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+#include "pack/Packer.h"
+#include "platform/base/Log.h"
+#include "platform/system/StoredSettings.h"
+#include "stats/SqliteStatsStore.h"
+#include "stats/StatsServer.h"
+#include "support/PlayerPaths.h"
+#include "support/RunCommand.h"
+#include "support/TempDir.h"
+
+namespace tovrin::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kInputs = std::string(TOVRIN_SOURCE_DIR) + "/tests/app/";
+
+CommandResult PlayInput(const std::string& game, const TempDir& data, const std::string& input) {
+    return RunCommand(Quoted(kPlayer) + " --app-data " + Quoted(game) + " --data-dir " +
+                      Quoted(data.Str()) + " --headless --input " + Quoted(kInputs + input));
+}
+
+// Finds each line after the one before it; fails naming the first that is missing.
+void ExpectInOrder(const std::string& log, const std::vector<std::string>& lines) {
+    std::size_t at = 0;
+    for (const std::string& line : lines) {
+        const std::size_t found = log.find(line, at);
+        ASSERT_NE(found, std::string::npos) << line << " after offset " << at << " in:\n" << log;
+        at = found + line.size();
+    }
+}
+
+void ExpectCleanRun(const CommandResult& run) {
+    ASSERT_EQ(run.exitCode, 0) << run.err << run.out;
+    EXPECT_TRUE(run.err.empty()) << run.err;
+    EXPECT_NE(run.out.find("Game: headless run finished"), std::string::npos) << run.out;
+}
+
+TEST(SampleScreensTest, ARunPausesResumesAndGoesBackToTheMenuAndEveryScreenHasAWayBack) {
+    TempDir data;
+    const CommandResult run = PlayInput(kGame, data, "PauseAndBack.input");
+    ExpectCleanRun(run);
+    ExpectInOrder(run.out, {
+                               "Screens: closing MainPanel to play",
+                               "Screens: HudPanel open",
+                               // The button, then Escape twice: pause, resume, pause again.
+                               "Input: frame 150: down at (980, 1850)",
+                               "Screens: paused; the stage stands still: true",
+                               "Screens: PausePanel open",
+                               "Input: frame 200: down at (540, 980)",
+                               "Screens: resumed; the stage goes on: true",
+                               "Input: frame 240: key down Escape",
+                               "Screens: paused; the stage stands still: true",
+                               "Input: frame 280: key down Escape",
+                               "Screens: resumed; the stage goes on: true",
+                               "Input: frame 320: key down Escape",
+                               "Screens: paused",
+                               // "Menu" leaves the run.
+                               "Input: frame 360: down at (540, 780)",
+                               "Screens: resumed",
+                               "Screens: leaving the run for the menu",
+                               "Screens: HudPanel closed",
+                               "Screens: MainPanel open",
+                               // The race's Back button, before the race ends.
+                               "Screens: Race open",
+                               "Input: frame 520: down at (140, 1840)",
+                               "race: left before the end",
+                               "race: closed",
+                               "Screens: MainPanel open",
+                               // The cannons: a card chosen, then Escape.
+                               "Screens: CardsPanel open; the cannon looks Steel",
+                               "Cards: the cannon looks Coral (cannon_coral)",
+                               "Input: frame 660: key down Escape",
+                               "Screens: back from CardsPanel",
+                               "Screens: CardsPanel closed",
+                               "Screens: MainPanel open",
+                               // Escape closes the settings panel and then finds nothing to do.
+                               "Screens: SettingsPanel open",
+                               "Input: frame 760: key down Escape",
+                               "Screens: SettingsPanel closed",
+                               "Input: frame 800: key down Escape",
+                               "Game: headless run finished",
+                           });
+    // A left race reports no result, and the menu's Escape does nothing.
+    EXPECT_EQ(run.out.find("race: result"), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("Screens: back from", run.out.find("frame 800: key down Escape")),
+              std::string::npos)
+        << run.out;
+    // The chosen look is stored for the next run.
+    zindle::StoredSettings stored(data.Path() / "settings.json");
+    EXPECT_EQ(stored.GetString("CannonLook"), "cannon_coral");
+}
+
+TEST(SampleScreensTest, TheSoundSwitchesAreStoredAndHoldInTheNextRun) {
+    TempDir data;
+    const CommandResult first = PlayInput(kGame, data, "SoundSwitches.input");
+    ExpectCleanRun(first);
+    ExpectInOrder(
+        first.out,
+        {"Screens: music Sound/BackMusic", "Screens: SettingsPanel open; music on, effects on",
+         "Settings: music off", "Settings: effects off", "Screens: SettingsPanel closed"});
+    {
+        zindle::StoredSettings stored(data.Path() / "settings.json");
+        EXPECT_EQ(stored.GetInt("Tovrin_BackSound", 1), 0);
+        EXPECT_EQ(stored.GetInt("Tovrin_SoundEffect", 1), 0);
+    }
+    // The second run opens the settings again and switches the music back on only.
+    const CommandResult second = PlayInput(kGame, data, "MusicBackOn.input");
+    ExpectCleanRun(second);
+    const std::size_t opened =
+        second.out.find("Screens: SettingsPanel open; music off, effects off");
+    ASSERT_NE(opened, std::string::npos) << second.out;
+    EXPECT_EQ(second.out.rfind("Screens: music Sound/BackMusic", opened), std::string::npos)
+        << "no music before it is switched on again:\n"
+        << second.out;
+    EXPECT_EQ(second.out.find("Screens: effect "), std::string::npos) << second.out;
+    ExpectInOrder(second.out.substr(opened),
+                  {"Settings: music on", "Screens: SettingsPanel closed"});
+    zindle::StoredSettings stored(data.Path() / "settings.json");
+    EXPECT_EQ(stored.GetInt("Tovrin_BackSound", 0), 1);
+    EXPECT_EQ(stored.GetInt("Tovrin_SoundEffect", 1), 0);
+}
+
+// The sample content packed with its statistics server at `url`.
+void PackWithStatisticsServer(const TempDir& source, const TempDir& game, const std::string& url) {
+    fs::copy(fs::path(TOVRIN_SOURCE_DIR) / "content", source.Path(),
+             fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    std::ifstream in(source.Path() / "config/deployment.json");
+    auto deployment = nlohmann::ordered_json::parse(in);
+    in.close();
+    deployment["statisticsServerUrl"] = url;
+    source.Write("config/deployment.json", deployment.dump(2));
+    std::ostringstream notes;
+    pack::Packer::Standard(source.Path(), game.Path(), notes).Run();
+}
+
+nlohmann::ordered_json SampleDeployment() {
+    std::ifstream in(fs::path(TOVRIN_SOURCE_DIR) / "content/config/deployment.json");
+    return nlohmann::ordered_json::parse(in);
+}
+
+TEST(SampleScreensTest, TheLeaderboardShowsTheBestPlayersAndMineFromARunningServer) {
+    TempDir source, game, data, server;
+    const auto deployment = SampleDeployment();
+    stats::SqliteStatsStore database((server.Path() / "stats.db").string());
+    database.Write({stats::ScoreSubmission{"rival-one", 5000, "20"},
+                    stats::ScoreSubmission{"rival-two", 3000, "12"},
+                    stats::ScoreSubmission{"my-device", 1200, "7"}});
+    stats::StatsServer stats(database, deployment["aesKey"], deployment["aesIv"],
+                             [](const std::string& line) { zindle::Log::Error(line); });
+    const int port = stats.Bind("127.0.0.1", 0);
+    std::thread serving([&] { stats.Serve(); });
+    PackWithStatisticsServer(source, game, "http://127.0.0.1:" + std::to_string(port));
+    {
+        zindle::StoredSettings settings(data.Path() / "settings.json");
+        settings.SetString("udid", "my-device");
+        ASSERT_TRUE(settings.Save());
+    }
+    const CommandResult run = PlayInput(game.Str(), data, "LeaderboardVisit.input");
+    stats.Stop();
+    serving.join();
+
+    ExpectCleanRun(run);
+    ExpectInOrder(
+        run.out,
+        {"Screens: LeaderboardPanel open", "Leaderboard: online, 3 players, me #3 with 1200",
+         "Input: frame 400: down at (540, 340)", "Screens: LeaderboardPanel closed"});
+    EXPECT_EQ(run.out.find("Leaderboard: offline"), std::string::npos) << run.out;
+}
+
+TEST(SampleScreensTest, WithoutAServerTheLeaderboardSaysItIsOfflineAndTheGameGoesOn) {
+    TempDir source, game, data;
+    // Nothing listens on port 1 of the loopback: every request is refused at once.
+    PackWithStatisticsServer(source, game, "http://127.0.0.1:1");
+    const CommandResult run = PlayInput(game.Str(), data, "LeaderboardVisit.input");
+    ExpectCleanRun(run);
+    ExpectInOrder(run.out,
+                  {"Screens: LeaderboardPanel open", "Leaderboard: offline (no answer in 3 s)",
+                   "Input: frame 400: down at (540, 340)", "Screens: LeaderboardPanel closed"});
+    EXPECT_EQ(run.out.find("Leaderboard: online"), std::string::npos) << run.out;
+}
+
+}  // namespace
+}  // namespace tovrin::test
