@@ -113,3 +113,8 @@ function Widgets.CloseCardPanel(panel)
     Screens.Open()
     Settings.Open()
 end
+
+-- The screens call it with each main panel they open, after hooking its buttons; other scripts
+-- chain their own steps for the panel onto it.
+function Widgets.OnMainPanel(mainPanel)
+end
