@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
-"""Paints the cannon's other looks into content/bundles/stage from its steel picture, cannon.png
-(the committed cannon_*.png came from here): the barrel and the base keep their shading and
-outline and take the look's colours.
+"""Paints the cannon's looks into content/resources/Texture from the stage's steel picture,
+content/bundles/stage/cannon.png (the committed cannon_*.png came from here): the barrel and the
+base keep their shading and outline and take the look's colours; the steel look is the picture
+itself.
 """
 
 import colorsys
@@ -83,9 +84,11 @@ def recolour(rows, barrel, base):
 
 
 def main():
-    folder = sys.argv[1] if len(sys.argv) > 1 else os.path.join(
-        os.path.dirname(__file__), "..", "..", "content", "bundles", "stage")
-    width, height, rows = read_png(os.path.join(folder, "cannon.png"))
+    content = sys.argv[1] if len(sys.argv) > 1 else os.path.join(
+        os.path.dirname(__file__), "..", "..", "content")
+    width, height, rows = read_png(os.path.join(content, "bundles", "stage", "cannon.png"))
+    folder = os.path.join(content, "resources", "Texture")
+    write_png(os.path.join(folder, "cannon_steel.png"), width, height, rows)
     for name, (barrel, base) in LOOKS.items():
         write_png(os.path.join(folder, name + ".png"), width, height, recolour(rows, barrel, base))
 

@@ -1,13 +1,13 @@
 -- The cannons screen: four cards, one per look of the player's cannon; a tap on a card chooses
--- that look, which is stored and kept in Game.CannonLook (a sprite of the "stage" bundle) for the
--- stage to dress the cannon with. "Back" or Escape returns to the menu.
+-- that look, which is stored and kept in Game.CannonLook (a picture of the packaged resources'
+-- Texture folder) for the stage to dress the cannon with. "Back" or Escape returns to the menu.
 
 Cards = {
     LookKey = "CannonLook",
-    DefaultLook = "cannon",
+    DefaultLook = "cannon_steel",
     -- The cards in their order on screen: the sprite and the name shown under it.
     Looks = {
-        { sprite = "cannon", name = "Steel" },
+        { sprite = "cannon_steel", name = "Steel" },
         { sprite = "cannon_gold", name = "Gold" },
         { sprite = "cannon_coral", name = "Coral" },
         { sprite = "cannon_mint", name = "Mint" },
@@ -56,6 +56,7 @@ function Cards.Close()
     Screens.DropBack("CardsPanel")
     Screens.Effect("close")
     LuaHelper.GetPanelManager():ClosePanel("Cards")
+    Widgets.ShowStage(true)
     Screens.Open()
 end
 
@@ -74,6 +75,8 @@ function Cards.Open()
         end
         behaviour:AddClick(Util.Child(panel, "BtnBack"), Cards.Close)
         Show(panel)
+        -- The screen covers the stage, whose effects would draw over it.
+        Widgets.ShowStage(false)
         panels:ShowOpenEffect(panel, 1)
         Screens.PushBack("CardsPanel", Cards.Close)
         Util.Log("Screens: CardsPanel open; the cannon looks " .. LookOf(Game.CannonLook).name)

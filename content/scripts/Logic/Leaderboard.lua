@@ -13,6 +13,7 @@ Leaderboard = {
 local LuaHelper = Quellan.LuaHelper
 local Time = ZindleEngine.Time
 local kRowHeight = 72
+local kMine = Color(0.75, 0.35, 0.1, 1)
 
 -- The reply's numbers arrive as floats; ranks show as whole numbers.
 local function Shown(value)
@@ -41,6 +42,11 @@ local function Rows(panel, top, uid)
         SetText(row, "Player", Player(entry, uid))
         SetText(row, "Score", Shown(entry.score))
         SetText(row, "Level", Shown(entry.level))
+        if entry.uid == uid then
+            for _, cell in ipairs({ "Rank", "Player", "Score", "Level" }) do
+                Util.Child(row, cell):GetComponent("ZindleEngine.UI.Text").color = kMine
+            end
+        end
     end
 end
 

@@ -48,12 +48,15 @@ function Pause.Resume()
     Util.Log("Screens: resumed; the stage goes on: " .. tostring(going))
 end
 
+-- The stage's quit tells Stage.OnQuit, which opens the menu; without one the menu opens here.
 function Pause.ToMenu()
     Pause.Resume()
     Util.Log("Screens: leaving the run for the menu")
-    if Stage.Quit then Stage.Quit() end
-    Pause.HideHud()
-    Screens.Open()
+    if Stage.Quit then
+        Stage.Quit()
+    else
+        Screens.Open()
+    end
 end
 
 function Pause.Open()

@@ -14,6 +14,8 @@ Screens.Music = "Sound/BackMusic"
 -- The ways back, latest last: each screen that can be left with Escape pushes one as it opens
 -- and drops it as it closes.
 local backs = {}
+-- A main panel is on its way: a second Open before it arrives makes no second one.
+local menuLoading = false
 
 function Screens.Effect(key)
     local sound = LuaHelper.GetSoundManager()
@@ -173,9 +175,11 @@ function Screens.Open()
     local sound = LuaHelper.GetSoundManager()
     sound:PlayBacksound(Screens.Music, sound:CanPlayBackSound())
     if sound:CanPlayBackSound() then Util.Log("Screens: music " .. Screens.Music) end
-    if Screens.Find("MainPanel") ~= nil then return end
+    if menuLoading or Screens.Find("MainPanel") ~= nil then return end
+    menuLoading = true
     local panels = LuaHelper.GetPanelManager()
     panels:CreatePanel("Main", function(panel)
+        menuLoading = false
         HookButtons(panel)
         Widgets.OnMainPanel(panel)
         ShowMoney(panel)
@@ -185,6 +189,9 @@ function Screens.Open()
             tostring(panels:IsBeMainPanel()))
     end)
 end
+
+-- A run that ends for the menu (the pause panel's or the result's "Menu") comes back here.
+Stage.OnQuit = function() Screens.Open() end
 
 -- The main panel's script table, which its behaviour tells of its end.
 MainPanel = MainPanel or {}
