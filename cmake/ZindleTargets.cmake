@@ -17,14 +17,35 @@ foreach(module IN LISTS ZINDLE_MODULES)
   endforeach()
 endforeach()
 
+# The soname of a library the engine opens at run time (SharedLibrary), read from the file the
+# build found, so that the loaded library is the one whose headers the code was compiled with.
+function(zindle_soname out library)
+  file(REAL_PATH ${library} file)
+  execute_process(COMMAND ${CMAKE_OBJDUMP} -p ${file} OUTPUT_VARIABLE dynamic
+                  COMMAND_ERROR_IS_FATAL ANY)
+  if(NOT dynamic MATCHES "SONAME +([^ \n]+)")
+    message(FATAL_ERROR "no soname in ${file}")
+  endif()
+  set(${out} ${CMAKE_MATCH_1} PARENT_SCOPE)
+endfunction()
+
 # What each module needs from outside; only the engine layer includes these headers.
 target_link_libraries(zindle_base PUBLIC nlohmann_json::nlohmann_json Threads::Threads
-                                  PRIVATE OpenSSL::Crypto)
+                                  PRIVATE OpenSSL::Crypto ${CMAKE_DL_LIBS})
 target_link_libraries(zindle_physics PRIVATE PkgConfig::BOX2D)
 target_link_libraries(zindle_resource PRIVATE PkgConfig::LIBZIP)
-target_link_libraries(zindle_net PRIVATE CURL::libcurl)
+# curl is opened on the first http(s) transfer; the build takes its headers only.
+zindle_soname(ZINDLE_CURL_SONAME ${CURL_LIBRARIES})
+target_include_directories(zindle_net PRIVATE ${CURL_INCLUDE_DIRS})
+target_compile_definitions(zindle_net PRIVATE ZINDLE_CURL_SONAME="${ZINDLE_CURL_SONAME}")
 target_link_libraries(zindle_graphics PRIVATE PkgConfig::SDL2)
+zindle_soname(ZINDLE_TTF_SONAME ${SDL2_TTF_LIBRARY})
+target_include_directories(zindle_graphics PRIVATE ${SDL2_OPENED_INCLUDE_DIRS})
+target_compile_definitions(zindle_graphics PRIVATE ZINDLE_TTF_SONAME="${ZINDLE_TTF_SONAME}")
 target_link_libraries(zindle_audio PRIVATE PkgConfig::SDL2 PkgConfig::VORBIS)
+zindle_soname(ZINDLE_MIXER_SONAME ${SDL2_MIXER_LIBRARY})
+target_include_directories(zindle_audio PRIVATE ${SDL2_OPENED_INCLUDE_DIRS})
+target_compile_definitions(zindle_audio PRIVATE ZINDLE_MIXER_SONAME="${ZINDLE_MIXER_SONAME}")
 # The native Lua module archives come before the runtime they call into. Lua headers stay private.
 target_link_libraries(zindle_lua PRIVATE ${LUA_MOD_cjson} ${LUA_MOD_lpeg} ${LUA_MOD_socket}
                                          zindle_lua_runtime PkgConfig::PROTOBUF)

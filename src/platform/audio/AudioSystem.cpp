@@ -1,14 +1,15 @@
 #include "platform/audio/AudioSystem.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
 #include "platform/audio/AudioClip.h"
+#include "platform/audio/internal/MixerLibrary.h"
 #include "platform/base/Log.h"
+#include "platform/base/SharedLibrary.h"
 #include "platform/scene/Engine.h"
 
 namespace zindle {
@@ -45,11 +46,13 @@ int MixVolume(float volume) {
 
 // A clip converted to the device's format; the mixer plays from `samples`, which it does not own.
 struct AudioSystem::Chunk {
+    const MixerLibrary* mixer;
     std::weak_ptr<AudioClip> clip;
     std::vector<std::uint8_t> samples;
     Mix_Chunk* chunk = nullptr;
+    explicit Chunk(const MixerLibrary& mixer) : mixer(&mixer) {}
     ~Chunk() {
-        if (chunk) Mix_FreeChunk(chunk);
+        if (chunk) mixer->freeChunk(chunk);
     }
 };
 
@@ -76,32 +79,42 @@ AudioSystem::AudioSystem(bool headless) {
                      "); the game goes on silent");
         return;
     }
-    if (Mix_OpenAudio(kFrequency, AUDIO_S16SYS, kChannels,
-                      headless ? kHeadlessBufferFrames : kBufferFrames) != 0) {
-        Log::Warning(std::string("Audio: no audio device (") + Mix_GetError() +
+    const MixerLibrary* mixer = nullptr;
+    try {
+        mixer = &LoadedMixer();
+    } catch (const SharedLibraryError& error) {
+        Log::Warning(std::string("Audio: no mixer (") + error.what() +
                      "); the game goes on silent");
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return;
     }
-    Mix_QuerySpec(&frequency_, &format_, &channels_);
-    Mix_AllocateChannels(kMixChannels);
-    open_ = true;
+    if (mixer->openAudio(kFrequency, AUDIO_S16SYS, kChannels,
+                         headless ? kHeadlessBufferFrames : kBufferFrames) != 0) {
+        Log::Warning(std::string("Audio: no audio device (") + SDL_GetError() +
+                     "); the game goes on silent");
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return;
+    }
+    mixer->querySpec(&frequency_, &format_, &channels_);
+    mixer->allocateChannels(kMixChannels);
+    mixer_ = mixer;
 }
 
 AudioSystem::~AudioSystem() {
-    if (!open_) return;
-    Mix_HaltChannel(-1);
+    if (!mixer_) return;
+    mixer_->haltChannel(-1);
     chunks_.clear();
-    Mix_CloseAudio();
+    mixer_->closeAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 AudioSystem::Chunk* AudioSystem::ChunkOf(const std::shared_ptr<AudioClip>& clip) {
     // Forget the chunks of clips that are gone, unless a channel still plays them.
-    std::erase_if(chunks_, [](const auto& entry) {
+    std::erase_if(chunks_, [this](const auto& entry) {
         if (!entry.second->clip.expired()) return false;
         for (int channel = 0; channel < kMixChannels; ++channel)
-            if (Mix_Playing(channel) && Mix_GetChunk(channel) == entry.second->chunk) return false;
+            if (mixer_->playing(channel) && mixer_->getChunk(channel) == entry.second->chunk)
+                return false;
         return true;
     });
     auto found = chunks_.find(clip.get());
@@ -113,7 +126,7 @@ AudioSystem::Chunk* AudioSystem::ChunkOf(const std::shared_ptr<AudioClip>& clip)
         Log::Error("Audio: cannot convert the clip " + clip->GetName() + ": " + SDL_GetError());
         return nullptr;
     }
-    auto chunk = std::make_unique<Chunk>();
+    auto chunk = std::make_unique<Chunk>(*mixer_);
     chunk->clip = clip;
     const auto& data = clip->Data();
     chunk->samples.resize(data.size() * static_cast<std::size_t>(std::max(convert.len_mult, 1)));
@@ -126,7 +139,7 @@ AudioSystem::Chunk* AudioSystem::ChunkOf(const std::shared_ptr<AudioClip>& clip)
     }
     const int length = convert.needed ? convert.len_cvt : convert.len;
     chunk->samples.resize(static_cast<std::size_t>(length));
-    chunk->chunk = Mix_QuickLoad_RAW(chunk->samples.data(), static_cast<Uint32>(length));
+    chunk->chunk = mixer_->quickLoadRaw(chunk->samples.data(), static_cast<Uint32>(length));
     if (!chunk->chunk) return nullptr;
     Chunk* made = chunk.get();
     chunks_[clip.get()] = std::move(chunk);
@@ -134,40 +147,40 @@ AudioSystem::Chunk* AudioSystem::ChunkOf(const std::shared_ptr<AudioClip>& clip)
 }
 
 int AudioSystem::Play(const std::shared_ptr<AudioClip>& clip, bool loop, float volume) {
-    if (!open_ || !clip || clip->Data().empty()) return -1;
+    if (!mixer_ || !clip || clip->Data().empty()) return -1;
     Chunk* chunk = ChunkOf(clip);
     if (!chunk) return -1;
-    const int channel = Mix_PlayChannel(-1, chunk->chunk, loop ? -1 : 0);
+    const int channel = mixer_->playChannelTimed(-1, chunk->chunk, loop ? -1 : 0, -1);
     if (channel < 0) return -1;
-    Mix_Volume(channel, MixVolume(volume));
+    mixer_->volume(channel, MixVolume(volume));
     return channel;
 }
 
 bool AudioSystem::IsPlaying(int channel, const AudioClip& clip) const {
-    if (!open_ || channel < 0) return false;
+    if (!mixer_ || channel < 0) return false;
     auto found = chunks_.find(&clip);
     if (found == chunks_.end()) return false;
-    return Mix_Playing(channel) != 0 && Mix_GetChunk(channel) == found->second->chunk;
+    return mixer_->playing(channel) != 0 && mixer_->getChunk(channel) == found->second->chunk;
 }
 
 bool AudioSystem::IsPaused(int channel) const {
-    return open_ && channel >= 0 && Mix_Paused(channel) != 0;
+    return mixer_ && channel >= 0 && mixer_->paused(channel) != 0;
 }
 
 void AudioSystem::Pause(int channel) {
-    if (open_ && channel >= 0) Mix_Pause(channel);
+    if (mixer_ && channel >= 0) mixer_->pause(channel);
 }
 
 void AudioSystem::Resume(int channel) {
-    if (open_ && channel >= 0) Mix_Resume(channel);
+    if (mixer_ && channel >= 0) mixer_->resume(channel);
 }
 
 void AudioSystem::Stop(int channel) {
-    if (open_ && channel >= 0) Mix_HaltChannel(channel);
+    if (mixer_ && channel >= 0) mixer_->haltChannel(channel);
 }
 
 void AudioSystem::SetVolume(int channel, float volume) {
-    if (open_ && channel >= 0) Mix_Volume(channel, MixVolume(volume));
+    if (mixer_ && channel >= 0) mixer_->volume(channel, MixVolume(volume));
 }
 
 }  // namespace zindle

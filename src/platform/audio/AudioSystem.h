@@ -12,6 +12,7 @@ namespace zindle {
 
 class AudioClip;
 class Engine;
+struct MixerLibrary;
 
 /// An engine service (Install). Channels are the mixer's voices; a source holds one while it
 /// plays. Main thread only; the mixing itself runs on SDL's audio thread.
@@ -30,7 +31,7 @@ class AudioSystem {
     AudioSystem& operator=(const AudioSystem&) = delete;
 
     /// Whether a device is open (false: everything plays silently).
-    bool HasDevice() const { return open_; }
+    bool HasDevice() const { return mixer_ != nullptr; }
 
     /// Starts `clip` on a free channel at `volume` (0 to 1), looping when asked; returns the
     /// channel, or -1 when nothing plays (no device, no free channel, an empty clip).
@@ -47,7 +48,8 @@ class AudioSystem {
     struct Chunk;
     Chunk* ChunkOf(const std::shared_ptr<AudioClip>& clip);
 
-    bool open_ = false;
+    // Set once the device is open; the mixer library is loaded only then.
+    const MixerLibrary* mixer_ = nullptr;
     int frequency_ = 0;
     std::uint16_t format_ = 0;
     int channels_ = 0;

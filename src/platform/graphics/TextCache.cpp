@@ -1,13 +1,14 @@
 #include "platform/graphics/TextCache.h"
 
 #include <SDL.h>
-#include <SDL_ttf.h>
 
 #include <fstream>
 #include <functional>
 #include <sstream>
 
 #include "platform/base/Log.h"
+#include "platform/base/SharedLibrary.h"
+#include "platform/graphics/internal/FontLibrary.h"
 
 namespace zindle {
 namespace {
@@ -47,12 +48,20 @@ std::size_t TextCache::KeyHash::operator()(const KeyView& key) const {
 
 TextCache::TextCache(SDL_Renderer* renderer, const std::string& fontPath)
     : renderer_(renderer), fontPath_(fontPath) {
-    if (TTF_Init() != 0) {
+    const FontLibrary* ttf = nullptr;
+    try {
+        ttf = &LoadedFontLibrary();
+    } catch (const SharedLibraryError& error) {
+        Log::Error(std::string("Renderer: cannot start the font library: ") + error.what() +
+                   "; texts are not drawn");
+        return;
+    }
+    if (ttf->init() != 0) {
         Log::Error(std::string("Renderer: cannot start the font library: ") + TTF_GetError() +
                    "; texts are not drawn");
         return;
     }
-    ttfReady_ = true;
+    ttf_ = ttf;
     if (!ReadFile(fontPath, fontData_)) {
         Log::Error("Renderer: cannot read the font \"" + fontPath + "\"; texts are not drawn");
         fontData_.clear();
@@ -68,8 +77,10 @@ TextCache::TextCache(SDL_Renderer* renderer, const std::string& fontPath)
 TextCache::~TextCache() {
     for (auto& [key, entry] : entries_)
         if (entry.rendered.texture) SDL_DestroyTexture(entry.rendered.texture);
-    for (auto& [size, font] : fonts_) TTF_CloseFont(font);
-    if (ttfReady_) TTF_Quit();
+    if (!ttf_) return;
+    for (auto& [size, font] : fonts_)
+        if (font) ttf_->closeFont(font);
+    ttf_->quit();
 }
 
 TextCache::Rendered TextCache::Get(std::string_view text, int fontSize, int wrapWidth,
@@ -104,7 +115,7 @@ TTF_Font* TextCache::Font(int fontSize) {
     auto found = fonts_.find(fontSize);
     if (found != fonts_.end()) return found->second;
     SDL_RWops* source = SDL_RWFromConstMem(fontData_.data(), static_cast<int>(fontData_.size()));
-    TTF_Font* font = source ? TTF_OpenFontRW(source, 1, fontSize) : nullptr;
+    TTF_Font* font = source ? ttf_->openFontRw(source, 1, fontSize) : nullptr;
     // A failure is remembered too, so a bad size is not retried every frame.
     fonts_.emplace(fontSize, font);
     return font;
@@ -118,10 +129,10 @@ TextCache::Rendered TextCache::Render(const KeyView& key) {
                      ": " + TTF_GetError());
         return {};
     }
-    TTF_SetFontWrappedAlign(font, WrappedAlign(key.align));
+    ttf_->setFontWrappedAlign(font, WrappedAlign(key.align));
     // Rendering wants a terminated string; the view may point into a longer one.
     std::string text(key.text);
-    SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(
+    SDL_Surface* surface = ttf_->renderUtf8BlendedWrapped(
         font, text.c_str(), SDL_Color{255, 255, 255, 255}, static_cast<Uint32>(key.wrapWidth));
     if (!surface) {
         // Logged once: the failure is cached with the text.

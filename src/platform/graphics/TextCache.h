@@ -14,6 +14,8 @@ typedef struct _TTF_Font TTF_Font;
 
 namespace zindle {
 
+struct FontLibrary;
+
 enum class TextLineAlign { Left, Center, Right };
 
 class TextCache {
@@ -96,7 +98,8 @@ class TextCache {
     std::unordered_map<Key, Entry, KeyHash, KeyEqual> entries_;
     std::uint64_t frame_ = 0;
     std::uint64_t renders_ = 0;
-    bool ttfReady_ = false;
+    // Set once the font library is loaded and started.
+    const FontLibrary* ttf_ = nullptr;
 };
 
 }  // namespace zindle

@@ -1,14 +1,14 @@
 #include "platform/net/WebTransfer.h"
 
-#include <curl/curl.h>
-
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <mutex>
 #include <vector>
 
+#include "platform/base/SharedLibrary.h"
 #include "platform/net/WebAddress.h"
+#include "platform/net/internal/CurlLibrary.h"
 
 namespace zindle {
 
@@ -90,11 +90,6 @@ WebTransferResult ReadFile(const WebTransferRequest& request, const std::filesys
     return result;
 }
 
-void InitCurlOnce() {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
-
 struct CurlContext {
     const WebTransferSink* sink;
     ProgressFilter* progress;
@@ -118,20 +113,24 @@ int OnCurlProgress(void* user, curl_off_t total, curl_off_t now, curl_off_t, cur
 }
 
 struct EasyDeleter {
-    void operator()(CURL* easy) const { curl_easy_cleanup(easy); }
+    const CurlLibrary* curl;
+    void operator()(CURL* easy) const { curl->easyCleanup(easy); }
 };
 struct MultiDeleter {
-    void operator()(CURLM* multi) const { curl_multi_cleanup(multi); }
+    const CurlLibrary* curl;
+    void operator()(CURLM* multi) const { curl->multiCleanup(multi); }
 };
 struct HeaderListDeleter {
-    void operator()(curl_slist* list) const { curl_slist_free_all(list); }
+    const CurlLibrary* curl;
+    void operator()(curl_slist* list) const { curl->slistFreeAll(list); }
 };
 
 /// Waits for the one transfer on a multi handle; the multi handle exists so that Cancel can wake
 /// the wait instead of the thread sitting in a blocking call until a timeout.
-CURLcode PerformCancellable(CURLM* multi, CURL* easy, WebTransferCancel& cancel, bool& cancelled) {
-    curl_multi_add_handle(multi, easy);
-    cancel.SetWaker([multi] { curl_multi_wakeup(multi); });
+CURLcode PerformCancellable(const CurlLibrary& curl, CURLM* multi, CURL* easy,
+                            WebTransferCancel& cancel, bool& cancelled) {
+    curl.multiAddHandle(multi, easy);
+    cancel.SetWaker([&curl, multi] { curl.multiWakeup(multi); });
     CURLcode code = CURLE_OK;
     bool finished = false;
     while (!finished) {
@@ -140,31 +139,38 @@ CURLcode PerformCancellable(CURLM* multi, CURL* easy, WebTransferCancel& cancel,
             break;
         }
         int running = 0;
-        CURLMcode status = curl_multi_perform(multi, &running);
+        CURLMcode status = curl.multiPerform(multi, &running);
         if (status != CURLM_OK) {
             code = CURLE_FAILED_INIT;
             break;
         }
         int left = 0;
-        while (CURLMsg* message = curl_multi_info_read(multi, &left)) {
+        while (CURLMsg* message = curl.multiInfoRead(multi, &left)) {
             if (message->msg == CURLMSG_DONE) {
                 code = message->data.result;
                 finished = true;
             }
         }
-        if (!finished) curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
+        if (!finished) curl.multiPoll(multi, nullptr, 0, 1000, nullptr);
     }
     cancel.SetWaker(nullptr);
-    curl_multi_remove_handle(multi, easy);
+    curl.multiRemoveHandle(multi, easy);
     return code;
 }
 
 WebTransferResult FetchHttp(const WebTransferRequest& request, WebTransferCancel& cancel,
                             const WebTransferSink& sink, ProgressFilter& progress) {
-    InitCurlOnce();
     WebTransferResult result;
-    std::unique_ptr<CURL, EasyDeleter> easy(curl_easy_init());
-    std::unique_ptr<CURLM, MultiDeleter> multi(curl_multi_init());
+    const CurlLibrary* loaded = nullptr;
+    try {
+        loaded = &LoadedCurl();
+    } catch (const SharedLibraryError& error) {
+        result.error = error.what();
+        return result;
+    }
+    const CurlLibrary& curl = *loaded;
+    std::unique_ptr<CURL, EasyDeleter> easy(curl.easyInit(), EasyDeleter{&curl});
+    std::unique_ptr<CURLM, MultiDeleter> multi(curl.multiInit(), MultiDeleter{&curl});
     if (!easy || !multi) {
         result.error = "cannot start a web request";
         return result;
@@ -172,30 +178,30 @@ WebTransferResult FetchHttp(const WebTransferRequest& request, WebTransferCancel
     CurlContext context{&sink, &progress, &cancel};
     char errorText[CURL_ERROR_SIZE] = {};
     CURL* handle = easy.get();
-    curl_easy_setopt(handle, CURLOPT_URL, request.address.c_str());
-    curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(handle, CURLOPT_ACCEPT_ENCODING, "");
-    curl_easy_setopt(handle, CURLOPT_ERRORBUFFER, errorText);
-    curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, OnCurlWrite);
-    curl_easy_setopt(handle, CURLOPT_WRITEDATA, &context);
-    curl_easy_setopt(handle, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(handle, CURLOPT_XFERINFOFUNCTION, OnCurlProgress);
-    curl_easy_setopt(handle, CURLOPT_XFERINFODATA, &context);
+    curl.easySetopt(handle, CURLOPT_URL, request.address.c_str());
+    curl.easySetopt(handle, CURLOPT_NOSIGNAL, 1L);
+    curl.easySetopt(handle, CURLOPT_FOLLOWLOCATION, 1L);
+    curl.easySetopt(handle, CURLOPT_ACCEPT_ENCODING, "");
+    curl.easySetopt(handle, CURLOPT_ERRORBUFFER, errorText);
+    curl.easySetopt(handle, CURLOPT_WRITEFUNCTION, OnCurlWrite);
+    curl.easySetopt(handle, CURLOPT_WRITEDATA, &context);
+    curl.easySetopt(handle, CURLOPT_NOPROGRESS, 0L);
+    curl.easySetopt(handle, CURLOPT_XFERINFOFUNCTION, OnCurlProgress);
+    curl.easySetopt(handle, CURLOPT_XFERINFODATA, &context);
     if (request.timeoutSeconds > 0) {
-        curl_easy_setopt(handle, CURLOPT_TIMEOUT_MS,
-                         static_cast<long>(request.timeoutSeconds * 1000.0 + 0.5));
+        curl.easySetopt(handle, CURLOPT_TIMEOUT_MS,
+                        static_cast<long>(request.timeoutSeconds * 1000.0 + 0.5));
     }
-    std::unique_ptr<curl_slist, HeaderListDeleter> headers;
+    std::unique_ptr<curl_slist, HeaderListDeleter> headers(nullptr, HeaderListDeleter{&curl});
     if (request.method == "POST") {
-        curl_easy_setopt(handle, CURLOPT_POST, 1L);
-        curl_easy_setopt(handle, CURLOPT_POSTFIELDSIZE_LARGE,
-                         static_cast<curl_off_t>(request.body.size()));
-        curl_easy_setopt(handle, CURLOPT_POSTFIELDS, request.body.data());
+        curl.easySetopt(handle, CURLOPT_POST, 1L);
+        curl.easySetopt(handle, CURLOPT_POSTFIELDSIZE_LARGE,
+                        static_cast<curl_off_t>(request.body.size()));
+        curl.easySetopt(handle, CURLOPT_POSTFIELDS, request.body.data());
         if (!request.contentType.empty()) {
             std::string header = "Content-Type: " + request.contentType;
-            headers.reset(curl_slist_append(nullptr, header.c_str()));
-            curl_easy_setopt(handle, CURLOPT_HTTPHEADER, headers.get());
+            headers.reset(curl.slistAppend(nullptr, header.c_str()));
+            curl.easySetopt(handle, CURLOPT_HTTPHEADER, headers.get());
         }
     } else if (request.method != "GET") {
         result.error = "unsupported request method: " + request.method;
@@ -203,23 +209,23 @@ WebTransferResult FetchHttp(const WebTransferRequest& request, WebTransferCancel
     }
 
     bool cancelled = false;
-    CURLcode code = PerformCancellable(multi.get(), handle, cancel, cancelled);
+    CURLcode code = PerformCancellable(curl, multi.get(), handle, cancel, cancelled);
     if (cancelled || code == CURLE_ABORTED_BY_CALLBACK) {
         result.cancelled = true;
         result.error = kCancelled;
         return result;
     }
     if (code == CURLE_OK) {
-        curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &result.responseCode);
+        curl.easyGetinfo(handle, CURLINFO_RESPONSE_CODE, &result.responseCode);
         return result;
     }
     if (context.sinkFailed) {
         result.error = "the received data could not be stored";
     } else {
-        result.error = errorText[0] != '\0' ? errorText : curl_easy_strerror(code);
+        result.error = errorText[0] != '\0' ? errorText : curl.easyStrerror(code);
     }
     // A response that broke off part-way still says which status it had.
-    curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &result.responseCode);
+    curl.easyGetinfo(handle, CURLINFO_RESPONSE_CODE, &result.responseCode);
     return result;
 }
 

@@ -1,0 +1,33 @@
+#include "platform/base/SharedLibrary.h"
+
+#include <dlfcn.h>
+
+namespace zindle {
+
+namespace {
+
+std::string LoaderError() {
+    const char* text = dlerror();
+    return text ? text : "unknown error";
+}
+
+}  // namespace
+
+SharedLibrary::SharedLibrary(std::string soname) : soname_(std::move(soname)) {
+    // Bound at once so that a missing symbol of the library's own dependencies shows here, not
+    // as a crash in the middle of a call; local, so its names do not join the process's scope.
+    handle_ = dlopen(soname_.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!handle_) throw SharedLibraryError("cannot load " + soname_ + ": " + LoaderError());
+}
+
+void* SharedLibrary::Address(const char* name) const {
+    dlerror();
+    void* address = dlsym(handle_, name);
+    if (!address) {
+        throw SharedLibraryError("cannot find " + std::string(name) + " in " + soname_ + ": " +
+                                 LoaderError());
+    }
+    return address;
+}
+
+}  // namespace zindle
