@@ -4,6 +4,8 @@
 
 #include "platform/graphics/Camera.h"
 #include "platform/graphics/DrawList.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/Scene.h"
 #include "platform/scene/Transform.h"
 
 namespace zindle {
@@ -13,7 +15,8 @@ void SkeletonAnimation::setSkeletonData(std::shared_ptr<SkeletonDataAsset> asset
 }
 
 void SkeletonAnimation::Update() {
-    instance_.UpdatePose();
+    instance_.Advance(
+        static_cast<float>(GetSceneObject().GetScene()->GetEngine().GetTime().deltaTime()));
 }
 
 void SkeletonAnimation::AppendTo(DrawList& list, const Camera& camera, float screenHeight) const {

@@ -27,8 +27,24 @@ class SkeletonAnimation : public ObjectRenderer {
     const std::string& skin() const { return instance_.skin(); }
     void setSkin(std::string skin) { instance_.setSkin(std::move(skin)); }
 
-    /// The pose, built first if needed; null without an asset.
+    /// The animation track 0 plays; setting it plays it at once ("" clears the track). Read
+    /// before the pose is built, the one it will start with.
+    std::string animationName() const { return instance_.animationName(); }
+    void setAnimationName(std::string name) { instance_.setAnimationName(std::move(name)); }
+    /// Whether the animation started through animationName loops.
+    bool loop() const { return instance_.loop; }
+    void setLoop(bool loop) { instance_.loop = loop; }
+    /// Multiplies the game time the animations advance by.
+    float timeScale() const { return instance_.timeScale; }
+    void setTimeScale(float scale) { instance_.timeScale = scale; }
+
+    /// The pose and the animation state moving it, built first if needed; null without an
+    /// asset.
     std::shared_ptr<Skeleton> GetSkeleton() { return instance_.skeleton(); }
+    std::shared_ptr<AnimationState> GetAnimationState() { return instance_.state(); }
+    /// Handles to the state's entries that go absent when the entries end; null without an
+    /// asset.
+    std::shared_ptr<TrackEntryHandles> GetTrackEntryHandles() { return instance_.entryHandles(); }
 
     void AppendTo(DrawList& list, const Camera& camera, float screenHeight) const override;
 

@@ -12,7 +12,10 @@ namespace {
 template <class T>
 ComponentTypeBuilder<T>& SkeletonFields(ComponentTypeBuilder<T>& builder) {
     return builder.Property("skeletonData", &T::skeletonData, &T::setSkeletonData)
-        .Property("skin", &T::skin, &T::setSkin);
+        .Property("skin", &T::skin, &T::setSkin)
+        .Property("animationName", &T::animationName, &T::setAnimationName)
+        .Property("loop", &T::loop, &T::setLoop)
+        .Property("timeScale", &T::timeScale, &T::setTimeScale);
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include "platform/skeleton/SkeletonGraphic.h"
 
+#include "platform/scene/Engine.h"
 #include "platform/scene/RectTransform.h"
+#include "platform/scene/Scene.h"
 #include "platform/ui/RectTransformUtility.h"
 #include "platform/ui/VertexHelper.h"
 
@@ -22,7 +24,8 @@ std::shared_ptr<Texture2D> SkeletonGraphic::mainTexture() const {
 }
 
 void SkeletonGraphic::Update() {
-    instance_.UpdatePose();
+    instance_.Advance(
+        static_cast<float>(GetSceneObject().GetScene()->GetEngine().GetTime().deltaTime()));
     SetVerticesDirty();
 }
 

@@ -11,11 +11,19 @@ Color Times(const Color& a, const Color& b) {
 }  // namespace
 
 SkeletonInstance::SkeletonInstance(const SkeletonInstance& other)
-    : asset_(other.asset_), skin_(other.skin_) {}
+    : loop(other.loop),
+      timeScale(other.timeScale),
+      asset_(other.asset_),
+      skin_(other.skin_),
+      animationName_(other.animationName_) {}
 
 void SkeletonInstance::setAsset(std::shared_ptr<SkeletonDataAsset> asset) {
     if (asset == asset_) return;
     asset_ = std::move(asset);
+    // The old pose and state go at once: handles to them read as gone from now on.
+    skeleton_.reset();
+    state_.reset();
+    handles_.reset();
     stale_ = true;
 }
 
@@ -23,10 +31,25 @@ void SkeletonInstance::setSkin(std::string skin) {
     if (skin == skin_) return;
     skin_ = std::move(skin);
     if (skeleton_ && !stale_ && !skin_.empty()) {
-        // A live pose switches at once, keeping its animation.
         skeleton_->SetSkin(skin_);
     } else {
         stale_ = true;
+    }
+}
+
+std::string SkeletonInstance::animationName() const {
+    if (stale_ || !state_) return animationName_;
+    const TrackEntry* current = state_->GetCurrent(0);
+    return current != nullptr ? current->AnimationName() : std::string();
+}
+
+void SkeletonInstance::setAnimationName(std::string name) {
+    animationName_ = std::move(name);
+    if (stale_ || !state_) return;
+    if (animationName_.empty()) {
+        state_->ClearTrack(0);
+    } else if (animationName() != animationName_) {
+        state_->SetAnimation(0, animationName_, loop);
     }
 }
 
@@ -35,17 +58,50 @@ const std::shared_ptr<Skeleton>& SkeletonInstance::skeleton() {
     return skeleton_;
 }
 
+const std::shared_ptr<AnimationState>& SkeletonInstance::state() {
+    if (stale_) Build();
+    return state_;
+}
+
+const std::shared_ptr<TrackEntryHandles>& SkeletonInstance::entryHandles() {
+    if (stale_) Build();
+    return handles_;
+}
+
 void SkeletonInstance::Build() {
     stale_ = false;
     skeleton_.reset();
+    state_.reset();
+    handles_.reset();
     if (!asset_) return;
     skeleton_ = std::make_shared<Skeleton>(asset_->data());
     if (!skin_.empty() && skeleton_->SetSkin(skin_)) skeleton_->SetSlotsToSetupPose();
+    state_ = std::make_shared<AnimationState>(asset_->data());
+    handles_ = std::make_shared<TrackEntryHandles>(state_);
+    if (!animationName_.empty()) {
+        state_->SetAnimation(0, animationName_, loop);
+        // Drawn before the first update, the pose is already the animation's first.
+        state_->Apply(*skeleton_);
+    }
     skeleton_->UpdateWorldTransform();
 }
 
-void SkeletonInstance::UpdatePose() {
-    if (skeleton()) skeleton_->UpdateWorldTransform();
+bool SkeletonInstance::AnyTrackPlays() const {
+    for (int track = 0; track < AnimationState::kMaxTracks; ++track) {
+        if (state_->GetCurrent(track) != nullptr) return true;
+    }
+    return false;
+}
+
+void SkeletonInstance::Advance(float seconds) {
+    if (!skeleton()) return;
+    // A listener may replace the asset, and so the state, while the state updates: the state
+    // stays alive until its update returns, and the new pose waits for the next frame.
+    const std::shared_ptr<AnimationState> state = state_;
+    state->Update(seconds * timeScale);
+    if (stale_ || state != state_) return;
+    if (AnyTrackPlays()) state_->Apply(*skeleton_);
+    skeleton_->UpdateWorldTransform();
 }
 
 SkeletonDrawPart SkeletonInstance::PartOf(int slotIndex, const Color& tint) {

@@ -1,6 +1,6 @@
 #pragma once
-// What the world and UI skeleton components share: a pose of their skeleton asset, built when
-// first needed, and the triangles it draws.
+// What the world and UI skeleton components share: a pose of their skeleton asset and the
+// animation state that moves it, built when first needed, and the triangles the pose draws.
 
 #include <memory>
 #include <span>
@@ -11,8 +11,10 @@
 
 #include "platform/base/Color.h"
 #include "platform/graphics/Texture2D.h"
+#include "platform/skeleton/AnimationState.h"
 #include "platform/skeleton/Skeleton.h"
 #include "platform/skeleton/SkeletonDataAsset.h"
+#include "platform/skeleton/TrackEntryHandles.h"
 
 namespace zindle {
 
@@ -33,8 +35,9 @@ struct SkeletonDrawPart {
     }
 };
 
-/// The pose is made from the asset when first asked for and again whenever asset or skin
-/// change. A copy shares the settings but makes a pose of its own.
+/// The pose and the state are made from the asset when first asked for, and again whenever the
+/// asset changes (the old ones, with their animations, are dropped). A copy shares the settings
+/// but makes a pose and a state of its own.
 class SkeletonInstance {
   public:
     SkeletonInstance() = default;
@@ -43,15 +46,28 @@ class SkeletonInstance {
 
     const std::shared_ptr<SkeletonDataAsset>& asset() const { return asset_; }
     void setAsset(std::shared_ptr<SkeletonDataAsset> asset);
-    /// The skin the pose starts in ("" for the default one).
+    /// The skin ("" for the default one); a built pose switches at once.
     const std::string& skin() const { return skin_; }
     void setSkin(std::string skin);
+    /// The animation track 0 plays: when built, the one playing there now ("" for none).
+    /// Setting it on a built state plays it at once ("" clears track 0).
+    std::string animationName() const;
+    void setAnimationName(std::string name);
+    /// Whether the animation started by animationName loops.
+    bool loop = true;
+    /// Multiplies the time the animation state is advanced by.
+    float timeScale = 1.0f;
 
-    /// The pose, built first if needed; null without an asset.
+    /// The pose and the state (with the handles scripts keep its entries by), built first if
+    /// needed; null without an asset.
     const std::shared_ptr<Skeleton>& skeleton();
+    const std::shared_ptr<AnimationState>& state();
+    const std::shared_ptr<TrackEntryHandles>& entryHandles();
 
-    /// Computes world transforms of the current local pose.
-    void UpdatePose();
+    /// Advances the animation state by `seconds` times timeScale, poses the skeleton with it
+    /// while a track plays (so that a pose set by hand holds otherwise), and computes the world
+    /// transforms.
+    void Advance(float seconds);
 
     /// Calls `draw` for every slot showing an attachment, in draw order.
     template <class F>
@@ -59,11 +75,15 @@ class SkeletonInstance {
 
   private:
     void Build();
+    bool AnyTrackPlays() const;
     SkeletonDrawPart PartOf(int slotIndex, const Color& tint);
 
     std::shared_ptr<SkeletonDataAsset> asset_;
     std::string skin_;
+    std::string animationName_;
     std::shared_ptr<Skeleton> skeleton_;
+    std::shared_ptr<AnimationState> state_;
+    std::shared_ptr<TrackEntryHandles> handles_;
     bool stale_ = true;
     std::vector<SkeletonVertex> vertices_;
 };

@@ -40,6 +40,15 @@ constexpr const char* kArmSkeleton = R"({
     "skins": {"default": {"hand": {"open": {"type": "region", "x": 30, "width": 40, "height": 20,
                                             "sprite": {"asset": "halves", "bundle": "race"}}}}}})";
 
+// The same arm with an animation raising it a quarter turn over a second.
+constexpr const char* kRaisingArmSkeleton = R"({
+    "bones": [{"name": "root"}, {"name": "arm", "parent": "root", "length": 50}],
+    "slots": [{"name": "hand", "bone": "arm", "attachment": "open"}],
+    "skins": {"default": {"hand": {"open": {"type": "region", "x": 30, "width": 40, "height": 20,
+                                            "sprite": {"asset": "halves", "bundle": "race"}}}}},
+    "animations": {"raise": {"bones": {"arm": {"rotate": [{"time": 0, "angle": 0},
+                                                          {"time": 1, "angle": 90}]}}}}})";
+
 struct RaceShelf : AssetResolver {
     std::map<std::string, std::shared_ptr<Object>> assets;
     std::shared_ptr<Object> Resolve(const AssetRef& ref, std::type_index) override {
@@ -146,6 +155,37 @@ TEST_F(SkeletonAnimationTest, ASceneFileSkeletonIsDrawnInItsPoseAndFollowsABones
         EXPECT_NEAR(bounds->width, 10, 1.0f);
         EXPECT_NEAR(bounds->height, 20, 1.0f);
     }
+}
+
+TEST_F(SkeletonAnimationTest, ASceneFilesAnimationPlaysOnTheGameClockAtItsTimeScale) {
+    std::string error;
+    shelf.assets["race:arm"] = DecodeAssetFile("Arm.skel.json", kRaisingArmSkeleton,
+                                               "bundles/Race/Arm.skel.json", shelf, &error);
+    ASSERT_TRUE(shelf.assets["race:arm"]) << error;
+    SceneFileOptions options;
+    options.assets = &shelf;
+    auto loaded =
+        SceneFile::LoadScene(SceneFile::Parse(R"({"objects": [{"name": "Hand", "components": [
+            {"type": "ZindleEngine.SkeletonAnimation", "fields": {
+                "skeletonData": {"asset": "arm", "bundle": "race"}, "animationName": "raise",
+                "loop": false, "timeScale": 2}}]}]})",
+                                              "Race.scene.json"),
+                             "Race.scene.json", options, SceneLoadMode::Additive);
+    ASSERT_EQ(loaded.size(), 1u);
+    auto skeleton = loaded[0]->GetComponent<SkeletonAnimation>();
+    ASSERT_TRUE(skeleton);
+    EXPECT_EQ(skeleton->animationName(), "raise");
+    engine.Frame(0);
+    EXPECT_EQ(ScreenPixels(system->GetRenderer()).ChangedBounds(kBackground),
+              (Rect{110, 50, 40, 20}))
+        << "at its start";
+    engine.Frame(0.25);
+    EXPECT_NEAR(skeleton->GetSkeleton()->FindBone("arm")->rotation, 45.0f, 1e-3f);
+    engine.Frame(0.25);
+    engine.Frame(0.25);
+    EXPECT_EQ(ScreenPixels(system->GetRenderer()).ChangedBounds(kBackground),
+              (Rect{90, 10, 20, 40}))
+        << "raised, and held there at the end";
 }
 
 }  // namespace
