@@ -1,5 +1,5 @@
-// The skeleton module from scripts: a component's pose reached by bone and slot, and held parts
-// that outlive their component.
+// The skeleton module from scripts: a component's pose reached by bone and slot, held parts that
+// outlive their component, and animations played with listeners on their track entries.
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -24,6 +24,15 @@ constexpr const char* kGloveSkeleton = R"({
                                       "sprite": {"asset": "fist", "bundle": "race"}}}},
         "gloved": {"hand": {"open": {"type": "region", "width": 6, "height": 6,
                                      "sprite": {"asset": "glove", "bundle": "race"}}}}}})";
+
+// An arm that taps (0.2 s, pressing at 0.1 s) or rests (0.5 s, held up at 30 degrees).
+constexpr const char* kTappingSkeleton = R"({
+    "bones": [{"name": "root"}, {"name": "arm", "parent": "root"}],
+    "events": {"press": {"int": 0, "string": "down"}},
+    "animations": {
+        "tap": {"bones": {"arm": {"rotate": [{"time": 0, "angle": 0}, {"time": 0.2, "angle": -20}]}},
+                "events": [{"time": 0.1, "name": "press", "int": 1}]},
+        "rest": {"bones": {"arm": {"rotate": [{"time": 0, "angle": 30}, {"time": 0.5, "angle": 30}]}}}}})";
 
 class SkeletonBindingsTest : public test::BindingFixture {
   protected:
@@ -70,6 +79,78 @@ TEST_F(SkeletonBindingsTest, AScriptPosesBonesAndSlotsOfAComponentsSkeleton) {
         << "the setup attachment, from the skin set";
     EXPECT_FALSE(Eval("return skeleton:SetSkin('bare')").AsBool()) << "an unknown skin";
     EXPECT_THAT(ErrorOf("arm.rotation = 0/0"), ::testing::HasSubstr("expected a finite number"));
+}
+
+class SkeletonStateBindingsTest : public test::BindingFixture {
+  protected:
+    SkeletonStateBindingsTest() {
+        auto object = SceneObject::Create("Tapper");
+        tapper = object->AddComponent<zindle::SkeletonAnimation>();
+        tapper->setSkeletonData(std::make_shared<zindle::SkeletonDataAsset>(
+            "Tapper", zindle::SkeletonData::Parse(kTappingSkeleton, "Tapper.skel.json")));
+        scripts.SetGlobal("tapper", ScriptValue::FromHandle(object));
+        Eval(R"(
+            anim = tapper:GetComponent('ZindleEngine.SkeletonAnimation')
+            state = anim.AnimationState
+            Heard = {}
+            function Hear(what) Heard[#Heard + 1] = what end
+            function Listen(entry)
+                entry.Start = function(e) Hear('start ' .. e.AnimationName) end
+                entry.Interrupt = function(e) Hear('interrupt ' .. e.AnimationName) end
+                entry.Complete = function(e) Hear('complete ' .. e.AnimationName) end
+                entry.End = function(e) Hear('end ' .. e.AnimationName) end
+                entry.Event = function(e, event)
+                    Hear(event.name .. ' ' .. event.intValue .. ' ' .. event.stringValue)
+                end
+                return entry
+            end
+        )");
+    }
+    std::string Heard() { return Eval("return table.concat(Heard, ', ')").AsString(); }
+    void Frames(int count) {
+        for (int i = 0; i < count; ++i) engine().Frame(0.1);
+    }
+    float ArmRotation() { return tapper->GetSkeleton()->FindBone("arm")->rotation; }
+
+    zindle::Handle<zindle::SkeletonAnimation> tapper;
+};
+
+TEST_F(SkeletonStateBindingsTest, ListenersHearAnEntryStartPressCompleteAndEndInOrder) {
+    Eval(R"(
+        tap = Listen(state:SetAnimation(0, 'tap', false))
+        Listen(state:AddAnimation(0, 'rest', true, 0))
+    )");
+    Frames(3);
+    EXPECT_EQ(Heard(), "start tap, press 1 down, complete tap, interrupt tap, start rest, end tap");
+    EXPECT_EQ(
+        Eval("return state:GetCurrent(0).AnimationName .. ' ' .. anim.animationName").AsString(),
+        "rest rest");
+    EXPECT_NEAR(ArmRotation(), 30.0f, 1e-3f) << "the pose follows the state";
+    EXPECT_TRUE(Eval("return tap.IsEnded").AsBool());
+    EXPECT_THAT(ErrorOf("return tap.TrackTime"), ::testing::HasSubstr("the track entry has ended"));
+    EXPECT_THAT(ErrorOf("tap.Complete = nil"), ::testing::HasSubstr("the track entry has ended"));
+    EXPECT_TRUE(Eval("return state:SetAnimation(0, 'fly', false) == nil").AsBool());
+}
+
+TEST_F(SkeletonStateBindingsTest, AnEventListenerMaySetTheNextAnimation) {
+    Eval(R"(
+        tap = Listen(state:SetAnimation(0, 'tap', true))
+        tap.Event = function(e, event)
+            Hear(event.name)
+            Listen(state:SetAnimation(0, 'rest', false)).MixDuration = 0
+        end
+    )");
+    Frames(3);
+    EXPECT_EQ(Heard(), "start tap, press, interrupt tap, start rest, end tap");
+    EXPECT_EQ(Eval("return state:GetCurrent(0).AnimationName").AsString(), "rest");
+    EXPECT_NEAR(ArmRotation(), 30.0f, 1e-3f);
+
+    // A state whose component is gone refuses to be used, and its entries read as ended.
+    Eval("rest = state:GetCurrent(0)");
+    tapper->setSkeletonData(nullptr);
+    EXPECT_TRUE(Eval("return rest.IsEnded").AsBool());
+    EXPECT_THAT(ErrorOf("state:ClearTracks()"),
+                ::testing::HasSubstr("the animation state is gone"));
 }
 
 TEST_F(SkeletonBindingsTest, PartsAScriptHoldsStaySafeAfterTheirComponentIsGone) {
