@@ -48,7 +48,11 @@ void RegisterGameplayComponentTypes(zindle::ComponentRegistry& registry) {
         .Field("StarCoinModle", &M::StarCoinModle)
         .Field("OperLaunch", &M::OperLaunch)
         .Field("AddStar", &M::AddStar)
-        .Field("IsSuspendGame", &M::IsSuspendGame);
+        .Field("IsSuspendGame", &M::IsSuspendGame)
+        .Field("specialFishPeriod", &M::specialFishPeriod)
+        .Field("bigFishPeriod", &M::bigFishPeriod)
+        .Field("fishsPeriod", &M::fishsPeriod)
+        .Field("fishsDuration", &M::fishsDuration);
 }
 
 }  // namespace tovrin

@@ -21,6 +21,11 @@ float RectHeight(const zindle::Handle<zindle::Transform>& tile) {
     return rect == nullptr ? 0.0f : rect->GetRect().height;
 }
 
+/// A period from the scene data, or its default when the data gives none that can run.
+float StagePeriod(float configured, float fallback) {
+    return configured > 0.0f ? configured : fallback;
+}
+
 bool AdvertPlaying() {
     auto videos = RewardedVideoMgr::getInstance();
     return videos && videos->isAdPlaying;
@@ -142,18 +147,18 @@ void MainControl::FixedUpdate() {
     if (AdvertPlaying() || IsSuspendGame) return;
     const auto dt = static_cast<float>(zindle::Engine::Current().GetTime().fixedDeltaTime());
     specialFishTimer += dt;
-    if (specialFishTimer >= kSpecialFishPeriod) {
+    if (specialFishTimer >= StagePeriod(specialFishPeriod, kSpecialFishPeriod)) {
         ExcIntervalCallback(1);
         specialFishTimer = 0.0f;
     }
     bigFishTimer += dt;
-    if (bigFishTimer >= kBigFishPeriod) {
+    if (bigFishTimer >= StagePeriod(bigFishPeriod, kBigFishPeriod)) {
         ExcIntervalCallback(6);
         bigFishTimer = 0.0f;
     }
     if (!IsPlayFishsing) {
         fishsTimer += dt;
-        if (fishsTimer >= kFishsPeriod) {
+        if (fishsTimer >= StagePeriod(fishsPeriod, kFishsPeriod)) {
             fishsContinueTimer = 0.0f;
             IsPlayFishsing = true;
             if (onFishsLuaCall) onFishsLuaCall.Call(true);
@@ -161,7 +166,7 @@ void MainControl::FixedUpdate() {
     }
     if (IsPlayFishsing) {
         fishsContinueTimer += dt;
-        if (fishsContinueTimer >= kFishsDuration) {
+        if (fishsContinueTimer >= StagePeriod(fishsDuration, kFishsDuration)) {
             IsPlayFishsing = false;
             if (onFishsLuaCall) onFishsLuaCall.Call(false);
         }

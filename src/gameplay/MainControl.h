@@ -20,8 +20,8 @@ namespace tovrin {
 
 class MainControl : public zindle::Behaviour {
   public:
-    /// Seconds of unpaused play between interval events 1, between events 6, before a fish
-    /// wave, and the length of a wave.
+    /// Default seconds of unpaused play between interval events 1, between events 6, before a
+    /// fish wave, and the length of a wave.
     static constexpr float kSpecialFishPeriod = 120.0f;
     static constexpr float kBigFishPeriod = 60.0f;
     static constexpr float kFishsPeriod = 300.0f;
@@ -84,6 +84,13 @@ class MainControl : public zindle::Behaviour {
     zindle::Handle<zindle::SceneObject> AddStar;
     /// The pause switch; only scripts change it.
     bool IsSuspendGame = false;
+
+    /// The stage clock's periods in seconds, from the scene data (a short game plays them
+    /// faster); values that are not positive mean the defaults above.
+    float specialFishPeriod = kSpecialFishPeriod;
+    float bigFishPeriod = kBigFishPeriod;
+    float fishsPeriod = kFishsPeriod;
+    float fishsDuration = kFishsDuration;
 
     bool IsCanUpLevel = false;
     float fishsTimer = 0.0f;

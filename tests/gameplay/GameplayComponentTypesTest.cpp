@@ -14,7 +14,8 @@ constexpr const char* kStageTemplate = R"({"objects": [{"name": "Stage",
   "components": [{"type": "MainControl", "fields": {
     "Maps": {"ref": "Stage/Maps"}, "TxtMoney": {"ref": "Stage/Money"},
     "OperLaunch": {"ref": "Stage/Oper"}, "GoldCoinModle": {"ref": "Stage/Coin"},
-    "IsSuspendGame": true}}],
+    "IsSuspendGame": true, "fishsPeriod": 45, "fishsDuration": 12, "specialFishPeriod": 30,
+    "bigFishPeriod": 20}}],
   "children": [
     {"name": "Maps"}, {"name": "Money"}, {"name": "Coin", "active": false}, {"name": "Bullets"},
     {"name": "Ball", "tag": "Bullet", "active": false,
@@ -35,6 +36,10 @@ TEST_F(GameplayComponentTypesTest, AStageTemplateLoadsAndItsReferencesFollowTheC
     auto main = copy->GetComponent<MainControl>();
     ASSERT_TRUE(main);
     EXPECT_TRUE(main->IsSuspendGame);
+    EXPECT_FLOAT_EQ(main->fishsPeriod, 45.0f);
+    EXPECT_FLOAT_EQ(main->fishsDuration, 12.0f);
+    EXPECT_FLOAT_EQ(main->specialFishPeriod, 30.0f);
+    EXPECT_FLOAT_EQ(main->bigFishPeriod, 20.0f);
     EXPECT_EQ(main->Maps.Get(), copy->GetTransform().Find("Maps").Get());
     EXPECT_EQ(main->TxtMoney->GetName(), "Money");
     EXPECT_EQ(&main->GoldCoinModle->GetTransform().GetParent()->GetSceneObject(), copy.Get());

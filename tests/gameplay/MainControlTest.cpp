@@ -98,6 +98,23 @@ TEST_F(MainControlTest, TheStageTimersRaiseTheirEventsAndAWaveStopsThem) {
     EXPECT_FLOAT_EQ(stage->bigFishTimer, 0.0f);
 }
 
+TEST_F(MainControlTest, TheSceneDataShortensTheClockAndUnusablePeriodsKeepTheDefaults) {
+    stage->fishsPeriod = 2.0f;
+    stage->fishsDuration = 1.0f;
+    stage->bigFishPeriod = 0.45f;
+    stage->specialFishPeriod = -3.0f;  // none that can run: 120 s
+    Steps(24);
+    EXPECT_EQ(Log(), (std::vector<std::string>{"event 6"}));
+    // Steps of 0.02 s in single precision reach 2 s one step late.
+    Steps(77);
+    EXPECT_EQ(Log(),
+              (std::vector<std::string>{"event 6", "event 6", "event 6", "event 6", "fish true"}));
+    Steps(51);
+    EXPECT_EQ(Log().back(), "fish false");
+    EXPECT_FALSE(stage->IsPlayFishsing);
+    EXPECT_LT(stage->specialFishTimer, 0.05f) << "reset by the wave, not fired";
+}
+
 TEST_F(MainControlTest, ThePauseSwitchAndTheAdvertFlagFreezeTheTimers) {
     auto videos = SceneObject::Create("RewardedVideoMgr")->AddComponent<RewardedVideoMgr>();
     stage->specialFishTimer = 119.0f;
