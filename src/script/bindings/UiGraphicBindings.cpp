@@ -55,7 +55,7 @@ void RegisterUiGraphics(ScriptHost& host) {
         .Property("fillAmount", &Image::fillAmount, &Image::setFillAmount)
         .Property("type", &Image::type, &Image::setType)
         .Property("fillMethod", &Image::fillMethod, &Image::setFillMethod)
-        .ReadOnly("sprite", &Image::sprite)
+        .Property("sprite", &Image::sprite, &Image::setSprite)
         .ReadOnly("overrideSprite", &Image::overrideSprite);
     module.Class<Text>("Text")
         .Base<Graphic>()

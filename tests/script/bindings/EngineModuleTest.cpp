@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/graphics/Sprite.h"
+#include "platform/graphics/Texture2D.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Scene.h"
 #include "platform/system/Application.h"
@@ -73,6 +75,18 @@ TEST_F(EngineModuleTest, ScenesBuiltByScriptsAreRealSceneObjects) {
     }
     EXPECT_NE(ErrorOf("root:AddComponent('No.Such.Type')").find("No.Such.Type"), std::string::npos);
     EXPECT_NE(ErrorOf("root.transform:GetChild(5)"), "no error");
+
+    // A picture passes from one image to another, and nil takes it away again.
+    auto texture =
+        std::make_shared<zindle::Texture2D>("sheet", 4, 4, std::vector<zindle::Rgba8>(16));
+    auto b = scene().Find("Root/B");
+    b->AddComponent<zindle::ui::Image>()->setSprite(
+        std::make_shared<zindle::Sprite>("look", texture, zindle::Rect{0, 0, 4, 4}));
+    Eval("image.sprite = root.transform:Find('B'):GetComponent('ZindleEngine.UI.Image').sprite");
+    ASSERT_TRUE(image->sprite());
+    EXPECT_EQ(image->sprite()->GetName(), "look");
+    Eval("image.sprite = nil");
+    EXPECT_FALSE(image->sprite());
 }
 
 TEST_F(EngineModuleTest, DestroyedObjectsReadAsNilAndRectTransformsHaveRectangles) {
