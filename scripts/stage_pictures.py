@@ -105,6 +105,48 @@ def block(size):
     return pixel
 
 
+def brick(size):
+    """A light block that the scripts tint by its kind."""
+    def pixel(x, y):
+        edge = min(x, y, size - x, size - y)
+        if edge < 4:
+            return (150, 150, 160, 255)
+        return (245, 245, 250, 255)
+
+    return pixel
+
+
+def fish(width, height, body, belly, fin):
+    """A fish facing left (towards negative x, as the fish component expects): its tail fin is
+    the picture's right end, the part the curved image flaps."""
+    cx, cy = width * 0.42, height / 2
+    rx, ry = width * 0.38, height * 0.42
+    tail_x = width * 0.72
+
+    def pixel(x, y):
+        d = math.hypot((x - cx) / rx, (y - cy) / ry)
+        in_body = coverage((1 - d) * min(rx, ry))
+        spread = (x - tail_x) / (width - tail_x) * height * 0.48
+        in_tail = coverage(min(x - tail_x, width - 1 - x, spread - abs(y - cy))) if x > tail_x else 0
+        eye = math.hypot(x - width * 0.2, y - height * 0.4)
+        if in_body > 0:
+            if eye < height * 0.09:
+                return (20, 30, 40, 255)
+            if eye < height * 0.15:
+                return (250, 250, 250, 255)
+            t = max(0.0, min(1.0, (y - cy) / ry * 0.5 + 0.5))
+            c = [round(body[i] * (1 - t) + belly[i] * t) for i in range(3)]
+            stripe = abs(x - width * 0.5) < width * 0.035
+            if stripe:
+                c = [round(v * 0.8) for v in c]
+            return (*c, round(255 * max(in_body, in_tail)))
+        if in_tail > 0:
+            return (*fin, round(255 * in_tail))
+        return (0, 0, 0, 0)
+
+    return pixel
+
+
 def main():
     OUT.mkdir(parents=True, exist_ok=True)
     write_png(OUT / "ball.png", 32, 32, disc(32, (255, 240, 200), (255, 150, 40)))
@@ -113,6 +155,8 @@ def main():
     write_png(OUT / "star.png", 32, 32, star(32, (255, 220, 60)))
     write_png(OUT / "cannon.png", 64, 96, cannon(64, 96))
     write_png(OUT / "block.png", 32, 32, block(32))
+    write_png(OUT / "brick.png", 32, 32, brick(32))
+    write_png(OUT / "fish.png", 96, 48, fish(96, 48, (60, 150, 230), (200, 235, 255), (40, 110, 190)))
 
 
 if __name__ == "__main__":

@@ -80,7 +80,7 @@ TEST(PlayerTest, TheSampleGameBootsExtractsOnceAndEndsWhenItsScriptsSaySo) {
     EXPECT_NE(second.out.find("Game: headless run finished"), std::string::npos) << second.out;
 }
 
-TEST(PlayerTest, TheSampleStagePlaysByItself) {
+TEST(PlayerTest, TheSampleStagePlaysARun) {
     TempDir data, out;
     // "Play" takes the main panel off the stage.
     const auto input = out.Path() / "play.input";
@@ -90,10 +90,9 @@ TEST(PlayerTest, TheSampleStagePlaysByItself) {
              "--headless --log-level debug --seconds 8 --input " + Quoted(input.string()) +
                  " --screenshot " + Quoted(out.Str() + "/s.png"));
     ASSERT_EQ(result.exitCode, 0) << result.err;
-    for (const char* line :
-         {"Stage: opened Stage", "Stage: interval event 4", " bounced at ",
-          " removed at the bottom wall ", "Stage: touch at ", "Stage: the star counter popped",
-          "Screens: closing MainPanel to play"}) {
+    for (const char* line : {"Stage: opened Stage", "Stage: interval event 4", " bounced at ",
+                             " removed at the bottom wall ", "Screens: closing MainPanel to play",
+                             "Stage: run 1 started at level 1"}) {
         EXPECT_NE(result.out.find(line), std::string::npos) << line << " in:\n" << result.out;
     }
     EXPECT_EQ(result.out.find("the stage template is missing"), std::string::npos);

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes the sample game's sounds: three short WAV effects for the "sound_asset" bundle and the
+"""Writes the sample game's sounds: short WAV effects for the "sound_asset" bundle and the
 Ogg Vorbis music loop of the packaged resources (encoded by encode_ogg.c, built here with cc and
 libvorbis-dev). The files are committed; run this again only to change them:
 tools/sounds/make_sample_sounds.py content/"""
@@ -57,6 +57,15 @@ def main(content):
     write(bundle / "click.wav", rate, 2, list(tone(rate, 0.08, 1400, 900, 6)))
     write(bundle / "open.wav", rate, 2, list(tone(rate, 0.22, 500, 1000, 3)))
     write(bundle / "close.wav", rate, 2, list(tone(rate, 0.2, 900, 450, 3)))
+    # The stage's effects: a shot, a hit, a coin landing, a level won and a run lost.
+    write(bundle / "shot.wav", rate, 2, list(tone(rate, 0.05, 1800, 1100, 8, 0.35)))
+    write(bundle / "hit.wav", rate, 2, list(tone(rate, 0.09, 300, 140, 7, 0.7)))
+    write(bundle / "coin.wav", rate, 2, list(tone(rate, 0.06, 1900, 1900, 4, 0.4)) +
+          list(tone(rate, 0.1, 2500, 2500, 5, 0.4)))
+    write(bundle / "levelup.wav", rate, 2, [s for hz in (523, 659, 784, 1047)
+                                            for s in tone(rate, 0.12, hz, hz, 2)])
+    write(bundle / "gameover.wav", rate, 2, [s for hz in (392, 330, 262)
+                                             for s in tone(rate, 0.22, hz, hz * 0.97, 2)])
     (content / "resources" / "Sound").mkdir(parents=True, exist_ok=True)
     with tempfile.TemporaryDirectory() as work:
         encoder = Path(work) / "encode_ogg"

@@ -1,7 +1,6 @@
 -- The game's entry point: the boot calls Game.OnInitOK() once the bundle manifest is loaded.
 
 require "Logic/Stage"
-require "Logic/Targets"
 require "Logic/Widgets"
 require "Logic/Stress"
 
@@ -30,6 +29,8 @@ function Game.OnInitOK()
             coroutine.wait(math.max(Stage.HeadlessSeconds, Game.HeadlessSeconds,
                 Widgets.HeadlessSeconds, Targets.HeadlessSeconds, Race.HeadlessSeconds,
                 Stress.HeadlessSeconds))
+            -- A run being played (and its result panel) holds the end.
+            while Stage.Busy() do coroutine.wait(0.5) end
             Util.Log("Game: headless run finished")
             Application.Quit()
         end

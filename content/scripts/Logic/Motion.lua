@@ -21,12 +21,14 @@ function Widgets.OnMainPanel(mainPanel)
     end)
 end
 
--- Sets the cannon's trigger in every frame one of its projectiles appeared. Projectiles join
--- the container at its end and instance ids only grow, so only the newest need a look.
+-- Sets the cannon's trigger in every frame one of its projectiles appeared, until its stage is
+-- gone. Projectiles join the container at its end and instance ids only grow, so only the
+-- newest need a look.
 local function WatchShots(bullets, animator)
     local newest = 0
     while true do
         coroutine.step()
+        if IsNull(bullets) or IsNull(animator) then return end
         local top, fired = newest, false
         for i = bullets.childCount - 1, 0, -1 do
             local shot = bullets:GetChild(i)
@@ -40,9 +42,8 @@ local function WatchShots(bullets, animator)
     end
 end
 
-coroutine.start(function()
-    while MainControl.Instance() == nil do coroutine.wait(0.1) end
-    local main = MainControl.Instance()
+-- Drives the recoil of the stage `main`; the stage code calls it for every stage it builds.
+function Motion.Attach(main)
     local animator = main.OperLaunch:GetComponent("ZindleEngine.Animator")
     if animator == nil then
         Quellan.Util.LogError("Motion: the player's cannon has no animator")
@@ -51,5 +52,5 @@ coroutine.start(function()
     animator:SetEventListener(function(name)
         if name == "OnRecoil" then LogDebug("Motion: the cannon recoiled") end
     end)
-    WatchShots(main.transform:Find("Bullets"), animator)
-end)
+    coroutine.start(WatchShots, main.transform:Find("Bullets"), animator)
+end

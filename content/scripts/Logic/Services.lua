@@ -13,10 +13,19 @@ function Services.Record(recordType, fields)
     MyGameAnalyticsMgr.GetInstance():Dot(recordType, cjson.encode(fields))
 end
 
--- The stage code calls this when a stage ends.
-function Services.StageEnded(stage, score, won)
-    Services.Record(Services.RECORD_STAGE_END, { stage = stage, score = score, won = won })
-    MyGameAnalyticsMgr.GetInstance():SetRank(tostring(score), tostring(stage))
+-- The stage code calls this when a level ends, won or not, with its length in seconds.
+function Services.StageEnded(level, score, seconds, won)
+    local duration = math.floor(seconds * 10 + 0.5) / 10
+    Services.Record(Services.RECORD_STAGE_END, { level = level, score = score, duration = duration,
+        won = won })
+    Util.Log(string.format("Services: stage record sent (level %d, score %d, %.1f s, %s)", level,
+        score, duration, won and "won" or "lost"))
+end
+
+-- The player's best score for the leaderboard.
+function Services.SubmitScore(best, level)
+    MyGameAnalyticsMgr.GetInstance():SetRank(tostring(best), tostring(level))
+    Util.Log(string.format("Services: best score %d sent (level %d)", best, level))
 end
 
 -- Calls onDone(rewarded) once the video closes, or at once with false when none is ready.

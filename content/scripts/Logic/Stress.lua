@@ -31,6 +31,8 @@ local kTouchPeriod = 0.1
 
 local templates = {}
 local main, container
+-- Set once Stress.Start is called: the stage is then the stress run's, not the game's.
+local claimed = false
 local blocks, fish, coins = {}, {}, {}
 local running = false
 local counts = { blocks = 0, fish = 0, kills = 0, overflows = 0, caught = 0, escaped = 0 }
@@ -140,8 +142,11 @@ function Stress.Counts() return counts end
 
 function Stress.IsRunning() return running end
 
+function Stress.TakesTheStage() return claimed end
+
 -- Starts once the stage and its spawn clock are up; `started` runs then.
 function Stress.Start(started)
+    claimed = true
     coroutine.start(function()
         while MainControl.Instance() == nil do coroutine.step() end
         main = MainControl.Instance()

@@ -1,29 +1,27 @@
--- Targets on the sample stage: numbered blocks from the spawn clock, fish sent across now and
--- then, and a log of kills, escapes, overflows and coins reaching the counter. Starts by itself
--- once a stage is live.
+-- What the player shoots at during a run: numbered blocks from the spawn clock (plain, star and
+-- warning blocks, stronger and faster by level), fish swimming across, a special fish (the
+-- stage's event 1: eleven hits, a big purse), a big fish (event 6: strong and slow, paying for
+-- the damage even when it gets away), and fish waves (the stage's wave switch: a sea wave
+-- washes the swimmers away, drifting fish fill the field, a second wave takes the rest).
 
 Targets = {
     -- Long enough for a fish that nobody catches to escape.
     HeadlessSeconds = 20,
 }
 
--- The player's cannon hits harder than any block is strong, so each of its hits is a kill and a
--- kill that leaves the block below zero was the player's.
-local kPlayerAttack = 700
 -- Six columns, wider apart than a block (150), and the depth a block sinks before the next one
 -- may start in its column.
 local kColumns, kColumnWidth, kTopY, kClearance = 6, 170, 760, 170
+-- Points for each kind of catch (a block scores a tenth of its hit points).
+local kFishPoints, kSpecialPoints, kBigPoints = 20, 100, 150
+-- A big fish pays a coin for every kBigCoinDamage hit points it lost, caught or not.
+local kBigCoinDamage = 400
 
 local Log = Quellan.Util.Log
 local LogDebug = Quellan.Util.LogDebug
-local Time = ZindleEngine.Time
 local Destroy = ZindleEngine.Object.Destroy
 local Instantiate = ZindleEngine.Object.Instantiate
-
-local templates = {}
-local blocks, fish = 0, 0
--- The last block started in each column.
-local columns = {}
+local Tween, Ease = ZindleTween.Tween, ZindleTween.Ease
 
 -- A headless run plays the same stage every time.
 if Application.isBatchMode then math.randomseed(11) end
@@ -54,128 +52,213 @@ function Targets.OnFirstOverflow(block, handler)
     end)
 end
 
-local function Load(names, done)
-    Targets.LoadTemplates(names, templates, done, "Targets")
+local templates = {}
+local kTint = {
+    [Levels.PLAIN] = nil,
+    [Levels.STAR] = Color(1, 0.85, 0.25, 1),
+    [Levels.WARNING] = Color(0.95, 0.25, 0.2, 1),
+}
+
+-- Loads the templates the runs need, then calls `done`.
+function Targets.Load(done)
+    Targets.LoadTemplates({ "Block", "Fish", "SeaWave" }, templates, done, "Targets")
 end
 
--- A column whose last block is gone or has sunk out of the way, or nil when all are taken.
-local function FreeColumn()
-    local free = {}
-    for c = 1, kColumns do
-        local last = columns[c]
-        if last == nil or IsNull(last) or last.transform.localPosition.y < kTopY - kClearance then
-            free[#free + 1] = c
-        end
-    end
-    if #free == 0 then return nil end
-    return free[math.random(1, #free)]
-end
+local function Alive(object) return object ~= nil and not IsNull(object) end
 
--- A block with 100 … 600 hit points in a free column at the top of the stage.
-local function SpawnBlock(container)
-    local column = FreeColumn()
-    if column == nil then return end
-    local object = Instantiate(templates.Block, container)
-    columns[column] = object
-    object.transform.localPosition = Vector3((column - (kColumns + 1) / 2) * kColumnWidth, kTopY, 0)
-    local block = object:GetComponent("Enemy")
-    blocks = blocks + 1
-    local id = blocks
-    LogDebug(string.format("Targets: block %d starts in column %d", id, column))
-    block:SetBlood(math.random(1, 6) * 100)
-    block:SetBeAttackedLuaCall(function(left, initial, kind)
-        local by = tonumber(left) < 0 and "the player's shot" or "a side cannon"
-        Log(string.format("Targets: block %d destroyed by %s (%s of %s hit points left, type %d)",
-            id, by, left, initial, kind))
-        Destroy(object)
-    end)
-    Targets.OnFirstOverflow(block, function()
-        Log(string.format("Targets: block %d overflowed", id))
-        Destroy(object)
-    end)
-end
-
--- A fish from one side to the other at a height in the upper half: the first and every other
--- one after it darts across in 2.5 s, the rest take 8 s. Past the far wall, out of the shots'
--- reach, a fish waits out its lifetime and escapes.
-local function SendFish(container)
-    local object = Instantiate(templates.Fish, container)
-    local one = fish % 2 == 0 and -1 or 1
-    local y = math.random(0, 5) * 80 + 60
-    local from, to = Vector3(600 * one, y, 0), Vector3(-700 * one, y, 0)
-    local swimmer = object:GetComponent("Fish")
-    fish = fish + 1
-    local id = fish
-    local worldFrom, worldTo = container:TransformPoint(from), container:TransformPoint(to)
-    swimmer:SetRoute(from, worldTo)
-    -- The route mixes local and world points, which this stage's canvas keeps apart: face the
-    -- swim direction along the horizontal.
-    object.transform.eulerAngles = Vector3(0, one < 0 and 180 or 0, 0)
-    swimmer:SetSpeed(math.abs(worldTo.x - worldFrom.x) / (id % 2 == 1 and 2.5 or 8))
-    swimmer:SetBlood(300)
-    swimmer:SetBeAttackedLuaCall(function(_, initial)
-        Log(string.format("Targets: fish %d caught (%s hit points)", id, initial))
-    end)
-    swimmer:SetOverflowLuaCall(function() Log(string.format("Targets: fish %d escaped", id)) end)
-end
-
--- Counts the coins that land on the money counter, each once, shows the count on the counter
--- as they land and logs the new ones every second.
-local function WatchCoins(main)
-    local effects = main.EffectContainer
-    local label = main.TxtMoney:GetComponent("ZindleEngine.UI.Text")
-    local landed, logged, shown, seen = 0, 0, 0, {}
-    local nextLog = Time.time + 1
-    while true do
-        coroutine.step()
-        local counter = main:GetCoinPos()
-        -- Only the coins still there are remembered, so the set stays as small as the burst.
-        local still = {}
-        for i = 0, effects.childCount - 1 do
-            local t = effects:GetChild(i)
-            local id = t:GetInstanceID()
-            local at = t.position
-            if seen[id] then
-                still[id] = true
-            elseif t.name:find("Coin") and math.abs(at.x - counter.x) < 1
-                and math.abs(at.y - counter.y) < 1 then
-                still[id] = true
-                landed = landed + 1
-            end
-        end
-        seen = still
-        if landed ~= shown then
-            shown = landed
-            label.text = tostring(landed)
-        end
-        if Time.time >= nextLog then
-            nextLog = Time.time + 1
-            if landed > logged then
-                Log(string.format("Targets: coins at the counter: %d (+%d)", landed,
-                    landed - logged))
-                logged = landed
-            end
-        end
-    end
-end
-
-local function Play(main)
-    main.OperLaunch:GetComponent("TankController"):SetAttack(kPlayerAttack)
-    coroutine.start(WatchCoins, main)
+-- One run's targets on the stage `main`. `game` gives the rules of the level being played
+-- (game.Rules()) and hears what happens: game.Destroyed(points, kind), game.Caught(points,
+-- what), game.Overflow(), game.Coins(n) for coins paid without a burst.
+function Targets.Begin(main, game)
+    local self = { blocks = {}, fish = {}, columns = {}, calls = 0, wave = false, holdUntil = 0,
+        made = { blocks = 0, fish = 0 } }
     local container = main.EnemyContainer
-    local control = container.sceneObject:AddComponent("EnemyControl")
-    control.BoomEffect = templates.Boom
-    local calls = 0
-    control:SetGenerateLuaCall(function()
-        calls = calls + 1
-        if calls % 2 == 1 then SpawnBlock(container) end
-        if calls % 5 == 2 then SendFish(container) end
-    end)
-    Log("Targets: blocks and fish are coming")
-end
+    local control = container.sceneObject:GetComponent("EnemyControl")
+    local cordon = control.CordonComp
 
-coroutine.start(function()
-    while MainControl.Instance() == nil do coroutine.wait(0.1) end
-    local main = MainControl.Instance()
-    Load({ "Block", "Fish", "Boom" }, function() Play(main) end)
-end)
+    local function FreeColumn()
+        local free = {}
+        for c = 1, kColumns do
+            local last = self.columns[c]
+            if not Alive(last) or last.transform.localPosition.y < kTopY - kClearance then
+                free[#free + 1] = c
+            end
+        end
+        if #free == 0 then return nil end
+        return free[math.random(1, #free)]
+    end
+
+    local function SpawnBlock()
+        local column = FreeColumn()
+        if column == nil then return end
+        local rules = game.Rules()
+        local kind = Levels.Kind(rules, math.random())
+        local object = Instantiate(templates.Block, container)
+        self.columns[column] = object
+        object.transform.localPosition = Vector3((column - (kColumns + 1) / 2) * kColumnWidth, kTopY, 0)
+        if kTint[kind] then object:GetComponent("ZindleEngine.UI.Image").color = kTint[kind] end
+        local block = object:GetComponent("Enemy")
+        block:SetEnemyType(kind)
+        local hundreds = math.random(rules.hpMin, rules.hpMax)
+        if kind == Levels.STAR then hundreds = math.max(1, hundreds // 2) end
+        if kind == Levels.WARNING then hundreds = hundreds * 2 end
+        block:SetBlood(hundreds * 100)
+        self.made.blocks = self.made.blocks + 1
+        local id = self.made.blocks
+        self.blocks[object] = { block = block, kind = kind }
+        LogDebug(string.format("Targets: block %d (kind %d, %d hit points) in column %d", id, kind,
+            hundreds * 100, column))
+        block:SetBeAttackedLuaCall(function(_, initial, type)
+            self.blocks[object] = nil
+            Destroy(object)
+            LogDebug(string.format("Targets: block %d destroyed (%s hit points, kind %d)", id, initial, type))
+            game.Destroyed(tonumber(initial) // 10, type)
+        end)
+        Targets.OnFirstOverflow(block, function()
+            Log(string.format("Targets: block %d reached the line", id))
+            game.Overflow()
+        end)
+    end
+
+    -- A fish across the upper field; `how` makes it special or big.
+    local function SendFish(how)
+        local object = Instantiate(templates.Fish, container)
+        local one = math.random(0, 1) == 0 and -1 or 1
+        local y = math.random(0, 5) * 80 + 60
+        local from, to = Vector3(600 * one, y, 0), Vector3(-700 * one, y, 0)
+        local swimmer = object:GetComponent("Fish")
+        local worldFrom, worldTo = container:TransformPoint(from), container:TransformPoint(to)
+        swimmer:SetRoute(from, worldTo)
+        -- The route mixes local and world points, which this stage's canvas keeps apart: face the
+        -- swim direction along the horizontal.
+        object.transform.eulerAngles = Vector3(0, one < 0 and 180 or 0, 0)
+        local seconds, blood = 6, 300 * game.Rules().hpMax // 4
+        local image = object:GetComponent("ZindleEngine.UI.CurvedImage")
+        if how == "special" then
+            swimmer.IsSpecialFish = true
+            seconds = 4
+            if image then image.color = Color(1, 0.85, 0.3, 1) end
+        elseif how == "big" then
+            swimmer.IsBigFish = true
+            seconds, blood = 11, 3000 * game.Rules().hpMax // 4
+            object.transform.localScale = Vector3(1.8, 1.8, 1)
+            if image then image.color = Color(1, 0.6, 0.6, 1) end
+        end
+        swimmer:SetSpeed(math.abs(worldTo.x - worldFrom.x) / seconds)
+        swimmer:SetBlood(blood)
+        self.made.fish = self.made.fish + 1
+        local id = self.made.fish
+        self.fish[object] = true
+        local what = how or "fish"
+        swimmer:SetBeAttackedLuaCall(function(_, initial)
+            self.fish[object] = nil
+            if how == "special" then
+                -- Eleven hits and no damage: a purse of three bursts.
+                for _ = 1, 3 do swimmer:BombGoldCoin() end
+                game.Caught(kSpecialPoints, what)
+            elseif how == "big" then
+                for _ = 1, 2 do swimmer:BombGoldCoin() end
+                game.Coins(tonumber(initial) // kBigCoinDamage)
+                game.Caught(kBigPoints, what)
+            else
+                game.Caught(kFishPoints, what)
+            end
+            Log(string.format("Targets: %s %d caught (%s hit points)", what, id, initial))
+        end)
+        swimmer:SetOverflowLuaCall(function(_, left)
+            self.fish[object] = nil
+            if how == "big" and left then
+                local paid = (blood - math.max(0, tonumber(left))) // kBigCoinDamage
+                if paid > 0 then game.Coins(paid) end
+                Log(string.format("Targets: big fish %d got away with %s hit points (%d coins for the damage)",
+                    id, left, paid))
+            else
+                LogDebug(string.format("Targets: %s %d got away", what, id))
+            end
+        end)
+    end
+
+    -- A fish that hangs in the field (drift mode) while the wave lasts.
+    local function DriftFish()
+        local object = Instantiate(templates.Fish, container)
+        local swimmer = object:GetComponent("Fish")
+        local at = Vector3(math.random(-4, 4) * 100, math.random(0, 6) * 90 - 100, 0)
+        swimmer.IsFishs = true
+        swimmer:SetRoute(at, container:TransformPoint(at + Vector3(-10, 0, 0)))
+        object.transform.eulerAngles = Vector3(0, 0, 0)
+        swimmer:SetBlood(200 * game.Rules().hpMax // 4)
+        self.fish[object] = true
+        swimmer:SetBeAttackedLuaCall(function()
+            self.fish[object] = nil
+            game.Caught(kFishPoints, "drifting fish")
+        end)
+        swimmer:SetOverflowLuaCall(function() self.fish[object] = nil end)
+    end
+
+    -- A wall of water from the right wall to the left one: every fish it touches is gone.
+    local function SeaWave()
+        local wave = Instantiate(templates.SeaWave, container)
+        wave.transform.localPosition = Vector3(640, 0, 0)
+        Tween.MoveLocalX(wave.transform, -640, 2.5):SetEase(Ease.Linear):OnComplete(function()
+            Destroy(wave)
+        end)
+        Log("Targets: a sea wave sweeps the stage")
+    end
+
+    control:SetGenerateLuaCall(function()
+        self.calls = self.calls + 1
+        if ZindleEngine.Time.time < self.holdUntil then return end
+        if self.wave then
+            DriftFish()
+            return
+        end
+        if self.calls % game.Rules().spawnEvery == 0 then SpawnBlock() end
+        if self.calls % 7 == 3 then SendFish() end
+    end)
+
+    -- Every physics step of unpaused play: the level's extra sinking, and the cordon shown
+    -- while a block is near the line.
+    coroutine.start(function()
+        while Alive(container) do
+            coroutine.waitforfixedupdate()
+            if not Alive(container) then return end
+            if not main.IsSuspendGame and not Stage.AdvertPlaying() then
+                local sink = game.Rules().sink
+                local warn = false
+                for object, entry in pairs(self.blocks) do
+                    if Alive(object) then
+                        local extra = sink + (entry.kind == Levels.WARNING and 0.5 or 0)
+                        if extra > 0 then
+                            local at = object.transform.localPosition
+                            object.transform.localPosition = Vector3(at.x, at.y - extra, at.z)
+                        end
+                        warn = warn or entry.block:IsWarn()
+                    else
+                        self.blocks[object] = nil
+                    end
+                end
+                if Alive(cordon) and cordon.activeSelf ~= warn then cordon:SetActive(warn) end
+            end
+        end
+    end)
+
+    local targets = {}
+    -- No new targets for `seconds`.
+    function targets.Hold(seconds) self.holdUntil = ZindleEngine.Time.time + seconds end
+
+    function targets.Special() SendFish("special") end
+
+    function targets.Big() SendFish("big") end
+
+    -- The stage's wave switch.
+    function targets.Wave(on)
+        self.wave = on
+        control:SetIsFishs(on)
+        SeaWave()
+        Log("Targets: fish wave " .. (on and "begins" or "ends"))
+    end
+
+    function targets.Counts() return self.made end
+
+    return targets
+end

@@ -1,18 +1,22 @@
-// The sample stage's targets played headless by the real player with the scripted aim: "Play"
-// closes the main panel, a finger aims the player's cannon across the blocks and lifts again.
-// In process, the money counter on the stage shows the coins that reached it, and the clips
-// placed in the bundles play: the title's bounce and the cannon's recoil.
+// The sample game played headless by the real player with a scripted finger: a run wins levels,
+// loses, the result panel doubles the coins through a rewarded video, an upgrade is bought and
+// the money is still there after a restart. In process, the money counter on the stage shows
+// the stored coins as they land, a finger takes the idle stage's cannon from its demo, and the
+// clips placed in the bundles play: the title's bounce and the cannon's recoil.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
-#include <map>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <regex>
 #include <string>
 
 #include "app/GameHost.h"
+#include "core/AppFacade.h"
+#include "core/ManagerName.h"
 #include "gameplay/AimControl.h"
 #include "gameplay/MainControl.h"
 #include "gameplay/TankController.h"
@@ -21,11 +25,14 @@
 #include "platform/audio/AudioSystem.h"
 #include "platform/base/Log.h"
 #include "platform/base/RandomGenerator.h"
+#include "platform/lua/ScriptHost.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Scene.h"
 #include "platform/system/Input.h"
+#include "platform/system/StoredSettings.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Text.h"
+#include "script/LuaManager.h"
 #include "support/PlayerPaths.h"
 #include "support/RunCommand.h"
 #include "support/TempDir.h"
@@ -33,57 +40,59 @@
 namespace tovrin::test {
 namespace {
 
-const std::string kAim = std::string(TOVRIN_SOURCE_DIR) + "/content/input/aim.txt";
+const std::string kStageRun = std::string(TOVRIN_SOURCE_DIR) + "/content/input/stage-run.txt";
 
-std::size_t Find(const std::string& text, const std::string& what, std::size_t from = 0) {
-    return text.find(what, from);
+/// The first capture of `pattern` in `text`, as a number; -1 when it does not match.
+long long Capture(const std::string& text, const std::string& pattern) {
+    std::smatch match;
+    if (!std::regex_search(text, match, std::regex(pattern))) return -1;
+    return std::stoll(match[1]);
 }
 
-TEST(SampleTargetsTest, TheAimedCannonDestroysBlocksWhileCoinsLandAndFishEscapeOrBurst) {
+TEST(SampleGameTest, ARunWinsLevelsLosesDoublesItsCoinsAndTheMoneyOutlastsTheGame) {
     TempDir data;
-    auto result =
-        RunCommand(Quoted(kPlayer) + " --app-data " + Quoted(kGame) + " --data-dir " +
-                   Quoted(data.Str()) + " --headless --log-level debug --input " + Quoted(kAim));
+    const std::string player = Quoted(kPlayer) + " --app-data " + Quoted(kGame) + " --data-dir " +
+                               Quoted(data.Str()) + " --headless";
+    auto result = RunCommand(player + " --input " + Quoted(kStageRun));
     ASSERT_EQ(result.exitCode, 0) << result.err;
-    const std::string& out = result.out;
     EXPECT_TRUE(result.err.empty()) << result.err;
+    const std::string& out = result.out;
 
-    // The player's own shots take blocks out while the finger is down.
-    const std::size_t down = Find(out, "Input: frame 180: down");
-    const std::size_t up = Find(out, "Input: frame 680: up");
-    ASSERT_NE(down, std::string::npos) << out;
-    ASSERT_NE(up, std::string::npos) << out;
-    const std::size_t kill = Find(out, "destroyed by the player's shot", down);
-    EXPECT_LT(kill, up) << out;
-    EXPECT_NE(Find(out, "Stage: interval event 2", down), std::string::npos) << "aiming";
-    // Blocks need longer than the run to sink to the overflow line.
-    EXPECT_EQ(Find(out, " overflowed"), std::string::npos) << out;
-    for (const char* line : {"Targets: coins at the counter: ", " escaped", " caught (300 hit",
-                             "Game: headless run finished"}) {
-        EXPECT_NE(Find(out, line), std::string::npos) << line << " in:\n" << out;
+    std::size_t at = 0;
+    for (const char* line :
+         {"Stage: run 1 started at level 1", "Stage: level 1 won (12 blocks",
+          "Services: stage record sent (level 1,", "Stage: level 2 won",
+          "Services: stage record sent (level 3,", "Services: best score ", "Stage: run 1 lost",
+          "Result: level ", "Result: showing a rewarded video",
+          "Result: reward: ", "Upgrades: bought the cannon for 100 coins",
+          "Stage: back to the menu", "Screens: MainPanel open", "Game: headless run finished"}) {
+        const std::size_t found = out.find(line, at);
+        ASSERT_NE(found, std::string::npos) << line << " after offset " << at << " in:\n" << out;
+        at = found;
     }
+    // The reward is the run's coins once more, on top of what had landed.
+    const long long earned =
+        Capture(out, R"(Stage: run 1 lost at level \d+ \(score \d+, (\d+) coins)");
+    const long long reward = Capture(out, R"(Result: reward: (\d+) more coins)");
+    const long long total = Capture(out, R"(Result: reward: \d+ more coins \((\d+) in all\))");
+    EXPECT_GT(earned, 0);
+    EXPECT_EQ(reward, earned);
+    EXPECT_GE(total, 2 * earned);
+    const long long left = Capture(out, R"(Upgrades: bought the cannon .*; (\d+) coins left\))");
+    EXPECT_EQ(left, total - 100);
+    const long long best = Capture(out, R"(Stage: run 1 lost .*best (\d+),)");
+    EXPECT_GT(best, 0);
 
-    // A block starts in a column only once the one before it there is gone or has sunk clear:
-    // blocks start a second apart and need more than three seconds to sink clear.
-    const std::regex start(R"(Targets: block (\d+) starts in column (\d+))");
-    std::map<int, int> lastInColumn;
-    int starts = 0;
-    for (auto it = std::sregex_iterator(out.begin(), out.end(), start);
-         it != std::sregex_iterator(); ++it, ++starts) {
-        const int id = std::stoi((*it)[1]);
-        const int column = std::stoi((*it)[2]);
-        if (auto last = lastInColumn.find(column); last != lastInColumn.end()) {
-            const std::string gone =
-                "Targets: block " + std::to_string(last->second) + " destroyed";
-            const std::size_t goneAt = Find(out, gone);
-            const bool destroyedBefore =
-                goneAt != std::string::npos && goneAt < static_cast<std::size_t>(it->position());
-            EXPECT_TRUE(id - last->second >= 4 || destroyedBefore)
-                << "block " << id << " starts on block " << last->second << " in column " << column;
-        }
-        lastInColumn[column] = id;
-    }
-    EXPECT_GE(starts, 15);
+    // The next start finds the money, the best score and the bought cannon level.
+    auto again = RunCommand(player + " --seconds 2");
+    ASSERT_EQ(again.exitCode, 0) << again.err;
+    EXPECT_NE(again.out.find("Stage: opened Stage; " + std::to_string(left) + " coins, "),
+              std::string::npos)
+        << again.out;
+    EXPECT_NE(again.out.find("best score " + std::to_string(best)), std::string::npos);
+    std::ifstream file(data.Path() / "settings.json");
+    const std::string settings((std::istreambuf_iterator<char>(file)), {});
+    EXPECT_NE(settings.find("\"TankLevel\""), std::string::npos) << settings;
 }
 
 /// The packed sample game in process on the virtual clock, its stage up.
@@ -98,6 +107,12 @@ class SampleStageTest : public ::testing::Test {
     }
 
     zindle::Engine& engine() { return host.Engine(); }
+
+    zindle::lua::ScriptValue Lua(const std::string& code) {
+        auto* scripts = AppFacade::Instance().GetManager<LuaManager>(ManagerName::Lua)->Host();
+        auto results = scripts->DoString(code, "Test");
+        return results.empty() ? zindle::lua::ScriptValue() : results[0];
+    }
 
     /// The first capture of `pattern` in the newest log line that matches it; empty for none.
     std::string Newest(const std::regex& pattern) const {
@@ -119,32 +134,38 @@ class SampleStageTest : public ::testing::Test {
     app::GameHost host{{kGame, data.Str()}};
 };
 
-TEST_F(SampleStageTest, TheMoneyCounterShowsTheCoinsThatReachedIt) {
+TEST_F(SampleStageTest, TheMoneyCounterCountsUpTheStoredCoinsAsTheyLand) {
+    zindle::StoredSettings::Of(engine()).SetInt("Coins", 40);
+    MainControl* idle = MainControl::Instance().Get();
+    Lua("Quellan.LuaHelper.GetPanelManager():ClosePanel('Main') Stage.Start()");
+    ASSERT_TRUE(Lua("return Stage.IsRunning()").AsBool());
+    // The run's fresh stage takes over from the idle one at its start.
+    ASSERT_TRUE(engine().RunUntil(
+        [&] { return MainControl::Instance() && MainControl::Instance().Get() != idle; }, 60));
     auto label =
         MainControl::Instance()->TxtMoney->GetSceneObject().GetComponent<zindle::ui::Text>();
     ASSERT_TRUE(label);
-    EXPECT_EQ(label->text(), "0");
+    engine().Step();
+    EXPECT_EQ(label->text(), "40") << "the stored coins";
 
-    // The side cannons alone burst blocks; the scripts log the running count once a second.
-    const std::regex counted(R"(Targets: coins at the counter: (\d+) )");
-    // Checked at two counts, right in the frame each is logged: the label keeps up.
-    std::string first;
-    ASSERT_TRUE(engine().RunUntil([&] { return !(first = Newest(counted)).empty(); }, 60 * 30));
-    EXPECT_EQ(label->text(), first);
-    std::string second;
-    ASSERT_TRUE(engine().RunUntil([&] { return (second = Newest(counted)) != first; }, 60 * 30));
-    EXPECT_EQ(label->text(), second);
-    EXPECT_GT(std::stoi(second), std::stoi(first));
+    // The side cannons burst blocks; each coin that lands adds one, kept in the settings.
+    auto coins = [&] { return zindle::StoredSettings::Of(engine()).GetInt("Coins", 0); };
+    ASSERT_TRUE(engine().RunUntil([&] { return coins() > 40; }, 60 * 30));
+    engine().Step();
+    EXPECT_EQ(label->text(), std::to_string(coins()));
+    const int first = coins();
+    ASSERT_TRUE(engine().RunUntil([&] { return coins() > first + 5; }, 60 * 30));
+    engine().Step();
+    EXPECT_EQ(label->text(), std::to_string(coins()));
+    EXPECT_EQ(Lua("return Money.Coins()").AsInteger(), coins());
 }
 
 TEST_F(SampleStageTest, AFingerDownDuringADemoTouchKeepsThePlayersCannonAimingAndFiring) {
     auto& input = zindle::Input::Current();
     auto cannon = MainControl::Instance()->OperLaunch->GetComponent<TankController>();
     ASSERT_TRUE(cannon);
-    // "Play" closes the main panel over the stage.
-    input.BeginTouch({540, 660});
-    engine().Step();
-    input.EndTouch();
+    // The idle stage's demo under the menu, the main panel taken away without starting a run.
+    Lua("Quellan.LuaHelper.GetPanelManager():ClosePanel('Main')");
     engine().Step();
 
     // The stage's demo touches the cannon for 0.1 s; a finger comes down in the middle of it.
@@ -212,9 +233,8 @@ TEST_F(SampleStageTest, TheTitleBouncesInAndThePlayersCannonRecoilsEachTimeItFir
     EXPECT_EQ(Lines("Stage: touch at"), 1u) << "the demo's touch was the shot";
 
     auto& input = zindle::Input::Current();
-    input.BeginTouch({540, 660});  // "Play" closes the main panel over the stage
-    engine().Step();
-    input.EndTouch();
+    // The main panel taken off the idle stage without starting a run.
+    Lua("Quellan.LuaHelper.GetPanelManager():ClosePanel('Main')");
     engine().Step();
     input.BeginTouch({700, 1500});
     for (int frame = 0; frame < 60; ++frame) engine().Step();
