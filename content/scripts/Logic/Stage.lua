@@ -470,7 +470,8 @@ EndRun = function(mine, quitting)
     Money.Save()
     lastRunEnded = Time.time
     Services.StageEnded(mine.level, mine.score, Time.time - mine.levelStarted, false)
-    Services.SubmitScore(best, mine.level)
+    -- A run left for the menu is not a finished game: its best goes out with the next loss.
+    if not quitting then Services.SubmitScore(best, mine.level) end
     Log(string.format("Stage: run %d %s at level %d (score %d, %d coins, %d stars, best %d, %.1f s)",
         mine.id, quitting and "left" or "lost", mine.level, mine.score, mine.coins, mine.stars,
         best, seconds))
