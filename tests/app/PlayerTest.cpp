@@ -397,14 +397,31 @@ TEST(PlayerTest, ScriptedClicksVisitTheSampleScreensWithMusicAndEffects) {
                        "env " + DiskAudio(out.Path() / "visit.raw"));
     ASSERT_EQ(result.exitCode, 0) << result.err;
     std::size_t at = 0;
-    for (const char* line :
-         {"Screens: music Sound/BackMusic",
-          "Screens: MainPanel open; only the main screen shows: true", "Screens: effects loaded",
-          "Input: frame 120: down at (990, 1830)", "Screens: effect click",
-          "Screens: InfoPanel open", "Input: frame 220: down at (540, 660)",
-          "Screens: effect close", "Screens: InfoPanel closed",
-          "ui/info.zindle3d has been unloaded", "~InfoPanel was destroy!",
-          "Screens: back on the main screen: true", "Game: headless run finished"}) {
+    for (const char* line : {"Screens: music Sound/BackMusic",
+                             "Screens: MainPanel open; only the main screen shows: true",
+                             "Screens: effects loaded",
+                             "Input: frame 120: down at (990, 1830)",
+                             "Screens: effect click",
+                             "Screens: InfoPanel open",
+                             "Input: frame 220: down at (540, 660)",
+                             "Screens: effect close",
+                             "Screens: InfoPanel closed",
+                             "ui/info.zindle3d has been unloaded",
+                             "~InfoPanel was destroy!",
+                             "Screens: back on the main screen: true",
+                             "Input: frame 260: down at (765, 860)",
+                             "Screens: SettingsPanel open",
+                             "Screens: effect close",
+                             "Screens: SettingsPanel closed",
+                             "Input: frame 340: down at (315, 1060)",
+                             "Screens: CardsPanel open",
+                             "Cards: the cannon looks Gold",
+                             "Screens: CardsPanel closed",
+                             "Screens: MainPanel open",
+                             "Input: frame 460: down at (315, 860)",
+                             "Screens: LeaderboardPanel open",
+                             "Screens: LeaderboardPanel closed",
+                             "Game: headless run finished"}) {
         at = result.out.find(line, at);
         ASSERT_NE(at, std::string::npos) << line << " in order in:\n" << result.out;
     }

@@ -14,6 +14,8 @@ local LuaHelper = Quellan.LuaHelper
 local Time = ZindleEngine.Time
 local kRowHeight = 72
 local kMine = Color(0.75, 0.35, 0.1, 1)
+-- The open panel, nil once it is closing: a late answer or the time limit finds it gone.
+local shown = nil
 
 -- The reply's numbers arrive as floats; ranks show as whole numbers.
 local function Shown(value)
@@ -82,14 +84,14 @@ end
 local function Load(panel)
     local answered = false
     MyGameAnalyticsMgr.GetInstance():GetRank(Leaderboard.Top, function(body)
-        if answered or not panel.activeInHierarchy then return end
+        if answered or shown ~= panel then return end
         answered = true
         if not Fill(panel, body) then Offline(panel, "the server's answer is not a leaderboard") end
     end)
     local started = Time.unscaledTime
     while not answered and Time.unscaledTime - started < Leaderboard.WaitSeconds do
         coroutine.step()
-        if not panel.activeInHierarchy then return end
+        if shown ~= panel then return end
     end
     if not answered then
         Offline(panel, string.format("no answer in %d s", Leaderboard.WaitSeconds))
@@ -97,6 +99,7 @@ local function Load(panel)
 end
 
 function Leaderboard.Close()
+    shown = nil
     Screens.DropBack("LeaderboardPanel")
     Screens.Effect("close")
     LuaHelper.GetPanelManager():ClosePanel("Leaderboard")
@@ -105,6 +108,7 @@ end
 -- The panel's script table: its behaviour calls LeaderboardPanel.OnDestroy as it goes.
 LeaderboardPanel = {}
 function LeaderboardPanel.OnDestroy()
+    shown = nil
     Util.Log("Screens: LeaderboardPanel closed")
 end
 
@@ -113,6 +117,7 @@ function Leaderboard.Open()
     if Screens.Find("LeaderboardPanel") ~= nil then return end
     local panels = LuaHelper.GetPanelManager()
     panels:CreatePanel("Leaderboard", function(panel)
+        shown = panel
         Screens.Behaviour(panel):AddClick(Util.Child(panel, "Box/BtnClose"), Leaderboard.Close)
         SetText(panel, "Box/Status", "Loading...")
         SetText(panel, "Box/Me", "")
