@@ -1,17 +1,21 @@
-// The sample game's screens played headless by the real player with scripted input: pausing a
-// run and leaving it, the ways back from the race and the cannons, the sound switches kept
-// across runs, and the leaderboard against a real statistics server on loopback and without one.
+// The sample game's screens played headless with scripted input: pausing a run and leaving it,
+// the ways back from the race and the cannons, the sound switches kept across runs (by the real
+// player), and the leaderboard against a real statistics server on loopback and without one.
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include <nlohmann/json.hpp>
+#include "app/GameHost.h"
+#include "app/NetworkServices.h"
+#include "app/ScriptedInput.h"
 #include "pack/Packer.h"
 #include "platform/base/Log.h"
 #include "platform/system/StoredSettings.h"
@@ -41,6 +45,12 @@ void ExpectInOrder(const std::string& log, const std::vector<std::string>& lines
         ASSERT_NE(found, std::string::npos) << line << " after offset " << at << " in:\n" << log;
         at = found + line.size();
     }
+}
+
+std::string Joined(const zindle::LogCapture& log) {
+    std::string text;
+    for (const std::string& line : log.Texts()) text += line + "\n";
+    return text;
 }
 
 void ExpectCleanRun(const CommandResult& run) {
@@ -152,6 +162,23 @@ nlohmann::ordered_json SampleDeployment() {
     return nlohmann::ordered_json::parse(in);
 }
 
+// Plays the leaderboard visit in this process, where the test can let the network answer at a
+// chosen frame: a headless run's clock runs far ahead of the wall clock, so a real server's
+// answer would race the panel's time limit. The answers (or failures) of every request sent
+// by the time the panel is open are delivered at once; then the visit plays on to its end.
+void VisitTheLeaderboard(const TempDir& game, const TempDir& data, const zindle::LogCapture& log) {
+    std::ifstream file(kInputs + "LeaderboardVisit.input");
+    const std::string input((std::istreambuf_iterator<char>(file)),
+                            std::istreambuf_iterator<char>());
+    app::GameHost host({game.Str(), data.Str()});
+    app::InstallScriptedInput(host.Engine(), app::ParseInputScript(input, "LeaderboardVisit"));
+    host.LoadStartScene();
+    ASSERT_TRUE(host.Engine().RunUntil(
+        [&] { return log.Contains("Screens: LeaderboardPanel open"); }, 600));
+    app::FinishNetworkRequests(host.Engine());
+    host.Engine().RunFrames(400);
+}
+
 TEST(SampleScreensTest, TheLeaderboardShowsTheBestPlayersAndMineFromARunningServer) {
     TempDir source, game, data, server;
     const auto deployment = SampleDeployment();
@@ -169,28 +196,32 @@ TEST(SampleScreensTest, TheLeaderboardShowsTheBestPlayersAndMineFromARunningServ
         settings.SetString("udid", "my-device");
         ASSERT_TRUE(settings.Save());
     }
-    const CommandResult run = PlayInput(game.Str(), data, "LeaderboardVisit.input");
+    zindle::LogCapture log;
+    VisitTheLeaderboard(game, data, log);
     stats.Stop();
     serving.join();
 
-    ExpectCleanRun(run);
+    const std::string text = Joined(log);
     ExpectInOrder(
-        run.out,
-        {"Screens: LeaderboardPanel open", "Leaderboard: online, 3 players, me #3 with 1200",
-         "Input: frame 400: down at (540, 340)", "Screens: LeaderboardPanel closed"});
-    EXPECT_EQ(run.out.find("Leaderboard: offline"), std::string::npos) << run.out;
+        text, {"Screens: LeaderboardPanel open", "Leaderboard: online, 3 players, me #3 with 1200",
+               "Input: frame 400: down at (540, 340)", "Screens: LeaderboardPanel closed"});
+    EXPECT_EQ(text.find("Leaderboard: offline"), std::string::npos) << text;
+    EXPECT_FALSE(log.Contains(zindle::LogLevel::Error, "")) << text;
 }
 
 TEST(SampleScreensTest, WithoutAServerTheLeaderboardSaysItIsOfflineAndTheGameGoesOn) {
     TempDir source, game, data;
     // Nothing listens on port 1 of the loopback: every request is refused at once.
     PackWithStatisticsServer(source, game, "http://127.0.0.1:1");
-    const CommandResult run = PlayInput(game.Str(), data, "LeaderboardVisit.input");
-    ExpectCleanRun(run);
-    ExpectInOrder(run.out,
+    zindle::LogCapture log;
+    VisitTheLeaderboard(game, data, log);
+
+    const std::string text = Joined(log);
+    ExpectInOrder(text,
                   {"Screens: LeaderboardPanel open", "Leaderboard: offline (no answer in 3 s)",
                    "Input: frame 400: down at (540, 340)", "Screens: LeaderboardPanel closed"});
-    EXPECT_EQ(run.out.find("Leaderboard: online"), std::string::npos) << run.out;
+    EXPECT_EQ(text.find("Leaderboard: online"), std::string::npos) << text;
+    EXPECT_FALSE(log.Contains(zindle::LogLevel::Error, "")) << text;
 }
 
 }  // namespace
