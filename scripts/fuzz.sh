@@ -9,7 +9,7 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build_dir="${1:-$root/build-fuzz}"
 seconds="${2:-60}"
 shift 2 || shift $# || true
-targets=(bundle_reader file_list scene_file settings)
+targets=(bundle_reader file_list scene_file settings skeleton_data)
 
 CC=clang-14 CXX=clang++-14 cmake -S "$root" -B "$build_dir" -G Ninja -DTOVRIN_FUZZ=ON \
   -DTOVRIN_BENCH=OFF -DCMAKE_BUILD_TYPE=Release "$@" >/dev/null

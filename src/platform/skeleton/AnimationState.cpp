@@ -8,14 +8,6 @@
 #include "platform/base/SafeCall.h"
 
 namespace zindle {
-namespace {
-
-// A loop shorter than a frame would report thousands of completions in one update; beyond
-// this many loops per update the rest are skipped.
-constexpr int kMaxLoopsPerUpdate = 100;
-
-}  // namespace
-
 float TrackEntry::AnimationTime() const {
     float time = std::max(trackTime_, 0.0f);
     float duration = clip_->duration;
@@ -236,12 +228,13 @@ void AnimationState::Advance(TrackEntry* entry, float seconds) {
     if (entry->Loop && duration > 0.0f) {
         // From the loop before the one `from` is in: an event at the very end of that loop lies
         // on `from` itself. Each loop after the first begins with the previous one's completion.
-        auto first = std::max(static_cast<long long>(std::floor(from / duration)) - 1, 0LL);
-        auto last = std::min(static_cast<long long>(std::floor(after / duration)),
-                             first + kMaxLoopsPerUpdate);
-        for (long long loop = first; loop <= last; ++loop) {
-            float offset = static_cast<float>(loop) * duration;
-            if (loop > 0 && offset >= from && offset < after) Report(Moment::Complete, entry);
+        // Counted in floats: a tiny duration makes loop numbers no integer type holds.
+        float first = std::max(std::floor(from / duration) - 1.0f, 0.0f);
+        float loops =
+            std::min(std::floor(after / duration) - first, static_cast<float>(kMaxLoopsPerUpdate));
+        for (int i = 0; static_cast<float>(i) <= loops; ++i) {
+            float offset = (first + static_cast<float>(i)) * duration;
+            if (offset > 0.0f && offset >= from && offset < after) Report(Moment::Complete, entry);
             reportEvents(offset);
         }
         return;
@@ -267,6 +260,11 @@ float AnimationState::StartOfNext(const TrackEntry& entry, float timeBefore) con
 // ---- pose ------------------------------------------------------------------------------------
 
 void AnimationState::Apply(Skeleton& skeleton) {
+    // Timelines index the bones and slots of this state's data.
+    if (&skeleton.Data() != data_.get()) {
+        Log::Error("AnimationState.Apply: the skeleton is of other skeleton data");
+        return;
+    }
     skeleton.SetBonesToSetupPose();
     for (Slot& slot : skeleton.Slots()) slot.color = slot.data->color;
     for (TrackEntry* current : tracks_) {

@@ -24,6 +24,9 @@ class AnimationState {
   public:
     /// Tracks are numbered 0 to kMaxTracks - 1.
     static constexpr int kMaxTracks = 64;
+    /// A loop far shorter than an update would report thousands of completions in it; past
+    /// this many loops in one update the rest are skipped.
+    static constexpr int kMaxLoopsPerUpdate = 100;
 
     explicit AnimationState(std::shared_ptr<const SkeletonData> data);
     /// Frees every entry without calling listeners.
@@ -58,10 +61,11 @@ class AnimationState {
 
     /// Advances every track by `seconds` (times the scales), then calls the listeners.
     void Update(float seconds);
-    /// Poses `skeleton` (of this state's data): bones and slot colours start from the setup
-    /// pose, and each track, lowest first, blends its entries over what the tracks below left.
-    /// Attachments and draw order follow the heaviest entry of each track (the newest on a
-    /// tie) and are otherwise left as they are. Call UpdateWorldTransform afterwards.
+    /// Poses `skeleton`, which must be of this state's data (else an error is logged): bones and
+    /// slot colours start from the setup pose, and each track, lowest first, blends its entries
+    /// over what the tracks below left. Attachments and draw order follow the heaviest entry of
+    /// each track (the newest on a tie) and are otherwise left as they are. Call
+    /// UpdateWorldTransform afterwards.
     void Apply(Skeleton& skeleton);
 
     TrackEntry::Listener OnStart;

@@ -527,6 +527,8 @@ class SkeletonDataReader : JsonFieldReader<SkeletonDataError> {
         for (const auto& [slotName, timelines] : value.items()) {
             std::string slotAt = at + "." + slotName;
             int slot = SlotIndex(slotName, slotAt);
+            // A plain name for the lambda: clang 14 cannot capture a structured binding.
+            const std::string& slotLabel = slotName;
             Members(timelines, slotAt, {"color", "attachment"},
                     [&](const std::string& kind, const Json& member, const std::string& where) {
                         if (kind == "color") {
@@ -553,7 +555,7 @@ class SkeletonDataReader : JsonFieldReader<SkeletonDataError> {
                                 key.name = Name(field, w);
                                 if (!SlotHasAttachment(slot, key.name))
                                     Fail(w, "no skin has an attachment " + Quoted(key.name) +
-                                                " for slot " + Quoted(slotName));
+                                                " for slot " + Quoted(slotLabel));
                             });
                         clip.attachments.push_back(std::move(timeline));
                     });

@@ -109,6 +109,31 @@ TEST(AnimationStateTest, QueuedEntriesStartByTheirDelay) {
     EXPECT_NEAR(top->TrackTime(), 0.125f, 1e-5f);
 }
 
+TEST(AnimationStateTest, ApplyRefusesASkeletonOfOtherData) {
+    AnimationState state(StateSkeleton());
+    state.SetAnimation(0, "top", false);
+    Skeleton other(
+        SkeletonData::Parse(R"({"bones": [{"name": "root", "x": 5}]})", "Other.skel.json"));
+    LogCapture log;
+    state.Apply(other);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "the skeleton is of other skeleton data"));
+    EXPECT_FLOAT_EQ(other.Bones()[0].x, 5.0f);
+}
+
+TEST(AnimationStateTest, ALoopFarShorterThanAnUpdateReportsBoundedCompletions) {
+    auto data = SkeletonData::Parse(R"({"bones": [{"name": "root"}], "animations": {"blip":
+        {"bones": {"root": {"rotate": [{"time": 0}, {"time": 1e-30, "angle": 5}]}}}}})",
+                                    "Blip.skel.json");
+    AnimationState state(data);
+    int completions = 0;
+    state.OnComplete = [&](TrackEntry&) { ++completions; };
+    state.SetAnimation(0, "blip", true);
+    state.Update(1.0f);
+    state.Update(1.0f);
+    EXPECT_GT(completions, 0);
+    EXPECT_LE(completions, 2 * (AnimationState::kMaxLoopsPerUpdate + 1));
+}
+
 // Writes down every moment the state reports, with the update it was reported in.
 struct Journal {
     int frame = 0;
