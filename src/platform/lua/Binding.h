@@ -38,6 +38,36 @@ class HostState;
 /// What a PlainMethod did.
 enum class PlainOutcome : unsigned char { NotTaken, NoValue, Value };
 
+/// The result of a plain getter or method: a plain value, a value type (pushed as its table
+/// straight from the components) or an engine object with the type it was returned as. Crosses
+/// without a ScriptValue, whose making and clearing costs more than the rest of such a read.
+struct PlainResult {
+    enum class Kind : unsigned char {
+        Nil,
+        Boolean,
+        Integer,
+        Number,
+        Vector2,
+        Vector3,
+        Color,
+        Quaternion,
+        Object
+    };
+    struct EngineObject {
+        Object* object;
+        const std::type_info* type;
+    };
+    Kind kind = Kind::Nil;
+    union {
+        bool boolean;
+        std::int64_t integer;
+        double number;
+        /// x, y, z, w for vectors and quaternions; r, g, b, a for colours.
+        float components[4];
+        EngineObject engine;
+    };
+};
+
 /// Runs a method of an engine class straight on plain arguments (booleans, integers, numbers),
 /// without CallArgs: the fast path of the commonest calls. Returns NotTaken, having run nothing,
 /// when the arguments are not exactly what its parameters take; the caller then goes the
@@ -49,7 +79,7 @@ class PlainMethod {
     /// Leaves a result in `result` (written whole: it is read right after).
     using Call = PlainOutcome (*)(const void* target, Object& self,
                                   const ScriptFunction::PlainArg* args, std::size_t count,
-                                  const std::string& name, ScriptFunction::PlainArg& result);
+                                  const std::string& name, PlainResult& result);
 
     PlainMethod() = default;
     template <class M>
@@ -60,7 +90,7 @@ class PlainMethod {
 
     explicit operator bool() const { return call_ != nullptr; }
     PlainOutcome operator()(Object& self, const ScriptFunction::PlainArg* args, std::size_t count,
-                            const std::string& name, ScriptFunction::PlainArg& result) const {
+                            const std::string& name, PlainResult& result) const {
         return call_(target_, self, args, count, name, result);
     }
 
@@ -99,11 +129,12 @@ struct StringHash {
     }
 };
 
-/// Reads a plain value (boolean, integer, number) straight from an engine object of the
-/// property's class, without CallArgs: the fast path of the commonest property reads. The
-/// caller need not hold the object: a getter that runs code pins it itself. `name` is
-/// the property's display name, for the message when the object is not of the class.
-using PlainGetter = std::function<ScriptFunction::PlainArg(Object& self, const std::string& name)>;
+/// Reads a plain value (boolean, integer, number), a value type or an engine object straight
+/// from an engine object of the property's class, without CallArgs: the fast path of the
+/// commonest property reads. The caller need not hold the object: a getter that runs code pins
+/// it itself. `name` is the property's display name, for the message when the object is not of
+/// the class.
+using PlainGetter = std::function<PlainResult(Object& self, const std::string& name)>;
 
 /// A bound method or property: of a class (instance or static), or a function of a module.
 struct MemberInfo {
@@ -158,6 +189,12 @@ struct ClassInfo {
     const MemberInfo* Find(std::string_view memberName, bool isStatic) const;
     /// True for the class itself and every class derived from it.
     bool DerivesFrom(const ClassInfo& other) const;
+
+  private:
+    // Base() as of the registry generation it was found in: type checks walk the chain per
+    // call, and finding each step by type would hash the type's name.
+    mutable const ClassInfo* base_ = nullptr;
+    mutable std::uint64_t baseGeneration_ = 0;
 };
 
 /// A table of named integers in a module.
@@ -201,6 +238,9 @@ class BindingRegistry : public TypeNamer {
     void AddModule(std::string_view module);
 
     const ClassInfo* FindByType(std::type_index type) const;
+    /// FindByType for a type identity at hand (typeid of an object): by the identity's address,
+    /// remembered per generation, so that the name is hashed once per type.
+    const ClassInfo* FindByTypeInfo(const std::type_info& type) const;
     /// By full name ("Quellan.LuaManager", "Bullet").
     const ClassInfo* FindByName(std::string_view fullName) const;
     /// The most derived bound engine class that `object` is an instance of; the class bound to
@@ -228,6 +268,8 @@ class BindingRegistry : public TypeNamer {
     HostState& state_;
     std::vector<std::unique_ptr<ClassInfo>> classes_;
     std::unordered_map<std::type_index, ClassInfo*> byType_;
+    mutable std::unordered_map<const std::type_info*, const ClassInfo*> byTypeInfo_;
+    mutable std::uint64_t byTypeInfoGeneration_ = 0;
     std::unordered_map<std::string, ClassInfo*, StringHash, std::equal_to<>> byName_;
     std::unordered_map<std::string, std::unique_ptr<MemberInfo>> functions_;
     std::vector<EnumInfo> enums_;
@@ -306,31 +348,138 @@ Overload MakeMethod(F function) {
     }
 }
 
-/// The PlainMethod of a member function of T, or an empty one where T is not an engine class or
-/// a parameter or the result is not of a plain kind.
+/// The value types that cross by their components.
+template <class V>
+constexpr bool kValueType =
+    std::is_same_v<V, Vector2> || std::is_same_v<V, Vector3> || std::is_same_v<V, Color> ||
+    std::is_same_v<V, zindle::Color> || std::is_same_v<V, Quaternion>;
+
+/// Whether a result of type R (as declared) crosses as a PlainResult: plain values, value types,
+/// and engine objects returned by reference or pointer.
+template <class R>
+constexpr bool IsPlainResult() {
+    using V = std::remove_cvref_t<R>;
+    if constexpr (kPlainArgument<V> || kValueType<V>) {
+        return true;
+    } else if constexpr (std::is_pointer_v<V>) {
+        return std::is_base_of_v<Object, std::remove_cv_t<std::remove_pointer_t<V>>>;
+    } else if constexpr (std::is_lvalue_reference_v<R>) {
+        return std::is_base_of_v<Object, V>;
+    } else {
+        return false;
+    }
+}
+template <class R>
+constexpr bool kPlainResult = IsPlainResult<R>();
+
+inline PlainResult ComponentsResult(PlainResult::Kind kind, float a, float b, float c = 0,
+                                    float d = 0) {
+    PlainResult result;
+    result.kind = kind;
+    result.components[0] = a;
+    result.components[1] = b;
+    result.components[2] = c;
+    result.components[3] = d;
+    return result;
+}
+
+/// `value`, returned as R, as the PlainResult the script receives: what ToScriptValue makes of it.
+template <class R, class X>
+PlainResult ToPlainResult(X&& value) {
+    using V = std::remove_cvref_t<R>;
+    using Kind = PlainResult::Kind;
+    PlainResult result;
+    if constexpr (kPlainArgument<V>) {
+        ScriptFunction::PlainArg plain = ToPlainArg<V>(value);
+        switch (plain.kind) {
+            case ScriptFunction::PlainArg::Kind::Boolean:
+                result.kind = Kind::Boolean;
+                result.boolean = plain.boolean;
+                break;
+            case ScriptFunction::PlainArg::Kind::Integer:
+                result.kind = Kind::Integer;
+                result.integer = plain.integer;
+                break;
+            case ScriptFunction::PlainArg::Kind::Number:
+                result.kind = Kind::Number;
+                result.number = plain.number;
+                break;
+        }
+    } else if constexpr (std::is_same_v<V, Vector2>) {
+        result = ComponentsResult(Kind::Vector2, value.x, value.y);
+    } else if constexpr (std::is_same_v<V, Vector3>) {
+        result = ComponentsResult(Kind::Vector3, value.x, value.y, value.z);
+    } else if constexpr (std::is_same_v<V, Color> || std::is_same_v<V, zindle::Color>) {
+        result = ComponentsResult(Kind::Color, value.r, value.g, value.b, value.a);
+    } else if constexpr (std::is_same_v<V, Quaternion>) {
+        result = ComponentsResult(Kind::Quaternion, value.x, value.y, value.z, value.w);
+    } else if constexpr (std::is_pointer_v<V>) {
+        using T = std::remove_cv_t<std::remove_pointer_t<V>>;
+        if (value != nullptr) {
+            result.kind = Kind::Object;
+            result.engine = {const_cast<T*>(value), &typeid(T)};
+        }
+    } else {
+        result.kind = Kind::Object;
+        result.engine = {const_cast<V*>(&value), &typeid(V)};
+    }
+    return result;
+}
+
+/// A callable a PlainMethod or PlainGetter can keep as its target: one without captures.
+template <class F>
+constexpr bool kPlainCallable = std::is_class_v<F>&& std::is_empty_v<F>&&
+    std::is_trivially_copyable_v<F>&& std::is_default_constructible_v<F>;
+
+/// The receiver a callable's first parameter S (C&, const C& or C*) takes, from the engine
+/// object `self`; MissingObjectError when it is not a C.
+template <class S>
+decltype(auto) PlainSelf(Object& self, const std::string& name) {
+    if constexpr (std::is_pointer_v<S>) {
+        return &EngineSelf<std::remove_cv_t<std::remove_pointer_t<S>>>(self, name);
+    } else {
+        return EngineSelf<std::remove_cvref_t<S>>(self, name);
+    }
+}
+
+/// Whether a callable's first parameter S names an engine class the receiver can be cast to.
+template <class S>
+constexpr bool kEngineSelf =
+    std::is_base_of_v<Object, std::remove_cv_t<std::remove_pointer_t<std::remove_cvref_t<S>>>>;
+
+/// The PlainMethod of a member function of T, or of a callable without captures taking the
+/// receiver first; an empty one where T is not an engine class, a parameter is not of a plain
+/// kind or the result does not cross as a PlainResult.
 template <class T, class F, class R, class... A>
 PlainMethod MakePlainMethodOf(F function, TypeList<A...>) {
-    using Result = std::remove_cvref_t<R>;
-    if constexpr (!std::is_base_of_v<Object, T> || !(std::is_void_v<R> || kPlainArgument<Result>) ||
+    if constexpr (!std::is_base_of_v<Object, T> || !(std::is_void_v<R> || kPlainResult<R>) ||
                   !(kPlainArgument<std::remove_cvref_t<A>> && ...)) {
         return {};
     } else {
         auto call = [](const void* target, Object& self, const ScriptFunction::PlainArg* args,
-                       std::size_t count, const std::string& name,
-                       ScriptFunction::PlainArg& result) {
+                       std::size_t count, const std::string& name, PlainResult& result) {
             return [&]<std::size_t... I>(std::index_sequence<I...>) {
                 if (count != sizeof...(A) ||
                     !(FitsPlainArg<std::remove_cvref_t<A>>(args[I]) && ...)) {
                     return PlainOutcome::NotTaken;
                 }
                 F function = PlainMethod::Target<F>(target);
-                T& receiver = EngineSelf<T>(self, name);
+                auto run = [&]() -> decltype(auto) {
+                    if constexpr (std::is_member_function_pointer_v<F>) {
+                        T& receiver = EngineSelf<T>(self, name);
+                        return (receiver.*
+                                function)(FromPlainArg<std::remove_cvref_t<A>>(args[I])...);
+                    } else {
+                        using Head = typename SplitFirst<typename Signature<F>::Args>::Head;
+                        decltype(auto) receiver = PlainSelf<Head>(self, name);
+                        return function(receiver, FromPlainArg<std::remove_cvref_t<A>>(args[I])...);
+                    }
+                };
                 if constexpr (std::is_void_v<R>) {
-                    (receiver.*function)(FromPlainArg<std::remove_cvref_t<A>>(args[I])...);
+                    run();
                     return PlainOutcome::NoValue;
                 } else {
-                    result = ToPlainArg<Result>(
-                        (receiver.*function)(FromPlainArg<std::remove_cvref_t<A>>(args[I])...));
+                    result = ToPlainResult<R>(run());
                     return PlainOutcome::Value;
                 }
             }
@@ -342,9 +491,16 @@ PlainMethod MakePlainMethodOf(F function, TypeList<A...>) {
 
 template <class T, class F>
 PlainMethod MakePlainMethod(const F& function) {
+    using S = Signature<F>;
     if constexpr (std::is_member_function_pointer_v<F>) {
-        using S = Signature<F>;
         return MakePlainMethodOf<T, F, typename S::Result>(function, typename S::Args{});
+    } else if constexpr (kPlainCallable<F>) {
+        using Split = SplitFirst<typename S::Args>;
+        if constexpr (kEngineSelf<typename Split::Head>) {
+            return MakePlainMethodOf<T, F, typename S::Result>(function, typename Split::Tail{});
+        } else {
+            return {};
+        }
     } else {
         return {};
     }
@@ -380,29 +536,43 @@ NativeFunction MakeGetter(G getter) {
     }
 }
 
-/// The PlainGetter of a getter of T, or an empty one where the getter does not read a plain
-/// value from an engine object by a data member or a member function without parameters.
+/// The PlainGetter of a getter of T, or an empty one where the getter does not read a value
+/// that crosses as a PlainResult from an engine object by a data member, a member function
+/// without parameters or a callable without captures taking only the receiver.
 template <class T, class G>
 PlainGetter MakePlainGetter(const G& getter) {
     if constexpr (!std::is_base_of_v<Object, T>) {
         return {};
     } else if constexpr (std::is_member_object_pointer_v<G>) {
         using V = std::remove_cvref_t<decltype(std::declval<T&>().*getter)>;
-        if constexpr (kPlainArgument<V>) {
+        if constexpr (kPlainArgument<V> || kValueType<V>) {
             return [getter](Object& self, const std::string& name) {
-                return ToPlainArg(EngineSelf<T>(self, name).*getter);
+                return ToPlainResult<V>(EngineSelf<T>(self, name).*getter);
             };
         } else {
             return {};
         }
     } else if constexpr (std::is_member_function_pointer_v<G>) {
         using S = Signature<G>;
-        using R = std::remove_cvref_t<typename S::Result>;
-        if constexpr (std::is_same_v<typename S::Args, TypeList<>> && kPlainArgument<R>) {
+        if constexpr (std::is_same_v<typename S::Args, TypeList<>> &&
+                      kPlainResult<typename S::Result>) {
             return [getter](Object& self, const std::string& name) {
                 // Unlike a field read, the getter runs code: it keeps its receiver alive.
                 std::shared_ptr<Object> pinned = self.shared_from_this();
-                return ToPlainArg((EngineSelf<T>(self, name).*getter)());
+                return ToPlainResult<typename S::Result>((EngineSelf<T>(self, name).*getter)());
+            };
+        } else {
+            return {};
+        }
+    } else if constexpr (kPlainCallable<G>) {
+        using S = Signature<G>;
+        using Split = SplitFirst<typename S::Args>;
+        if constexpr (std::is_same_v<typename Split::Tail, TypeList<>> &&
+                      kEngineSelf<typename Split::Head> && kPlainResult<typename S::Result>) {
+            return [getter](Object& self, const std::string& name) {
+                std::shared_ptr<Object> pinned = self.shared_from_this();
+                return ToPlainResult<typename S::Result>(
+                    getter(PlainSelf<typename Split::Head>(self, name)));
             };
         } else {
             return {};

@@ -28,7 +28,12 @@ std::string FullName(std::string_view module, const std::string& name) {
 }  // namespace
 
 const ClassInfo* ClassInfo::Base() const {
-    return baseType && registry != nullptr ? registry->FindByType(*baseType) : nullptr;
+    if (!baseType || registry == nullptr) return nullptr;
+    if (baseGeneration_ != registry->Generation()) {
+        base_ = registry->FindByType(*baseType);
+        baseGeneration_ = registry->Generation();
+    }
+    return base_;
 }
 
 const MemberInfo* ClassInfo::Find(std::string_view memberName, bool isStatic) const {
@@ -271,6 +276,16 @@ std::vector<const MemberInfo*> BindingRegistry::Functions() const {
 const ClassInfo* BindingRegistry::FindByType(std::type_index type) const {
     auto it = byType_.find(type);
     return it == byType_.end() ? nullptr : it->second;
+}
+
+const ClassInfo* BindingRegistry::FindByTypeInfo(const std::type_info& type) const {
+    if (byTypeInfoGeneration_ != generation_) {
+        byTypeInfo_.clear();
+        byTypeInfoGeneration_ = generation_;
+    }
+    auto [it, added] = byTypeInfo_.try_emplace(&type, nullptr);
+    if (added) it->second = FindByType(type);
+    return it->second;
 }
 
 const ClassInfo* BindingRegistry::FindByName(std::string_view fullName) const {

@@ -225,6 +225,10 @@ inline bool ReadPlainArg(lua_State* L, int index, ScriptFunction::PlainArg& out)
     }
 }
 
+/// A value type (Vector2, Vector3, Color or Quaternion) from its components, as PushValue pushes
+/// the same value.
+void PushValueComponents(lua_State* L, PlainResult::Kind kind, const float* components);
+
 /// Native objects: one proxy per object, kept in weak tables.
 void PushObject(lua_State* L, const ObjectRef& object);
 /// The proxy's object at `index`, or nullptr when the value is not a proxy.

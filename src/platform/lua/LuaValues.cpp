@@ -130,6 +130,24 @@ void OpenValueTypes(lua_State* L) {
     lua_rawsetp(L, LUA_REGISTRYINDEX, &kNativeHolderMeta);
 }
 
+void PushValueComponents(lua_State* L, PlainResult::Kind kind, const float* components) {
+    switch (kind) {
+        case PlainResult::Kind::Vector2:
+            PushValueType(L, kVector2, {components[0], components[1]});
+            return;
+        case PlainResult::Kind::Vector3:
+            PushValueType(L, kVector3, {components[0], components[1], components[2]});
+            return;
+        case PlainResult::Kind::Color:
+            PushValueType(L, kColor, {components[0], components[1], components[2], components[3]});
+            return;
+        default:
+            PushValueType(L, kQuaternion,
+                          {components[0], components[1], components[2], components[3]});
+            return;
+    }
+}
+
 bool PushPlainValue(lua_State* L, const ScriptValue& value) {
     switch (value.GetKind()) {
         case ScriptValue::Kind::Nil:

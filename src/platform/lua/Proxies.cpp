@@ -71,7 +71,7 @@ bool IsInstanceOf(const ObjectRef& object, const ClassInfo& cls) {
 // The most derived bound engine class the object is an instance of.
 const ClassInfo* EngineClassOf(const BindingRegistry& registry, const ObjectRef& object) {
     Object* target = object.engine.Get();
-    if (const ClassInfo* exact = registry.FindByType(typeid(*target))) return exact;
+    if (const ClassInfo* exact = registry.FindByTypeInfo(typeid(*target))) return exact;
     return registry.MostDerivedEngineClass(target, object.type);
 }
 
@@ -87,15 +87,108 @@ void PushInstanceMeta(lua_State* L, const ClassInfo* cls) {
     lua_remove(L, -2);
 }
 
+// With the proxy table below it on top: replaces both with the object's proxy when it has one,
+// seen now as `cls`; false, popping only the lookup, when it has none.
+bool TakeKnownProxy(lua_State* L, const ClassInfo* cls, const std::shared_ptr<Object>* owned) {
+    ObjectRef* existing = ToProxy(L, -1);
+    if (existing == nullptr) {
+        lua_pop(L, 1);
+        return false;
+    }
+    // The same object seen later as a more derived class gets that class's members.
+    if (cls != existing->cls && cls->DerivesFrom(*existing->cls)) {
+        existing->cls = cls;
+        PushInstanceMeta(L, cls);
+        lua_setmetatable(L, -2);
+    }
+    if (owned != nullptr && *owned && !existing->owned) existing->owned = *owned;
+    lua_remove(L, -2);
+    return true;
+}
+
+// With the proxy table on top: replaces it with a new proxy of `object` as `cls`, entered in it.
+void PushNewProxy(lua_State* L, const ObjectRef& object, const ClassInfo* cls) {
+    auto* block = static_cast<ProxyBlock*>(lua_newuserdatauv(L, sizeof(ProxyBlock), 0));
+    ObjectRef* proxy = new (&block->object) ObjectRef(object);
+    proxy->cls = cls;
+    block->mark = StateOf(L).proxyMark;
+    PushInstanceMeta(L, cls);
+    lua_setmetatable(L, -2);
+    lua_pushvalue(L, -1);
+    if (object.isEngine) {
+        lua_rawseti(L, -3, static_cast<lua_Integer>(object.engine.Get()->InstanceId()));
+    } else {
+        lua_rawsetp(L, -3, object.Address());
+    }
+    lua_remove(L, -2);
+}
+
+[[noreturn]] void RaiseUnboundClass(lua_State* L, std::type_index type) {
+    RaiseError(L, "no script class is bound for " + StateOf(L).registry->NameOf(type));
+}
+
+// An engine object returned as `type`, as PushObject pushes it, without making its ObjectRef
+// unless it has no proxy yet.
+void PushEngineObject(lua_State* L, Object& target, const std::type_info& type) {
+    if (target.IsDestroyed()) {
+        lua_pushnil(L);
+        return;
+    }
+    const BindingRegistry& registry = *StateOf(L).registry;
+    const ClassInfo* cls = registry.FindByTypeInfo(typeid(target));
+    if (cls == nullptr) cls = registry.MostDerivedEngineClass(&target, type);
+    if (cls == nullptr) RaiseUnboundClass(L, type);
+    lua_rawgetp(L, LUA_REGISTRYINDEX, &kEngineProxies);
+    lua_rawgeti(L, -1, static_cast<lua_Integer>(target.InstanceId()));
+    if (TakeKnownProxy(L, cls, nullptr)) return;
+    std::shared_ptr<Object> shared = target.weak_from_this().lock();
+    if (shared == nullptr) RaiseError(L, "an engine object without an owner reached a script");
+    ObjectRef object;
+    object.engine = Handle<Object>(shared);
+    object.type = type;
+    PushNewProxy(L, object, cls);
+}
+
+// The kinds of PlainResult that build something: out of line, so that pushing a plain value
+// stays a few instructions.
+[[gnu::noinline]] void PushBuiltResult(lua_State* L, const PlainResult& result) {
+    if (result.kind == PlainResult::Kind::Object) {
+        PushEngineObject(L, *result.engine.object, *result.engine.type);
+    } else {
+        PushValueComponents(L, result.kind, result.components);
+    }
+}
+
+inline void PushPlainResult(lua_State* L, const PlainResult& result) {
+    using Kind = PlainResult::Kind;
+    switch (result.kind) {
+        case Kind::Nil:
+            lua_pushnil(L);
+            return;
+        case Kind::Boolean:
+            lua_pushboolean(L, result.boolean);
+            return;
+        case Kind::Integer:
+            lua_pushinteger(L, result.integer);
+            return;
+        case Kind::Number:
+            lua_pushnumber(L, result.number);
+            return;
+        default:
+            PushBuiltResult(L, result);
+            return;
+    }
+}
+
 // `self` is the receiver's proxy object (nullptr for a static member); `engine` is its live
 // engine object, when it has one.
 void CallGetter(lua_State* L, const MemberInfo& member, const ObjectRef* self,
                 Object* engine = nullptr) {
     if (member.plainGetter && !member.isStatic && engine != nullptr) {
-        ScriptFunction::PlainArg value{};
+        PlainResult value;
         InvokeGuarded(L, member.displayName,
                       [&] { value = member.plainGetter(*engine, member.displayName); });
-        PushPlainArg(L, value);
+        PushPlainResult(L, value);
         return;
     }
     CallArgs args(member.displayName);
@@ -172,7 +265,7 @@ int CallPlainMethod(lua_State* L, const MemberInfo& member, const PlainMethod& m
     ScriptFunction::PlainArg args[kMaxPlainArguments];
     if (count > kMaxPlainArguments || !ReadPlainArguments(L, 2, count, args)) return -1;
     PlainOutcome outcome = PlainOutcome::NotTaken;
-    ScriptFunction::PlainArg result;
+    PlainResult result;
     InvokeGuarded(L, member.displayName, [&] {
         outcome =
             method(*engine, args, static_cast<std::size_t>(count), member.displayName, result);
@@ -185,7 +278,9 @@ int CallPlainMethod(lua_State* L, const MemberInfo& member, const PlainMethod& m
         case PlainOutcome::Value:
             break;
     }
-    PushPlainArg(L, result);
+    // The receiver is still pinned: an object the method returned is pushed before anything
+    // else can run.
+    PushPlainResult(L, result);
     return 1;
 }
 
@@ -461,44 +556,15 @@ void PushObject(lua_State* L, const ObjectRef& object) {
         return;
     }
     const ClassInfo* cls = ResolveClass(L, object);
-    if (cls == nullptr) {
-        RaiseError(L, "no script class is bound for " + StateOf(L).registry->NameOf(object.type));
-    }
+    if (cls == nullptr) RaiseUnboundClass(L, object.type);
     lua_rawgetp(L, LUA_REGISTRYINDEX, object.isEngine ? &kEngineProxies : &kPlainProxies);
-    auto lookUp = [&] {
-        if (object.isEngine) {
-            lua_rawgeti(L, -1, static_cast<lua_Integer>(object.engine.Get()->InstanceId()));
-        } else {
-            lua_rawgetp(L, -1, object.Address());
-        }
-    };
-    lookUp();
-    if (ObjectRef* existing = ToProxy(L, -1)) {
-        // The same object seen later as a more derived class gets that class's members.
-        if (cls != existing->cls && cls->DerivesFrom(*existing->cls)) {
-            existing->cls = cls;
-            PushInstanceMeta(L, cls);
-            lua_setmetatable(L, -2);
-        }
-        if (object.owned && !existing->owned) existing->owned = object.owned;
-        lua_remove(L, -2);
-        return;
-    }
-    lua_pop(L, 1);
-    auto* block = static_cast<ProxyBlock*>(lua_newuserdatauv(L, sizeof(ProxyBlock), 0));
-    ObjectRef* proxy = new (&block->object) ObjectRef(object);
-    proxy->cls = cls;
-    block->mark = StateOf(L).proxyMark;
-    PushInstanceMeta(L, cls);
-    lua_setmetatable(L, -2);
     if (object.isEngine) {
-        lua_pushvalue(L, -1);
-        lua_rawseti(L, -3, static_cast<lua_Integer>(object.engine.Get()->InstanceId()));
+        lua_rawgeti(L, -1, static_cast<lua_Integer>(object.engine.Get()->InstanceId()));
     } else {
-        lua_pushvalue(L, -1);
-        lua_rawsetp(L, -3, object.Address());
+        lua_rawgetp(L, -1, object.Address());
     }
-    lua_remove(L, -2);
+    if (TakeKnownProxy(L, cls, &object.owned)) return;
+    PushNewProxy(L, object, cls);
 }
 
 void OpenBindingSupport(lua_State* L) {

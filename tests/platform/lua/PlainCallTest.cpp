@@ -5,10 +5,13 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 
+#include "platform/base/Color.h"
 #include "platform/lua/Binding.h"
 #include "platform/lua/ScriptHost.h"
+#include "platform/lua/ValueTypes.h"
 
 namespace zindle::lua {
 namespace {
@@ -192,6 +195,126 @@ TEST_F(PlainCallTest, ACollectedReceiverLeavesNoNoteForTheProxyThatTakesItsPlace
         Eval("dial = nil collectgarbage() collectgarbage()");
     }
     EXPECT_EQ(dial->turns, 0);
+}
+
+// Value types and engine objects a getter or method hands back. Each member is bound twice:
+// once the short way (a member function, a field, a lambda without captures), once by a lambda
+// with a capture, which always goes the general way; scripts must not tell them apart.
+class Rig : public Object {
+  public:
+    Vector3 Offset() const { return offset; }
+    Quaternion Turn() const { return turn; }
+    void Kill() { MarkDestroyed(); }
+
+    Vector3 offset{1.5f, -2.0f, 0.25f};
+    Vector2 size{3.0f, 4.5f};
+    zindle::Color tint{0.25f, 0.5f, 0.75f, 0.125f};
+    Quaternion turn{0.5f, -0.5f, 0.25f, 0.75f};
+    std::shared_ptr<Rig> partner;
+};
+
+class PlainResultTest : public ::testing::Test {
+  protected:
+    PlainResultTest() {
+        int general = 0;
+        host.Module(kGlobalModule)
+            .Class<Rig>("Rig")
+            .ReadOnly("offset", &Rig::Offset)
+            .ReadOnly("offsetGeneral",
+                      [general](const Rig& r) { return (void)general, r.Offset(); })
+            .ReadOnly("size", &Rig::size)
+            .ReadOnly("sizeGeneral", [general](const Rig& r) { return (void)general, r.size; })
+            .ReadOnly("tint", [](const Rig& r) { return r.tint; })
+            .ReadOnly("tintGeneral", [general](const Rig& r) { return (void)general, r.tint; })
+            .ReadOnly("turn", &Rig::Turn)
+            .ReadOnly("turnGeneral", [general](const Rig& r) { return (void)general, r.turn; })
+            .Method("Partner", [](const Rig& r) { return r.partner.get(); })
+            .Method("PartnerGeneral",
+                    [general](const Rig& r) { return (void)general, r.partner.get(); })
+            .Method("AsObject", [](Rig& r) -> Object& { return r; })
+            .Method("AsObjectGeneral", [general](Rig& r) -> Object& { return (void)general, r; })
+            .Method("At",
+                    [](Rig& r, int i) -> Rig& {
+                        if (i != 0) throw std::out_of_range("no rig at " + std::to_string(i));
+                        return r;
+                    })
+            .Method("AtGeneral", [general](Rig& r, int i) -> Rig& {
+                if (i != general) throw std::out_of_range("no rig at " + std::to_string(i));
+                return r;
+            });
+        host.SetGlobal("rig", ScriptValue::FromShared(rig));
+        host.DoString(R"(
+            function Same(a, b)
+                if type(a) ~= type(b) then return false end
+                if type(a) ~= 'table' then return rawequal(a, b) end
+                if getmetatable(a) ~= getmetatable(b) then return false end
+                for k, v in pairs(a) do if b[k] ~= v then return false end end
+                for k, v in pairs(b) do if a[k] ~= v then return false end end
+                return true
+            end)");
+    }
+
+    bool Same(const std::string& member, const std::string& call = "") {
+        std::string fast = "rig" + (call.empty() ? "." + member : ":" + member + call);
+        std::string general =
+            "rig" + (call.empty() ? "." + member + "General" : ":" + member + "General" + call);
+        return host.DoString("return Same(" + fast + ", " + general + ")")[0].AsBool();
+    }
+
+    ScriptHost host;
+    std::shared_ptr<Rig> rig = std::make_shared<Rig>();
+};
+
+TEST_F(PlainResultTest, ValueTypesAndObjectsComeBackAsTheGeneralCallsGiveThem) {
+    rig->partner = std::make_shared<Rig>();
+    for (const char* property : {"offset", "size", "tint", "turn"}) {
+        EXPECT_TRUE(Same(property)) << property;
+    }
+    auto fields = host.DoString(
+        "local o, t, q = rig.offset, rig.tint, rig.turn "
+        "return getmetatable(o) == Vector3 and getmetatable(rig.size) == Vector2 and "
+        "getmetatable(t) == Color and getmetatable(q) == Quaternion, o.x + o.y + o.z, "
+        "t.r + t.g + t.b + t.a, q.x .. ' ' .. q.y .. ' ' .. q.z .. ' ' .. q.w");
+    EXPECT_TRUE(fields[0].AsBool());
+    EXPECT_EQ(fields[1].AsNumber(), -0.25);
+    EXPECT_EQ(fields[2].AsNumber(), 1.625);
+    EXPECT_EQ(fields[3].AsString(), "-0.5 0.25 0.75 0.5");  // made as w, x, y, z
+    // Each read is a table of its own.
+    EXPECT_TRUE(host.DoString("return rawequal(rig.offset, rig.offset)")[0].AsBool() == false);
+
+    // The partner's first proxy is made by the short way, found again by the general one.
+    EXPECT_TRUE(Same("Partner", "()"));
+    EXPECT_TRUE(host.DoString("return getmetatable(rig:Partner()).__name")[0].AsString() == "Rig");
+    // An object returned as its base is seen as its own class, and is its receiver's proxy.
+    EXPECT_TRUE(Same("AsObject", "()"));
+    EXPECT_TRUE(host.DoString("return rawequal(rig:AsObject(), rig), rig:AsObject().offset.x")[1]
+                    .AsNumber() == 1.5);
+    EXPECT_TRUE(Same("At", "(0)"));
+
+    // Absent and destroyed objects come back as nil.
+    rig->partner->Kill();
+    EXPECT_TRUE(Same("Partner", "()"));
+    EXPECT_TRUE(host.DoString("return rig:Partner() == nil")[0].AsBool());
+    rig->partner.reset();
+    EXPECT_TRUE(Same("Partner", "()"));
+    EXPECT_TRUE(host.DoString("return rig:Partner() == nil")[0].AsBool());
+    EXPECT_EQ(host.StackDepth(), 0);
+}
+
+TEST_F(PlainResultTest, AFailingShortCallRaisesTheGeneralMessage) {
+    auto message = [&](const std::string& code) {
+        try {
+            host.DoString(code, "Logic/Rig");
+        } catch (const ScriptError& error) {
+            return std::string(error.what());
+        }
+        return std::string("no error");
+    };
+    EXPECT_EQ(message("rig:At(3)"), "Logic/Rig:1: no rig at 3");
+    EXPECT_EQ(message("rig:At(3)"), message("rig:AtGeneral(3)"));
+    rig->Kill();
+    EXPECT_EQ(message("return rig.offset"), "Logic/Rig:1: attempt to index offset on a nil value");
+    EXPECT_EQ(host.StackDepth(), 0);
 }
 
 // Many classes and members read in turn, so that remembered lookups meet and replace each other.
