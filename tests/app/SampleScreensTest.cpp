@@ -102,12 +102,18 @@ TEST(SampleScreensTest, ARunPausesResumesAndGoesBackToTheMenuAndEveryScreenHasAW
                                "Input: frame 760: key down Escape",
                                "Screens: SettingsPanel closed",
                                "Input: frame 800: key down Escape",
+                               // The upgrades opened from the menu go back to it.
+                               "Screens: closing MainPanel for the upgrades",
+                               "Input: frame 880: key down Escape",
+                               "Screens: back from UpgradesPanel",
+                               "Screens: MainPanel open",
                                "Game: headless run finished",
                            });
     // A left race reports no result, and the menu's Escape does nothing.
     EXPECT_EQ(run.out.find("race: result"), std::string::npos) << run.out;
-    EXPECT_EQ(run.out.find("Screens: back from", run.out.find("frame 800: key down Escape")),
-              std::string::npos)
+    const std::size_t menuEscape = run.out.find("frame 800: key down Escape");
+    EXPECT_GT(run.out.find("Screens: back from", menuEscape),
+              run.out.find("Screens: closing MainPanel for the upgrades", menuEscape))
         << run.out;
     // The chosen look is stored for the next run.
     zindle::StoredSettings stored(data.Path() / "settings.json");

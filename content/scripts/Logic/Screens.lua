@@ -115,7 +115,11 @@ local function OpenUpgrades()
         return
     end
     Screens.Leave("for the upgrades")
-    Upgrades.Open(function() Screens.Open() end)
+    Screens.PushBack("UpgradesPanel", Upgrades.Close)
+    Upgrades.Open(function()
+        Screens.DropBack("UpgradesPanel")
+        Screens.Open()
+    end)
 end
 
 local function ShowMoney(panel)
