@@ -10,6 +10,8 @@ foreach(module IN LISTS ZINDLE_MODULES)
     file(CREATE_LINK ${CMAKE_SOURCE_DIR}/src/platform/${module} ${root}/platform/${module} SYMBOLIC)
   endif()
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/platform/${module}/*.cpp)
+  # A module's opened/ folder is built as a shared module of its own (below).
+  list(FILTER sources EXCLUDE REGEX ".*/opened/.*")
   tovrin_library(zindle_${module} ${sources})
   target_include_directories(zindle_${module} PUBLIC ${root})
   foreach(used IN LISTS ZINDLE_USES_${module})
@@ -48,7 +50,21 @@ target_include_directories(zindle_audio PRIVATE ${SDL2_OPENED_INCLUDE_DIRS})
 target_compile_definitions(zindle_audio PRIVATE ZINDLE_MIXER_SONAME="${ZINDLE_MIXER_SONAME}")
 # The native Lua module archives come before the runtime they call into. Lua headers stay private.
 target_link_libraries(zindle_lua PRIVATE ${LUA_MOD_cjson} ${LUA_MOD_lpeg} ${LUA_MOD_socket}
-                                         zindle_lua_runtime PkgConfig::PROTOBUF)
+                                         zindle_lua_runtime)
+# The protocol-buffer codec, with the protocol-buffer library, is a shared module beside the
+# programs, opened when a script first asks for it. It calls the runtime the program holds, so
+# programs export the runtime's functions (calls inside a program stay direct).
+add_library(zindle_protobuf MODULE ${CMAKE_SOURCE_DIR}/src/platform/lua/opened/ProtobufMessageCodec.cpp)
+set_target_properties(zindle_protobuf PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
+target_include_directories(zindle_protobuf PRIVATE ${CMAKE_BINARY_DIR}/modules/lua ${LUA_INCLUDE_DIRS})
+target_link_libraries(zindle_protobuf PRIVATE PkgConfig::PROTOBUF)
+add_dependencies(zindle_lua zindle_protobuf)
+list(GET PROTOBUF_LINK_LIBRARIES 0 protobuf_library)
+zindle_soname(ZINDLE_PROTOBUF_SONAME ${protobuf_library})
+target_compile_definitions(zindle_lua PRIVATE
+                           ZINDLE_PROTOBUF_MODULE="$<TARGET_FILE_NAME:zindle_protobuf>")
+target_link_options(zindle_lua INTERFACE "LINKER:--export-dynamic-symbol=lua_*"
+                                         "LINKER:--export-dynamic-symbol=luaL_*")
 
 # The whole engine layer, for the system, the player, the tools and the tests.
 add_library(zindle INTERFACE)

@@ -2,6 +2,9 @@
 
 #include <dlfcn.h>
 
+#include <filesystem>
+#include <system_error>
+
 namespace zindle {
 
 namespace {
@@ -18,6 +21,13 @@ SharedLibrary::SharedLibrary(std::string soname) : soname_(std::move(soname)) {
     // as a crash in the middle of a call; local, so its names do not join the process's scope.
     handle_ = dlopen(soname_.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!handle_) throw SharedLibraryError("cannot load " + soname_ + ": " + LoaderError());
+}
+
+std::string SharedLibrary::BesideProgram(const std::string& file) {
+    std::error_code error;
+    std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error) return file;
+    return (program.parent_path() / file).string();
 }
 
 void* SharedLibrary::Address(const char* name) const {

@@ -16,8 +16,9 @@ class SharedLibraryError : public std::runtime_error {
 
 class SharedLibrary {
   public:
-    /// Opens `soname` (such as "libcurl.so.4") through the loader's search path, binding all of
-    /// its symbols at once; throws SharedLibraryError when it cannot be loaded.
+    /// Opens `soname` (such as "libcurl.so.4") through the loader's search path, or the file a
+    /// path names, binding all of its symbols at once; throws SharedLibraryError when it cannot
+    /// be loaded.
     explicit SharedLibrary(std::string soname);
     /// Leaves the library mapped: threads and handlers it started may still run its code until
     /// the process ends.
@@ -35,6 +36,10 @@ class SharedLibrary {
     void Bind(Function*& function, const char* name) const {
         function = Find<Function>(name);
     }
+
+    /// The path of `file` in the folder of the running program, for modules built with it; the
+    /// bare name (the loader's search) when the program's path cannot be read.
+    static std::string BesideProgram(const std::string& file);
 
     const std::string& soname() const { return soname_; }
 

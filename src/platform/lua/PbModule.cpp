@@ -1,5 +1,7 @@
 // The "pb" module: protocol-buffer messages over descriptor sets a script loads as bytes.
-// Every function shares one codec, kept as their upvalue, so each runtime has its own types.
+// Every function shares one codec, kept in a table that is their upvalue, so each runtime has its
+// own types. The codec is made at the first call: the module is opened at every start, and
+// making a codec opens the protocol-buffer library.
 
 #include "platform/lua/DescriptorCodec.h"
 
@@ -8,7 +10,15 @@ namespace zindle::lua {
 namespace {
 
 DescriptorCodec& PbCodec(lua_State* L) {
-    return CheckDescriptorCodec(L, lua_upvalueindex(1));
+    if (lua_rawgeti(L, lua_upvalueindex(1), 1) == LUA_TNIL) {
+        lua_pop(L, 1);
+        PushDescriptorCodec(L);
+        lua_pushvalue(L, -1);
+        lua_rawseti(L, lua_upvalueindex(1), 1);
+    }
+    DescriptorCodec& codec = CheckDescriptorCodec(L, -1);
+    lua_pop(L, 1);  // the holder keeps it
+    return codec;
 }
 
 std::string_view PbBytes(lua_State* L, int index) {
@@ -47,7 +57,7 @@ int OpenPb(lua_State* L) {
         {"clear", PbClear}, {nullptr, nullptr},
     };
     luaL_newlibtable(L, functions);
-    PushDescriptorCodec(L);
+    lua_createtable(L, 1, 0);  // the holder of the codec
     luaL_setfuncs(L, functions, 1);
     return 1;
 }
