@@ -127,6 +127,8 @@ local function Run()
         if name == "Player" then player.place = place end
     end
     Log("race: result: " .. table.concat(parts, ", "))
+    -- The result takes the hint's place in the band.
+    hud:Find("Tips").sceneObject:SetActive(false)
     local result = hud:Find("Result")
     result:GetComponent("ZindleEngine.UI.Text").text = "You are " .. Place(player.place) .. "!"
     result.sceneObject:SetActive(true)
