@@ -71,6 +71,7 @@ TEST(SampleGameTest, ARunWinsLevelsLosesDoublesItsCoinsAndTheMoneyOutlastsTheGam
         ASSERT_NE(found, std::string::npos) << line << " after offset " << at << " in:\n" << out;
         at = found;
     }
+    EXPECT_NE(out.find("Stage: skill 1 for 5 s"), std::string::npos) << "the tap on the skill";
     // The reward is the run's coins once more, on top of what had landed.
     const long long earned =
         Capture(out, R"(Stage: run 1 lost at level \d+ \(score \d+, (\d+) coins)");
