@@ -1,7 +1,7 @@
 -- Pausing a run: the pause button at the top right of the stage and Escape stop the stage and
--- open the pause panel, whose "Resume" (or Escape again) goes on and whose "Menu" ends the run
--- and goes back to the menu. The button and the key work only while the stage is the only
--- screen: over a result or upgrades panel there is nothing to pause.
+-- the music and open the pause panel, whose "Resume" (or Escape again) goes on and whose "Menu"
+-- ends the run and goes back to the menu. The button and the key work only while the stage is
+-- the only screen: over a result or upgrades panel there is nothing to pause.
 
 Pause = {}
 
@@ -44,6 +44,7 @@ function Pause.Resume()
     Screens.DropBack("PausePanel")
     LuaHelper.GetPanelManager():ClosePanel("Pause")
     local going = PauseStage(false)
+    LuaHelper.GetSoundManager():UnPauseBacksound()
     Screens.Effect("close")
     Util.Log("Screens: resumed; the stage goes on: " .. tostring(going))
 end
@@ -63,6 +64,8 @@ function Pause.Open()
     if paused or OtherPanelShows() then return end
     paused = true
     local still = PauseStage(true)
+    -- The music holds its place while the run is paused.
+    LuaHelper.GetSoundManager():PauseBacksound()
     Screens.Effect("click")
     Util.Log("Screens: paused; the stage stands still: " .. tostring(still))
     LuaHelper.GetPanelManager():CreatePanel("Pause", function(panel)
