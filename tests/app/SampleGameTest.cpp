@@ -162,6 +162,33 @@ TEST_F(SampleStageTest, TheMoneyCounterCountsUpTheStoredCoinsAsTheyLand) {
     EXPECT_EQ(Lua("return Money.Coins()").AsInteger(), coins());
 }
 
+TEST_F(SampleStageTest, APauseHoldsTheRunAndTheSkillsClock) {
+    MainControl* idle = MainControl::Instance().Get();
+    Lua("Quellan.LuaHelper.GetPanelManager():ClosePanel('Main') Stage.Start()");
+    ASSERT_TRUE(engine().RunUntil(
+        [&] { return MainControl::Instance() && MainControl::Instance().Get() != idle; }, 60));
+    auto cannon = MainControl::Instance()->OperLaunch->GetComponent<TankController>();
+    ASSERT_TRUE(cannon);
+    Lua("MainControl.Instance().TopContainer:Find('Hud/BtnSkill')"
+        ":GetComponent('ZindleEngine.UI.Button'):Press()");
+    engine().Step();
+    ASSERT_EQ(cannon->SkillId, 1);
+    EXPECT_FALSE(cannon->isOper) << "the skill fires on its own";
+
+    // Ten seconds of pause, twice the skill's length, take nothing off it.
+    Lua("Stage.Pause(true)");
+    engine().RunSeconds(10.0);
+    EXPECT_TRUE(MainControl::Instance()->IsSuspendGame);
+    EXPECT_EQ(cannon->SkillId, 1);
+    Lua("Stage.Pause(false)");
+    engine().RunSeconds(3.0);
+    EXPECT_EQ(cannon->SkillId, 1);
+    engine().RunSeconds(3.0);
+    EXPECT_EQ(cannon->SkillId, 0);
+    EXPECT_TRUE(cannon->isOper) << "back to the finger";
+    EXPECT_TRUE(Lua("return Stage.IsRunning()").AsBool());
+}
+
 TEST_F(SampleStageTest, AFingerDownDuringADemoTouchKeepsThePlayersCannonAimingAndFiring) {
     auto& input = zindle::Input::Current();
     auto cannon = MainControl::Instance()->OperLaunch->GetComponent<TankController>();

@@ -258,6 +258,8 @@ local function UseSkill(cannon, marker, hud)
     coroutine.start(function()
         local ends, sweep, step = Time.time + kSkillSeconds, 0, 2
         while Time.time < ends and Alive(owner) and run == mine and not mine.over do
+            -- A pause holds the skill's clock.
+            if main.IsSuspendGame or Stage.AdvertPlaying() then ends = ends + Time.deltaTime end
             local angle = sweep
             if marker.activeSelf then
                 local to = marker.transform.position - cannon.transform.position
@@ -285,7 +287,10 @@ end
 local function ShowSkill(hud)
     local left = run.skillReady - Time.time
     local ready = left <= 0 and not run.over
-    hud.skillText.text = ready and "Skill" or (run.over and "" or string.format("%ds", math.ceil(left)))
+    local text = ready and "Skill" or (run.over and "" or string.format("%ds", math.ceil(left)))
+    if text == hud.shownSkill then return end
+    hud.shownSkill = text
+    hud.skillText.text = text
     hud.skillImage.color = ready and Color(0.95, 0.55, 0.15, 1) or Color(0.45, 0.45, 0.5, 1)
 end
 
@@ -446,8 +451,12 @@ local function Begin()
     coroutine.start(WatchScroll, root, mine)
     coroutine.start(function()
         while Alive(hudObject) and run == mine do
+            -- The recharge stands still with the stage.
+            if main.IsSuspendGame and not mine.over or Stage.AdvertPlaying() then
+                mine.skillReady = mine.skillReady + Time.deltaTime
+            end
             ShowSkill(hud)
-            coroutine.wait(0.25)
+            coroutine.step()
         end
     end)
     ShowHud(hud)
