@@ -1,6 +1,7 @@
 // The sample race played headless by the real player: "Race" on the main panel opens the race,
-// the scripted taps speed the player's ship up, the ships collect the fish in their lanes and
-// the race goes back to the main panel. The same race without taps is the yardstick.
+// the scripted taps speed the player's ship up and show the tap hint, the ships collect the
+// fish in their lanes and the race goes back to the main panel. The same race without taps is
+// the yardstick.
 
 #include <gtest/gtest.h>
 
@@ -110,6 +111,17 @@ TEST(SampleRaceTest, TapsSpeedThePlayersShipPastTheNpcsWhileTheShipsCollectFish)
     const auto npcTimes = NpcFinishTimes(log);
     EXPECT_EQ(npcTimes.size(), 3u) << log;
     EXPECT_EQ(npcTimes, NpcFinishTimes(untapped.out));
+
+    // The first tap (frame 200) shows the tap hint, a hand whose "tap" lasts a second: the
+    // race reports its first completion once, a second later (frame 260 or 261), and never
+    // untapped.
+    const std::string hinted = "race: tap hint completed a tap";
+    const std::size_t completed = log.find(hinted);
+    ASSERT_NE(completed, std::string::npos) << log;
+    EXPECT_GT(completed, log.find("Input: frame 260: down")) << log;
+    EXPECT_LT(completed, log.find("Input: frame 262: up")) << log;
+    EXPECT_EQ(Count(log, hinted, 0, log.size()), 1);
+    EXPECT_EQ(untapped.out.find(hinted), std::string::npos) << untapped.out;
 }
 
 }  // namespace

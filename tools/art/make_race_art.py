@@ -69,19 +69,6 @@ def fish(width=72, height=40):
     return img
 
 
-def ring(size=96):
-    """The tap animation: a soft white ring."""
-    img = canvas(size, size)
-    c = size / 2
-    for y in range(size):
-        for x in range(size):
-            r = math.hypot(x + 0.5 - c, y + 0.5 - c)
-            a = max(0.0, 1 - abs(r - size * 0.38) / (size * 0.08))
-            if a > 0:
-                img[y][x] = (255, 255, 255, int(255 * a))
-    return img
-
-
 def sea(width=216, height=144, lanes=4):
     """A tile of deep water with wave marks and dashed lane markers, 24 pixels a world unit;
     tiles stack seamlessly (the dashes repeat every unit)."""
@@ -114,8 +101,7 @@ def finish(width=216, height=12):
 def main():
     out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(
         os.path.dirname(__file__), "..", "..", "content", "bundles", "race")
-    pictures = {"ship": ship(), "rankfish": fish(), "tapring": ring(), "sea": sea(),
-                "finish": finish()}
+    pictures = {"ship": ship(), "rankfish": fish(), "sea": sea(), "finish": finish()}
     for name, img in pictures.items():
         write_png(os.path.join(out, name + ".png"), len(img[0]), len(img), img)
 

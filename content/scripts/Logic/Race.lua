@@ -19,7 +19,6 @@ local kNpcSpeeds = { Npc1 = 0.6, Npc2 = 0.65, Npc3 = 0.7 }
 
 local Log = Quellan.Util.Log
 local Time = ZindleEngine.Time
-local Tween, Ease, LoopType = ZindleTween.Tween, ZindleTween.Ease, ZindleTween.LoopType
 local LuaHelper = Quellan.LuaHelper
 
 local root = nil
@@ -36,7 +35,6 @@ end
 local function Close()
     if root == nil then return end
     Screens.DropBack("Race")
-    Tween.Kill(root.transform:Find("Track/Player/Tap"))
     ZindleEngine.Object.Destroy(root)
     root = nil
     Widgets.ShowStage(true)
@@ -49,6 +47,23 @@ function Race.Leave()
     if root == nil then return end
     Log("race: left before the end")
     Close()
+end
+
+-- The player's tap hint (its TapSkeleton, shown from the first tap) is a hand tapping the ship
+-- over and over, as its template starts it; the log tells once that it has tapped.
+local function WatchTapHint(ship)
+    local hint = ship.TapSkeleton:GetComponent("ZindleEngine.SkeletonAnimation")
+    local tapping = hint.AnimationState:GetCurrent(0)
+    if tapping == nil then
+        Quellan.Util.LogError("race: the tap hint plays no animation")
+        return
+    end
+    local tapped = false
+    tapping.Complete = function()
+        if tapped then return end
+        tapped = true
+        Log("race: tap hint completed a tap")
+    end
 end
 
 -- Runs one race on the opened scene, frame by frame.
@@ -65,9 +80,7 @@ local function Run()
         ships[name] = { ship = ship, transform = t, start = t.position.y, fish = 0 }
     end
     local player = ships.Player
-    -- The tap animation pulses while it shows.
-    Tween.Scale(player.transform:Find("Tap"), Vector3(1.25, 1.25, 1), 0.3)
-        :SetEase(Ease.Linear):SetLoops(-1, LoopType.Yoyo)
+    WatchTapHint(player.ship)
     for _, name in ipairs(kShips) do ships[name].ship:SetStates(true) end
     local started = Time.time
     Log(string.format("race: the ships are off: the player at %.2f units/s, NPCs at %.2f, %.2f, %.2f",
