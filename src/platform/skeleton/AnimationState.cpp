@@ -116,7 +116,8 @@ TrackEntry* AnimationState::Play(int track, const SkeletonClip* clip, bool loop)
 }
 
 // The new entry mixes the old one out; an old one that never played (set twice before an
-// update) is dropped instead, handing its own mix over, so it neither shows nor mixes.
+// update) is dropped instead, handing its own mix over, so it neither shows nor mixes. An empty
+// entry stays to be mixed from even so: set just before, it fades the new one in.
 void AnimationState::MakeCurrent(int track, TrackEntry* entry) {
     if (tracks_.size() <= static_cast<std::size_t>(track))
         tracks_.resize(static_cast<std::size_t>(track) + 1, nullptr);
@@ -126,7 +127,7 @@ void AnimationState::MakeCurrent(int track, TrackEntry* entry) {
     if (old) Report(Moment::Interrupt, old);
     Report(Moment::Start, entry);
     if (!old) return;
-    if (old->updated_) {
+    if (old->updated_ || old->clip_ == &empty_) {
         entry->mixingFrom_ = old;
         return;
     }
@@ -304,7 +305,10 @@ void AnimationState::Report(Moment moment, TrackEntry* entry, const SkeletonEven
 void AnimationState::Deliver() {
     if (delivering_) return;
     delivering_ = true;
-    for (std::size_t i = 0; i < pending_.size(); ++i) Call(pending_[i]);
+    for (std::size_t i = 0; i < pending_.size(); ++i) {
+        const Pending pending = pending_[i];  // a copy: a listener may move the list
+        Call(pending);
+    }
     pending_.clear();
     delivering_ = false;
     auto gone = std::remove_if(entries_.begin(), entries_.end(),

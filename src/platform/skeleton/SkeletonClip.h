@@ -87,7 +87,8 @@ struct SkeletonClip {
                       float weight) const;
     /// Sets the attachments and the draw order the clip keys to their values at `time`.
     void ApplyDiscrete(Skeleton& skeleton, float time) const;
-    /// Poses `skeleton` at `time` over its current pose: every keyed value replaced.
+    /// Poses `skeleton` at `time` over its current pose: every keyed value replaced. Allocates
+    /// a blend base each call; frames go through AnimationState.
     void Apply(Skeleton& skeleton, float time) const;
 };
 

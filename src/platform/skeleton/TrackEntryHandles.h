@@ -19,9 +19,7 @@ class TrackEntryHandle {
 
     /// The entry; null once its end listeners have run or its state was freed. The state frees
     /// entries only at the end of its Update, so the pointer holds until the state next updates.
-    TrackEntry* Get() const {
-        return alive_ && *alive_ && !state_.expired() ? entry_ : nullptr;
-    }
+    TrackEntry* Get() const { return alive_ && *alive_ && !state_.expired() ? entry_ : nullptr; }
     explicit operator bool() const { return Get() != nullptr; }
     /// The entry's state, null once freed.
     std::shared_ptr<AnimationState> State() const { return state_.lock(); }

@@ -57,8 +57,14 @@ TEST(AnimationStateTest, MixingHalfwayThroughAMixWeighsTheWholeChain) {
     // A higher track without a mix replaces what it keys and leaves the rest.
     state.SetAnimation(1, "top", false);
     state.Apply(skeleton);
+    const float below = 0.25f * 300 + 0.5625f * 260 + 0.1875f * 100;
     EXPECT_NEAR(root.x, 1000, 1e-3f);
     EXPECT_NEAR(root.rotation, 10 + 40 * 0.1875f, 1e-3f);
+    // Set from an empty animation, it fades in over what lies beneath.
+    state.SetEmptyAnimation(1, 0);
+    state.SetAnimation(1, "top", false)->MixDuration = 0.4f;
+    state.Apply(skeleton);
+    EXPECT_NEAR(root.x, below, 1e-3f);
     state.ClearTrack(1);
 
     // Once c has mixed in fully, b and a are gone and c alone poses.
