@@ -13,6 +13,7 @@
 
 #include "platform/graphics/RenderSystem.h"
 #include "platform/graphics/Sprite.h"
+#include "platform/scene/Clone.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/RectTransform.h"
 #include "platform/scene/SceneObject.h"
@@ -123,6 +124,20 @@ TEST_F(SkeletonGraphicTest, APointerHitsTheGraphicWithinItsPicturesOnly) {
     graphic->GetSkeleton()->SetAttachment("badge", "");
     Frame();
     EXPECT_THAT(Hits({0, 0}), ElementsAre("Backdrop")) << "nothing shown, nothing to hit";
+}
+
+TEST_F(SkeletonGraphicTest, ACloneKeepsTheSettingsAndPosesOnItsOwn) {
+    graphic->setSkin("");
+    graphic->GetSkeleton()->FindBone("badge")->x = 40;
+    auto copy =
+        Clone(graphic->GetSceneObject(), canvasObject.Get())->GetComponent<SkeletonGraphic>();
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(copy->skeletonData(), graphic->skeletonData());
+    ASSERT_TRUE(copy->GetSkeleton());
+    EXPECT_NE(copy->GetSkeleton(), graphic->GetSkeleton());
+    EXPECT_EQ(copy->GetSkeleton()->FindBone("badge")->x, 10.0f) << "a pose of its own, set up";
+    copy->GetSkeleton()->FindBone("badge")->x = -40;
+    EXPECT_EQ(graphic->GetSkeleton()->FindBone("badge")->x, 40.0f);
 }
 
 }  // namespace
