@@ -153,6 +153,23 @@ TEST_F(SkeletonStateBindingsTest, AnEventListenerMaySetTheNextAnimation) {
                 ::testing::HasSubstr("the animation state is gone"));
 }
 
+TEST_F(SkeletonStateBindingsTest, AListenerMayDestroyItsSkeletonsObject) {
+    Eval(R"(
+        tap = Listen(state:SetAnimation(0, 'tap', true))
+        Listen(state:SetAnimation(1, 'rest', true))
+        tap.Event = function(e, event)
+            Hear(event.name)
+            ZindleEngine.Object.DestroyImmediate(tapper)
+        end
+    )");
+    Frames(3);
+    EXPECT_FALSE(tapper);
+    EXPECT_EQ(Heard(), "start tap, start rest, press");
+    EXPECT_TRUE(Eval("return tap.IsEnded").AsBool()) << "gone with its state";
+    EXPECT_THAT(ErrorOf("state:SetAnimation(0, 'tap', true)"),
+                ::testing::HasSubstr("the animation state is gone"));
+}
+
 TEST_F(SkeletonBindingsTest, PartsAScriptHoldsStaySafeAfterTheirComponentIsGone) {
     auto hand = HandObject();
     Eval(R"(
