@@ -31,7 +31,7 @@ using tovrin::test::ScreenPixels;
 
 constexpr Rgba8 kUpperRed{255, 0, 0, 255};
 constexpr Rgba8 kLowerBlue{0, 0, 255, 255};
-constexpr Rgba8 kBackground{0, 0, 0, 255};
+constexpr Rgba8 kUnlitScreen{0, 0, 0, 255};
 
 // An arm along the root's x axis holding a 40 x 20 picture centred 30 pixels out on it.
 constexpr const char* kArmSkeleton = R"({
@@ -131,7 +131,7 @@ TEST_F(SkeletonAnimationTest, ASceneFileSkeletonIsDrawnInItsPoseAndFollowsABones
     {
         SCOPED_TRACE("setup pose: world x 10 … 50, y -10 … 10");
         ScreenPixels screen = Frame();
-        EXPECT_EQ(screen.ChangedBounds(kBackground), (Rect{110, 50, 40, 20}));
+        EXPECT_EQ(screen.ChangedBounds(kUnlitScreen), (Rect{110, 50, 40, 20}));
         EXPECT_EQ(screen.At(130, 55), kUpperRed) << "the picture's top is up";
         EXPECT_EQ(screen.At(130, 65), kLowerBlue);
     }
@@ -139,7 +139,7 @@ TEST_F(SkeletonAnimationTest, ASceneFileSkeletonIsDrawnInItsPoseAndFollowsABones
     {
         SCOPED_TRACE("arm turned up: world x -10 … 10, y 10 … 50");
         ScreenPixels screen = Frame();
-        EXPECT_EQ(screen.ChangedBounds(kBackground), (Rect{90, 10, 20, 40}));
+        EXPECT_EQ(screen.ChangedBounds(kUnlitScreen), (Rect{90, 10, 20, 40}));
         EXPECT_EQ(screen.At(95, 30), kUpperRed) << "the picture turned with the bone";
         EXPECT_EQ(screen.At(105, 30), kLowerBlue);
     }
@@ -147,7 +147,7 @@ TEST_F(SkeletonAnimationTest, ASceneFileSkeletonIsDrawnInItsPoseAndFollowsABones
     loaded[0]->GetTransform().SetLocalScale({0.5f, 0.5f, 1});
     {
         SCOPED_TRACE("the object moved and halved: world x -65 … -55, y 5 … 25");
-        const std::optional<Rect> bounds = Frame().ChangedBounds(kBackground);
+        const std::optional<Rect> bounds = Frame().ChangedBounds(kUnlitScreen);
         ASSERT_TRUE(bounds.has_value());
         // Edges on pixel borders after a scale may round either way.
         EXPECT_NEAR(bounds->x, 35, 1.0f);
@@ -176,14 +176,14 @@ TEST_F(SkeletonAnimationTest, ASceneFilesAnimationPlaysOnTheGameClockAtItsTimeSc
     ASSERT_TRUE(skeleton);
     EXPECT_EQ(skeleton->animationName(), "raise");
     engine.Frame(0);
-    EXPECT_EQ(ScreenPixels(system->GetRenderer()).ChangedBounds(kBackground),
+    EXPECT_EQ(ScreenPixels(system->GetRenderer()).ChangedBounds(kUnlitScreen),
               (Rect{110, 50, 40, 20}))
         << "at its start";
     engine.Frame(0.25);
     EXPECT_NEAR(skeleton->GetSkeleton()->FindBone("arm")->rotation, 45.0f, 1e-3f);
     engine.Frame(0.25);
     engine.Frame(0.25);
-    EXPECT_EQ(ScreenPixels(system->GetRenderer()).ChangedBounds(kBackground),
+    EXPECT_EQ(ScreenPixels(system->GetRenderer()).ChangedBounds(kUnlitScreen),
               (Rect{90, 10, 20, 40}))
         << "raised, and held there at the end";
 }

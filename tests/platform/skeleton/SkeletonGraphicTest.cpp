@@ -32,9 +32,9 @@ using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 using tovrin::test::ScreenPixels;
 
-constexpr Rgba8 kGrey{128, 128, 128, 255};
-constexpr Rgba8 kGreen{0, 255, 0, 255};
-constexpr Rgba8 kBlue{0, 0, 255, 255};
+constexpr Rgba8 kBackdropGrey{128, 128, 128, 255};
+constexpr Rgba8 kCardGreen{0, 255, 0, 255};
+constexpr Rgba8 kBadgeBlue{0, 0, 255, 255};
 
 // A 40 x 40 green card behind a 20 x 20 blue badge on a bone 10 pixels up and right of the root.
 constexpr const char* kBadgeSkeleton = R"({
@@ -72,7 +72,8 @@ class SkeletonGraphicTest : public ::testing::Test {
         graphic = badge->AddComponent<SkeletonGraphic>();
         graphic->setSkeletonData(std::make_shared<SkeletonDataAsset>(
             "Badge", SkeletonData::Parse(kBadgeSkeleton, "Badge.skel.json"),
-            std::vector<std::shared_ptr<Sprite>>{Plain("green", kGreen), Plain("blue", kBlue)}));
+            std::vector<std::shared_ptr<Sprite>>{Plain("green", kCardGreen),
+                                                 Plain("blue", kBadgeBlue)}));
     }
 
     ScreenPixels Frame() {
@@ -103,14 +104,14 @@ TEST_F(SkeletonGraphicTest, SlotsDrawWithTheirOwnTexturesInDrawOrderAfterEarlier
     // (screen x 100 … 120, y 40 … 60).
     {
         ScreenPixels screen = Frame();
-        EXPECT_EQ(screen.At(10, 10), kGrey);
-        EXPECT_EQ(screen.At(90, 70), kGreen);
-        EXPECT_EQ(screen.At(110, 50), kBlue) << "the badge is drawn over the card";
+        EXPECT_EQ(screen.At(10, 10), kBackdropGrey);
+        EXPECT_EQ(screen.At(90, 70), kCardGreen);
+        EXPECT_EQ(screen.At(110, 50), kBadgeBlue) << "the badge is drawn over the card";
     }
     graphic->GetSkeleton()->DrawOrder() = {1, 0};
-    EXPECT_EQ(Frame().At(110, 50), kGreen) << "the card is now drawn last";
+    EXPECT_EQ(Frame().At(110, 50), kCardGreen) << "the card is now drawn last";
     graphic->GetSkeleton()->FindBone("badge")->x = -40;
-    EXPECT_EQ(Frame().At(60, 50), kBlue) << "the badge moved with its bone, off the card";
+    EXPECT_EQ(Frame().At(60, 50), kBadgeBlue) << "the badge moved with its bone, off the card";
 }
 
 TEST_F(SkeletonGraphicTest, APointerHitsTheGraphicWithinItsPicturesOnly) {
