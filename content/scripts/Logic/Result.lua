@@ -15,6 +15,15 @@ local function Label(panel, path, text)
     Util.Child(panel, path):GetComponent("ZindleEngine.UI.Text").text = text
 end
 
+-- Escape on the menu's screens goes back the latest way; the result's is "Menu".
+local function PushBack(name, fn)
+    if Screens and Screens.PushBack then Screens.PushBack(name, fn) end
+end
+
+local function DropBack(name)
+    if Screens and Screens.DropBack then Screens.DropBack(name) end
+end
+
 local function Click()
     local sound = LuaHelper.GetSoundManager()
     if sound ~= nil and sound:CanPlaySoundEffect() then sound:PlaySound("click") end
@@ -87,10 +96,15 @@ function Result.Open(result)
         end)
         behaviour:AddClick(Util.Child(panel, buttons .. "BtnUpgrades"), function()
             Click()
-            Upgrades.Open()
+            PushBack("UpgradesPanel", Upgrades.Close)
+            Upgrades.Open(function() DropBack("UpgradesPanel") end)
         end)
         behaviour:AddClick(Util.Child(panel, buttons .. "BtnMenu"), function()
             Click()
+            Log("Result: back to the menu")
+            Stage.Quit()
+        end)
+        PushBack("ResultPanel", function()
             Log("Result: back to the menu")
             Stage.Quit()
         end)
@@ -103,5 +117,6 @@ end
 function Result.Close()
     if not open then return end
     open = false
+    DropBack("ResultPanel")
     LuaHelper.GetPanelManager():ClosePanel("Result")
 end
