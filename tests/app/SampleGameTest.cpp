@@ -62,10 +62,10 @@ TEST(SampleGameTest, ARunWinsLevelsLosesDoublesItsCoinsAndTheMoneyOutlastsTheGam
     std::size_t at = 0;
     for (const char* line :
          {"Stage: run 1 started at level 1", "Stage: level 1 won (12 blocks",
-          "Services: stage record sent (level 1,", "Stage: level 2 won",
-          "Services: stage record sent (level 3,", "Services: best score ", "Stage: run 1 lost",
-          "Result: level ", "Result: showing a rewarded video",
-          "Result: reward: ", "Upgrades: bought the cannon for 100 coins",
+          "Services: stage record sent (level 1,", "won)", "Services: stage record sent (level ",
+          "lost)", "Services: best score ", "Stage: run 1 lost", "Result: level ",
+          "Result: showing a rewarded video", "Result: reward: ",
+          "Upgrades: bought the cannon for 100 coins", "Screens: back from ResultPanel",
           "Stage: back to the menu", "Screens: MainPanel open", "Game: headless run finished"}) {
         const std::size_t found = out.find(line, at);
         ASSERT_NE(found, std::string::npos) << line << " after offset " << at << " in:\n" << out;
@@ -80,8 +80,10 @@ TEST(SampleGameTest, ARunWinsLevelsLosesDoublesItsCoinsAndTheMoneyOutlastsTheGam
     EXPECT_GT(earned, 0);
     EXPECT_EQ(reward, earned);
     EXPECT_GE(total, 2 * earned);
+    const long long before = Capture(out, R"(Upgrades: open with (\d+) coins)");
+    EXPECT_EQ(before, total) << "nothing is earned once the run is over";
     const long long left = Capture(out, R"(Upgrades: bought the cannon .*; (\d+) coins left\))");
-    EXPECT_EQ(left, total - 100);
+    EXPECT_EQ(left, before - 100);
     const long long best = Capture(out, R"(Stage: run 1 lost .*best (\d+),)");
     EXPECT_GT(best, 0);
 

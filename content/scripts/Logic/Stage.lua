@@ -473,6 +473,11 @@ EndRun = function(mine, quitting)
     mine.over = true
     main.IsSuspendGame = true
     main:SetOperLaunch(false, Vector3(0, 0, 0))
+    -- Nothing is hit once the run is over: the cannons stop and their shots in flight go.
+    Cannon("CannonLeft").isLaunch = false
+    Cannon("CannonRight").isLaunch = false
+    local bullets = root.transform:Find("Bullets")
+    for i = bullets.childCount - 1, 0, -1 do Destroy(bullets:GetChild(i).sceneObject) end
     local seconds = Time.time - mine.started
     local best = math.max(Settings.GetInt("BestScore", 0), mine.score)
     Settings.SetInt("BestScore", best)
