@@ -26,7 +26,7 @@ void SkeletonAnimation::AppendTo(DrawList& list, const Camera& camera, float scr
         tint = {tint.r * c.r, tint.g * c.g, tint.b * c.b, tint.a * c.a};
     }
     const Transform& transform = GetTransform();
-    std::vector<DrawVertex> vertices;
+    std::vector<DrawVertex>& vertices = drawn_;
     instance_.ForEachPart(tint, [&](const SkeletonDrawPart& part) {
         const Rgba8 rgba = ToRgba8(part.color);
         vertices.clear();

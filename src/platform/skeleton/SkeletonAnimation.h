@@ -4,8 +4,10 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/base/Color.h"
+#include "platform/graphics/DrawList.h"
 #include "platform/graphics/ObjectRenderer.h"
 #include "platform/skeleton/SkeletonInstance.h"
 
@@ -57,6 +59,8 @@ class SkeletonAnimation : public ObjectRenderer {
   private:
     // Built on first use, which may be a draw.
     mutable SkeletonInstance instance_;
+    // Reused by every draw, so a warmed-up frame allocates nothing here.
+    mutable std::vector<DrawVertex> drawn_;
 };
 
 }  // namespace zindle
