@@ -24,6 +24,7 @@ bool Behaviour::IsActiveAndEnabled() const {
 void Behaviour::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
+    if (IsAttached()) GetSceneObject().MarkSubtreeChanged();
     if (destroying_ || !awoken_ || !InScene() || !GetSceneObject().IsActiveInHierarchy()) return;
     if (enabled) {
         if (enableSent_) return;

@@ -324,6 +324,7 @@ void Scene::DestroyComponentNow(Component& component) {
     component.MarkDestroyed();
     SceneObject* owner = component.IsAttached() ? component.owner_ : nullptr;
     if (owner == nullptr) return;
+    owner->MarkSubtreeChanged();
     auto& list = owner->components_;
     list.erase(std::remove(list.begin(), list.end(), keep), list.end());
     component.owner_ = nullptr;

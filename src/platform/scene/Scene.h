@@ -69,6 +69,13 @@ class Scene {
 
     /// The root objects in order.
     std::vector<Handle<SceneObject>> Roots() const;
+    /// Calls `fn` on each live root in order, without a list of handles; `fn` must not link or
+    /// unlink roots.
+    template <class Fn>
+    void ForEachRoot(Fn&& fn) const {
+        for (const auto& root : roots_)
+            if (!root->IsDestroyed()) fn(*root);
+    }
     /// Every live object, in creation order.
     std::vector<Handle<SceneObject>> Objects() const;
     std::size_t ObjectCount() const { return objects_.size() - uncompacted_; }

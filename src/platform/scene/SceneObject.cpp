@@ -51,8 +51,17 @@ void SceneObject::RefreshActiveInHierarchy() {
     for (auto& child : transform_->children_) child->RefreshActiveInHierarchy();
 }
 
+void SceneObject::MarkSubtreeChanged() {
+    note_.stale = true;
+    // An ancestor already stale has stale ancestors too, or one whose walk skips the subtree.
+    for (Transform* node = transform_->ParentPtr(); node != nullptr && !node->owner_->note_.stale;
+         node = node->ParentPtr())
+        node->owner_->note_.stale = true;
+}
+
 void SceneObject::SetActive(bool active) {
     if (activeSelf_ == active || IsDestroyed()) return;
+    MarkSubtreeChanged();
     bool before = IsActiveInHierarchy();
     activeSelf_ = active;
     RefreshActiveInHierarchy();
@@ -81,6 +90,7 @@ void SceneObject::AttachComponent(const std::shared_ptr<Component>& component) {
     component->owner_ = this;
     component->ownerRef_ = weak_from_this();
     components_.push_back(component);
+    MarkSubtreeChanged();
     SafeCall(component.get(), "OnAttached", [&] { component->OnAttached(); });
     if (scene_ == nullptr || component->IsDestroyed()) return;
     auto behaviour = KindCast<Behaviour>(component);

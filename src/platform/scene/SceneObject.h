@@ -6,6 +6,7 @@
 #include "platform/scene/Object.h"
 #include "platform/scene/Transform.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -128,6 +129,21 @@ class SceneObject : public Object {
     /// Every component, the transform first, destroyed ones included until removed.
     const std::vector<std::shared_ptr<Component>>& Components() const { return components_; }
 
+    /// What a walk of the subtree found when a system above the scene last made one (the UI's
+    /// ray casts: the graphics it draws, and whether it holds what a walk must look at), so
+    /// that the next walk may pass over a subtree where nothing changed.
+    struct SubtreeNote {
+        std::uint32_t graphics = 0;
+        bool mustVisit = true;
+        /// Set by MarkSubtreeChanged; the walk clears it.
+        bool stale = true;
+    };
+    SubtreeNote& Note() const { return note_; }
+    /// Marks the notes of this object and its ancestors stale. The scene calls it when an
+    /// object is linked, unlinked, switched or destroyed, or a component attached, removed or
+    /// enabled; a component calls it when another of its fields that a walk reads changes.
+    void MarkSubtreeChanged();
+
   private:
     friend class Scene;
     friend class Transform;
@@ -162,6 +178,7 @@ class SceneObject : public Object {
     bool activeInHierarchy_ = true;
     bool keptAcrossLoads_ = false;
     bool destroying_ = false;
+    mutable SubtreeNote note_;
     Scene* scene_ = nullptr;
     Transform* transform_ = nullptr;
     std::vector<std::shared_ptr<Component>> components_;

@@ -120,6 +120,7 @@ void Transform::UnlinkLater(std::size_t& siblingsPending) {
     if (unlinkPending_) return;
     unlinkPending_ = true;
     ++siblingsPending;
+    GetSceneObject().MarkSubtreeChanged();
     parent_ = nullptr;
     PlacementChanged();
 }
@@ -142,6 +143,7 @@ void Transform::Unlink() {
                                [&](const auto& entry) { return entry.get() == self; });
         if (it != list->end()) list->erase(it);
     }
+    if (IsAttached()) GetSceneObject().MarkSubtreeChanged();
     parent_ = nullptr;
     PlacementChanged();
     if (IsAttached()) GetSceneObject().RefreshActiveInHierarchy();
@@ -152,6 +154,7 @@ void Transform::Link(Transform* parent) {
     parent_ = parent;
     auto* list = SiblingList();
     if (list != nullptr) list->push_back(std::move(self));
+    GetSceneObject().MarkSubtreeChanged();
     PlacementChanged();
     if (IsAttached()) GetSceneObject().RefreshActiveInHierarchy();
 }

@@ -2,6 +2,7 @@
 
 #include "platform/base/SafeCall.h"
 #include "platform/scene/RectTransform.h"
+#include "platform/scene/SceneObject.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/ICanvasRaycastFilter.h"
@@ -27,6 +28,12 @@ void Graphic::setColor(const Color& color) {
     if (color == color_) return;
     color_ = color;
     SetVerticesDirty();
+}
+
+void Graphic::setRaycastTarget(bool target) {
+    if (target == raycastTarget_) return;
+    raycastTarget_ = target;
+    if (IsAttached()) GetSceneObject().MarkSubtreeChanged();
 }
 
 void Graphic::setMaterial(std::shared_ptr<Material> material) {

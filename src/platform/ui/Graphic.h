@@ -56,7 +56,7 @@ class Graphic : public Behaviour, public IColorTarget {
     void setColor(const Color& color);
     /// Whether pointer ray casts may hit this graphic.
     bool raycastTarget() const { return raycastTarget_; }
-    void setRaycastTarget(bool target) { raycastTarget_ = target; }
+    void setRaycastTarget(bool target);
     /// An optional material (null: the renderer's default UI drawing).
     const std::shared_ptr<Material>& material() const { return material_; }
     void setMaterial(std::shared_ptr<Material> material);

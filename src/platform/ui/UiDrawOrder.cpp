@@ -6,6 +6,7 @@
 #include "platform/ui/Graphic.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <tuple>
 #include <utility>
@@ -37,18 +38,61 @@ class Collector {
     /// With `targetsOnly`, keeps only the graphics a pointer can hit (raycast targets).
     explicit Collector(bool targetsOnly) : targetsOnly_(targetsOnly) {}
 
+    /// What VisitTargets found in a subtree: the graphics it adds to the batch it is in (a
+    /// subtree without canvases), and whether it holds a canvas or a raycast target.
+    struct Found {
+        std::uint32_t graphics = 0;
+        bool mustVisit = false;
+    };
+
+    /// Visit for raycast targets: a subtree whose note is current and holds neither a canvas
+    /// nor a raycast target only adds its count of graphics to the batch, so that the depths
+    /// stay places among all graphics drawn. Notes are written here.
+    Found VisitTargets(SceneObject& object, Batch* batch, Canvas* root) {
+        if (object.IsDestroyed() || !object.activeSelf()) return {};
+        SceneObject::SubtreeNote& note = object.Note();
+        if (!note.stale && !note.mustVisit) {
+            if (batch != nullptr) batch->count += note.graphics;
+            return {note.graphics, false};
+        }
+        const auto& components = object.Components();
+        Found found;
+        if (Canvas* canvas = FirstCanvas(components)) {
+            found.mustVisit = true;
+            if (!canvas->IsEnabled()) {
+                note = {0, true, false};
+                return found;
+            }
+            batch = EnterCanvas(*canvas, batch, root);
+        }
+        for (const auto& component : components) {
+            if (component->IsDestroyed()) continue;
+            auto* graphic = KindCast<Graphic>(component.get());
+            if (graphic == nullptr || !graphic->IsEnabled()) continue;
+            ++found.graphics;
+            bool target = graphic->raycastTarget();
+            found.mustVisit = found.mustVisit || target;
+            if (batch == nullptr) continue;
+            std::size_t place = batch->count++;
+            if (target) batch->graphics.emplace_back(graphic, place);
+        }
+        const Transform& transform = object.GetTransform();
+        for (std::size_t i = 0; i < transform.ChildCount(); ++i) {
+            Found child = VisitTargets(transform.GetChild(i).GetSceneObject(), batch, root);
+            found.graphics += child.graphics;
+            found.mustVisit = found.mustVisit || child.mustVisit;
+        }
+        note = {found.graphics, found.mustVisit, false};
+        return found;
+    }
+
     void Visit(SceneObject& object, Batch* batch, Canvas* root) {
         if (object.IsDestroyed() || !object.activeSelf()) return;
         // Runs for every object of the scene: components are read in place, without handles.
         const auto& components = object.Components();
         if (Canvas* canvas = FirstCanvas(components)) {
             if (!canvas->IsEnabled()) return;
-            if (batch == nullptr || canvas->overrideSorting()) {
-                if (root == nullptr) root = canvas;
-                batches_.push_back(
-                    std::make_unique<Batch>(Batch{canvas, root, root->eventCamera(), {}}));
-                batch = batches_.back().get();
-            }
+            batch = EnterCanvas(*canvas, batch, root);
         }
         if (batch != nullptr) {
             // Reached through active objects only, so an enabled graphic is active and enabled.
@@ -93,6 +137,15 @@ class Collector {
     }
 
   private:
+    /// The batch the canvas's object draws in: a new one for a root canvas or one overriding
+    /// the sorting (`root` then becomes the canvas when it was none), else `batch`.
+    Batch* EnterCanvas(Canvas& canvas, Batch* batch, Canvas*& root) {
+        if (batch != nullptr && !canvas.overrideSorting()) return batch;
+        if (root == nullptr) root = &canvas;
+        batches_.push_back(std::make_unique<Batch>(Batch{&canvas, root, root->eventCamera(), {}}));
+        return batches_.back().get();
+    }
+
     bool targetsOnly_;
     std::vector<std::unique_ptr<Batch>> batches_;
 };
@@ -103,8 +156,13 @@ namespace {
 
 std::vector<DrawnGraphic> Collect(const Scene& scene, bool targetsOnly) {
     Collector collector(targetsOnly);
-    for (auto& root : scene.Roots())
-        if (root) collector.Visit(*root, nullptr, nullptr);
+    scene.ForEachRoot([&](SceneObject& root) {
+        if (targetsOnly) {
+            collector.VisitTargets(root, nullptr, nullptr);
+        } else {
+            collector.Visit(root, nullptr, nullptr);
+        }
+    });
     return collector.Items();
 }
 

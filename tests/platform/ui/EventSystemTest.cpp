@@ -272,6 +272,82 @@ TEST_F(EventSystemTest, AHitsDepthIsItsPlaceAmongAllGraphicsDrawn) {
     EXPECT_EQ(results[1].depth, 1);
 }
 
+TEST_F(EventSystemTest, HitsAndDepthsFollowEveryChangeBetweenRayCasts) {
+    // Ray casts keep what they found in subtrees that hold no target; each change below must
+    // show in the next cast as a fresh walk of every graphic drawn sees it.
+    auto pile = Box("Pile", {0, 0}, {100, 100}, nullptr, false);
+    std::vector<Handle<SceneObject>> blocks;
+    auto addBlock = [&](SceneObject* parent) {
+        auto block = Box("Block" + std::to_string(blocks.size()), {0, 0}, {100, 100}, parent);
+        block->GetComponent<Image>()->setRaycastTarget(false);
+        blocks.push_back(block);
+    };
+    for (int i = 0; i < 3; ++i) addBlock(pile.Get());
+    auto target = Box("Target", {0, 0}, {100, 100});
+    Box("Top", {0, 0}, {100, 100})->GetComponent<Image>()->setRaycastTarget(false);
+
+    auto expected = [&] {
+        // Every target under the point, top-most first, each at its place in the drawing order.
+        Canvas::ForceUpdateCanvases(engine.GetScene());
+        std::vector<std::string> hits;
+        auto drawn = CollectDrawOrder(engine.GetScene());
+        for (std::size_t i = drawn.size(); i-- > 0;) {
+            Graphic* graphic = drawn[i].graphic.Get();
+            if (graphic->raycastTarget() && graphic->Raycast(Screen({0, 0}), nullptr))
+                hits.push_back(graphic->GetName() + "@" + std::to_string(i));
+        }
+        return hits;
+    };
+    auto actual = [&] {
+        PointerEventData data(&events);
+        data.position = Screen({0, 0});
+        std::vector<RaycastResult> results;
+        events.RaycastAll(data, results);
+        std::vector<std::string> hits;
+        for (auto& hit : results)
+            hits.push_back(hit.gameObject->GetName() + "@" + std::to_string(hit.depth));
+        return hits;
+    };
+    // The changes inside the pile come while it holds no target, so that nothing else makes
+    // the walk look into it.
+    const std::vector<std::pair<std::string, std::function<void()>>> changes = {
+        {"a block added", [&] { addBlock(pile.Get()); }},
+        {"a block switched off", [&] { blocks[1]->SetActive(false); }},
+        {"a block's child added while it is off", [&] { addBlock(blocks[1].Get()); }},
+        {"the block switched on again", [&] { blocks[1]->SetActive(true); }},
+        {"a block's image disabled", [&] { blocks[0]->GetComponent<Image>()->SetEnabled(false); }},
+        {"the pile given a target image", [&] { pile->AddComponent<Image>(); }},
+        {"the pile's image made no target",
+         [&] { pile->GetComponent<Image>()->setRaycastTarget(false); }},
+        {"a block's image destroyed", [&] { DestroyImmediate(*blocks[3]->GetComponent<Image>()); }},
+        {"a block destroyed now", [&] { DestroyImmediate(*blocks[4]); }},
+        {"a block destroyed at the end of the frame",
+         [&] {
+             Destroy(*blocks[1]);
+             engine.Step();
+         }},
+        {"a block moved out of the pile",
+         [&] { blocks[2]->GetTransform().SetParent(&target->GetTransform()); }},
+        {"a block moved into the pile",
+         [&] { blocks[2]->GetTransform().SetParent(&pile->GetTransform()); }},
+        {"a block made a target",
+         [&] { blocks[2]->GetComponent<Image>()->setRaycastTarget(true); }},
+        {"the target made no target",
+         [&] { target->GetComponent<Image>()->setRaycastTarget(false); }},
+        {"a canvas sorting on its own in the pile",
+         [&] {
+             auto nested = Box("Nested", {0, 0}, {100, 100}, pile.Get());
+             nested->AddComponent<Canvas>()->setOverrideSorting(true);
+         }},
+        {"the pile switched off", [&] { pile->SetActive(false); }},
+    };
+    ASSERT_EQ(actual(), expected());
+    for (const auto& [change, apply] : changes) {
+        apply();
+        EXPECT_EQ(actual(), expected()) << "after " << change;
+    }
+}
+
 TEST_F(EventSystemTest, PressAndReleaseOnOneObjectClick) {
     auto button = Box("Button", {0, 0}, {100, 100});
     button->AddComponent<EventRecorder>(&log);
