@@ -2,9 +2,12 @@
 
 #include <charconv>
 #include <chrono>
+#include <memory>
+#include <sstream>
 #include <thread>
 
 #include "delivery/DeliverySettings.h"
+#include "platform/base/Log.h"
 #include "platform/net/HttpClient.h"
 #include "platform/scene/MainThreadDispatcher.h"
 #include "platform/sdk/AnalyticsSdk.h"
@@ -61,6 +64,22 @@ void FinishNetworkRequests(zindle::Engine& engine, double seconds) {
         dispatcher.RunPending();
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
+}
+
+void AwaitNetworkEachFrame(zindle::Engine& engine, double seconds) {
+    auto givenUp = std::make_shared<bool>(false);
+    engine.AddHook(zindle::FramePhase::Input, [&engine, seconds, givenUp] {
+        if (*givenUp || !engine.HasService<zindle::HttpClient>()) return;
+        auto& client = engine.Service<zindle::HttpClient>();
+        if (client.PendingCount() == 0) return;
+        FinishNetworkRequests(engine, seconds);
+        if (client.PendingCount() == 0) return;
+        *givenUp = true;
+        std::ostringstream text;
+        text << "a network request had no answer within " << seconds
+             << " s; the headless run goes on without waiting for the network";
+        zindle::Log::Warning(text.str());
+    });
 }
 
 }  // namespace tovrin::app

@@ -20,4 +20,11 @@ void InstallNetworkServices(zindle::Engine& engine, const zindle::DeploymentSett
 /// end, delivering their completions, so the last event records are not cut off.
 void FinishNetworkRequests(zindle::Engine& engine, double seconds = 3);
 
+/// For runs on the virtual clock, whose game time runs far ahead of the wall clock: each frame
+/// first waits (up to `seconds` of wall time) for the HTTP requests in flight and delivers their
+/// completions, so an answer reaches the game in the frame after its request, at the same game
+/// time in every run. Once a wait runs out (a server that does not answer), the run logs one
+/// warning and stops waiting for the network.
+void AwaitNetworkEachFrame(zindle::Engine& engine, double seconds);
+
 }  // namespace tovrin::app

@@ -34,6 +34,8 @@ namespace {
 
 // A restart waits this long for the last requests of the game before it.
 constexpr double kRestartNetworkSeconds = 0.5;
+// How long a frame of a run on the virtual clock waits for the network's answers.
+constexpr double kFrameNetworkSeconds = 1;
 
 // What is left of the run's --frames and --seconds; a restarted game spends the same budget.
 struct RunLimits {
@@ -141,6 +143,8 @@ bool Boot(const PlayerOptions& options, SourceRun* source, PlayerDebugger* debug
     // Watching goes by the wall clock, so that a change shows as soon as it is saved.
     if (options.headless && options.watch) {
         engine.SetClock(std::make_unique<FramePacedClock>(zindle::Application::Of(engine)));
+    } else if (options.headless) {
+        AwaitNetworkEachFrame(engine, kFrameNetworkSeconds);
     }
     // After the window, so a run that cannot open one never wakes the sound card.
     zindle::AudioSystem::Install(engine, options.headless);

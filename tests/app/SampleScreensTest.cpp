@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -21,6 +22,7 @@
 #include "platform/system/StoredSettings.h"
 #include "stats/SqliteStatsStore.h"
 #include "stats/StatsServer.h"
+#include "support/LoopbackHttpServer.h"
 #include "support/PlayerPaths.h"
 #include "support/RunCommand.h"
 #include "support/TempDir.h"
@@ -228,6 +230,51 @@ TEST(SampleScreensTest, WithoutAServerTheLeaderboardSaysItIsOfflineAndTheGameGoe
                    "Input: frame 400: down at (540, 340)", "Screens: LeaderboardPanel closed"});
     EXPECT_EQ(text.find("Leaderboard: online"), std::string::npos) << text;
     EXPECT_FALSE(log.Contains(zindle::LogLevel::Error, "")) << text;
+}
+
+// A headless run's clock outruns any server, so each frame waits for the answers in flight: a
+// leaderboard that takes a good part of a second still arrives within the panel's 3 s of game
+// time. A server that does not answer within a frame's wait costs that wait once and a warning;
+// the panel then says it is offline and the run goes on. (The waits are wall time, about 3 s in
+// all: they are what is tested.)
+TEST(SampleScreensTest, AHeadlessRunWaitsForASlowServerAndGivesUpOnAHungOne) {
+    constexpr const char* kBoard =
+        R"({"code":"200","msg":"ok","data":{"top":[{"rank":1,"uid":"slow-rival",)"
+        R"("score":"700","level":"4"}],"me":null}})";
+    struct Case {
+        const char* name;
+        bool hangs;
+    };
+    for (const Case& c : {Case{"slow", false}, Case{"hung", true}}) {
+        SCOPED_TRACE(c.name);
+        LoopbackHttpServer server;
+        server.Server().Get("/gr", [&](const httplib::Request&, httplib::Response& response) {
+            // Longer than a frame waits, shorter than the wait at the end of the run.
+            std::this_thread::sleep_for(std::chrono::milliseconds(c.hangs ? 1200 : 300));
+            response.set_content(kBoard, "application/json");
+        });
+        server.Server().Get("/r", [](const httplib::Request&, httplib::Response& response) {
+            response.set_content(R"({"code":"200"})", "application/json");
+        });
+        TempDir source, game, data;
+        PackWithStatisticsServer(source, game, server.Url(""));
+        const CommandResult run = PlayInput(game.Str(), data, "LeaderboardVisit.input");
+        server.Stop();
+        ASSERT_EQ(run.exitCode, 0) << run.err << run.out;
+        EXPECT_NE(run.out.find("Game: headless run finished"), std::string::npos) << run.out;
+        if (c.hangs) {
+            ExpectInOrder(run.out, {"Screens: LeaderboardPanel open",
+                                    "Leaderboard: offline (no answer in 3 s)"});
+            EXPECT_NE(run.err.find("had no answer within 1 s; the headless run goes on"),
+                      std::string::npos)
+                << run.err;
+        } else {
+            ExpectInOrder(run.out, {"Screens: LeaderboardPanel open",
+                                    "Leaderboard: online, 1 players, me unranked"});
+            EXPECT_EQ(run.out.find("Leaderboard: offline"), std::string::npos) << run.out;
+            EXPECT_TRUE(run.err.empty()) << run.err;
+        }
+    }
 }
 
 }  // namespace
