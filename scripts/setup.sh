@@ -11,7 +11,7 @@ packages=(
   build-essential cmake ninja-build pkg-config git unzip ccache
   liblua5.4-dev lua-cjson-dev lua-lpeg-dev lua-socket-dev
   libbox2d-dev libglm-dev nlohmann-json3-dev libcurl4-openssl-dev libssl-dev libzip-dev
-  libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev libvorbis-dev fonts-wqy-microhei
+  libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libpng-dev libvorbis-dev fonts-wqy-microhei
   libcli11-dev libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev libsqlite3-dev libpq-dev postgresql python3
   libprotobuf-dev
 )
