@@ -10,15 +10,10 @@ local paused = false
 -- The open heads-up panel, nil once it is closing.
 local hud = nil
 
--- The stage's own pause when it has one, else the stage's pause switch. Answers whether the
--- stage's switch now says so.
+-- Pauses or resumes the run; answers whether the stage's pause switch now says so.
 local function PauseStage(on)
+    Stage.Pause(on)
     local main = MainControl.Instance()
-    if Stage.Pause then
-        Stage.Pause(on)
-    elseif main ~= nil then
-        main.IsSuspendGame = on
-    end
     return main ~= nil and main.IsSuspendGame == on
 end
 
@@ -49,15 +44,11 @@ function Pause.Resume()
     Util.Log("Screens: resumed; the stage goes on: " .. tostring(going))
 end
 
--- The stage's quit tells Stage.OnQuit, which opens the menu; without one the menu opens here.
+-- The stage's quit tells Stage.OnQuit, which opens the menu.
 function Pause.ToMenu()
     Pause.Resume()
     Util.Log("Screens: leaving the run for the menu")
-    if Stage.Quit then
-        Stage.Quit()
-    else
-        Screens.Open()
-    end
+    Stage.Quit()
 end
 
 function Pause.Open()

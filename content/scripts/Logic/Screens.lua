@@ -105,15 +105,11 @@ end
 
 local function Play()
     Screens.Leave("to play")
-    if Stage.Start then Stage.Start() end
+    Stage.Start()
     Pause.ShowHud()
 end
 
 local function OpenUpgrades()
-    if not Upgrades then
-        Util.Log("Screens: no upgrades yet")
-        return
-    end
     Screens.Leave("for the upgrades")
     Screens.PushBack("UpgradesPanel", Upgrades.Close)
     Upgrades.Open(function()
@@ -123,8 +119,7 @@ local function OpenUpgrades()
 end
 
 local function ShowMoney(panel)
-    local coins = Money and Money.Coins() or 0
-    local stars = Money and Money.Stars() or 0
+    local coins, stars = Money.Coins(), Money.Stars()
     Util.Child(panel, "Money/Coins"):GetComponent("ZindleEngine.UI.Text").text = tostring(coins)
     Util.Child(panel, "Money/Stars"):GetComponent("ZindleEngine.UI.Text").text = tostring(stars)
     Util.Log(string.format("Screens: money %d coins, %d stars", coins, stars))
