@@ -17,9 +17,10 @@ std::string LoaderError() {
 }  // namespace
 
 SharedLibrary::SharedLibrary(std::string soname) : soname_(std::move(soname)) {
-    // Bound at once so that a missing symbol of the library's own dependencies shows here, not
-    // as a crash in the middle of a call; local, so its names do not join the process's scope.
-    handle_ = dlopen(soname_.c_str(), RTLD_NOW | RTLD_LOCAL);
+    // Bound lazily, as linked libraries are: binding all of a library's calls (and its
+    // dependencies') at once cost a millisecond and a megabyte of touched pages for calls that
+    // never run. Local, so its names do not join the process's scope.
+    handle_ = dlopen(soname_.c_str(), RTLD_LAZY | RTLD_LOCAL);
     if (!handle_) throw SharedLibraryError("cannot load " + soname_ + ": " + LoaderError());
 }
 

@@ -17,8 +17,7 @@ class SharedLibraryError : public std::runtime_error {
 class SharedLibrary {
   public:
     /// Opens `soname` (such as "libcurl.so.4") through the loader's search path, or the file a
-    /// path names, binding all of its symbols at once; throws SharedLibraryError when it cannot
-    /// be loaded.
+    /// path names; throws SharedLibraryError when it cannot be loaded.
     explicit SharedLibrary(std::string soname);
     /// Leaves the library mapped: threads and handlers it started may still run its code until
     /// the process ends.
