@@ -8,6 +8,7 @@
 #include <string>
 #include <type_traits>
 #include <typeindex>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -72,13 +73,38 @@ class InlineValues {
     std::vector<ScriptValue> spill_;
 };
 
-/// `object` seen as the engine class T, or nullptr; the exact class needs no dynamic cast.
+/// The dynamic types last found to be (or not to be) T's, by the address of their identity: a
+/// type's answer never changes. Per thread, as receivers are checked on the host's thread.
+template <class T>
+struct KindMemo {
+    static constexpr unsigned kSize = 4;
+    const std::type_info* types[kSize] = {};
+    bool answers[kSize] = {};
+    unsigned next = 0;
+};
+template <class T>
+inline thread_local KindMemo<T> kindMemo;
+
+/// `object` seen as the engine class T, or nullptr. The exact class needs no dynamic cast, nor
+/// does a class derived from T once its answer is remembered (a receiver of a base class's
+/// member is most often of the same few classes).
 template <class T>
 T* CastEngineObject(Object* object) {
     if constexpr (requires { static_cast<T*>(object); }) {
-        if (typeid(*object) == typeid(T)) return static_cast<T*>(object);
+        const std::type_info& type = typeid(*object);
+        if (&type == &typeid(T)) return static_cast<T*>(object);
+        KindMemo<T>& memo = kindMemo<T>;
+        for (unsigned i = 0; i < KindMemo<T>::kSize; ++i) {
+            if (memo.types[i] == &type) return memo.answers[i] ? static_cast<T*>(object) : nullptr;
+        }
+        T* cast = dynamic_cast<T*>(object);
+        memo.types[memo.next] = &type;
+        memo.answers[memo.next] = cast != nullptr;
+        memo.next = (memo.next + 1) % KindMemo<T>::kSize;
+        return cast;
+    } else {
+        return dynamic_cast<T*>(object);
     }
-    return dynamic_cast<T*>(object);
 }
 
 }  // namespace detail

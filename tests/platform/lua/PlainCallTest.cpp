@@ -7,6 +7,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "platform/base/Color.h"
 #include "platform/lua/Binding.h"
@@ -315,6 +316,37 @@ TEST_F(PlainResultTest, AFailingShortCallRaisesTheGeneralMessage) {
     rig->Kill();
     EXPECT_EQ(message("return rig.offset"), "Logic/Rig:1: attempt to index offset on a nil value");
     EXPECT_EQ(host.StackDepth(), 0);
+}
+
+// Receivers are cast to the member's class by remembered answers per dynamic type; more classes
+// than the memory holds, met in turn, must each get dynamic_cast's answer every time.
+TEST(ReceiverCastTest, EveryClassGetsDynamicCastsAnswerAsClassesTakeTurns) {
+    struct Part : Object {};
+    struct Gear : Part {};
+    struct Cog : Gear {};
+    struct Axle : Part {};
+    struct Rod : Axle {};
+    struct Pin : Part {};
+    struct Stone : Object {};
+    struct Pebble : Stone {};
+    std::vector<std::shared_ptr<Object>> objects = {
+        std::make_shared<Gear>(), std::make_shared<Stone>(),  std::make_shared<Cog>(),
+        std::make_shared<Axle>(), std::make_shared<Pebble>(), std::make_shared<Rod>(),
+        std::make_shared<Pin>(),  std::make_shared<Part>(),
+    };
+    // Runs of a few classes (answered from memory) and turns through all of them (which push
+    // answers out).
+    for (std::size_t run : {1u, 2u, 3u, 8u}) {
+        for (int round = 0; round < 3; ++round) {
+            for (std::size_t i = 0; i < objects.size(); ++i) {
+                Object* object = objects[(i % run + round) % objects.size()].get();
+                EXPECT_EQ(detail::CastEngineObject<Part>(object), dynamic_cast<Part*>(object))
+                    << typeid(*object).name();
+                EXPECT_EQ(detail::CastEngineObject<Axle>(object), dynamic_cast<Axle*>(object))
+                    << typeid(*object).name();
+            }
+        }
+    }
 }
 
 // Many classes and members read in turn, so that remembered lookups meet and replace each other.
