@@ -19,6 +19,7 @@
 #include "delivery/GameManager.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/base/Log.h"
+#include "platform/base/RandomGenerator.h"
 #include "platform/graphics/ErrorOverlay.h"
 #include "platform/graphics/ParticleDrawListProvider.h"
 #include "platform/graphics/RenderSystem.h"
@@ -128,6 +129,7 @@ bool Boot(const PlayerOptions& options, SourceRun* source, PlayerDebugger* debug
     GameHost host(source ? source->Folders()
                          : HostFolders{options.appData, options.dataDir, options.headless});
     zindle::Engine& engine = host.Engine();
+    if (options.seed) engine.GetRandom().Seed(*options.seed);
     if (debugger) debugger->Install(engine);
     zindle::QuitSignals::Install(engine);
     // A watched run waits for a change that mends the content instead.

@@ -31,6 +31,15 @@ std::optional<int> PortNumber(const std::string& text) {
     return value;
 }
 
+std::optional<std::uint64_t> Seed(const std::string& text) {
+    std::uint64_t value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size()) {
+        return std::nullopt;
+    }
+    return value;
+}
+
 std::optional<double> PositiveNumber(const std::string& text) {
     if (text.empty() || std::isspace(static_cast<unsigned char>(text.front()))) return std::nullopt;
     char* end = nullptr;
@@ -91,6 +100,9 @@ ParsedOptions ParsePlayerOptions(int argc, const char* const* argv, std::string 
     std::string seconds;
     auto* framesOption = cli.add_option("--frames", frames, "stop after N frames");
     auto* secondsOption = cli.add_option("--seconds", seconds, "stop after S seconds of game time");
+    std::string seed;
+    auto* seedOption = cli.add_option(
+        "--seed", seed, "seed the engine's random generator with N, so a run repeats itself");
     std::string window;
     auto* windowOption = cli.add_option(
         "--window", window,
@@ -139,6 +151,13 @@ ParsedOptions ParsePlayerOptions(int argc, const char* const* argv, std::string 
         if (!options.seconds) {
             return {std::nullopt,
                     UsageError(kProgram, "--seconds: expected a positive number, got " + seconds)};
+        }
+    }
+    if (seedOption->count() > 0) {
+        options.seed = Seed(seed);
+        if (!options.seed) {
+            return {std::nullopt,
+                    UsageError(kProgram, "--seed: expected a whole number from 0, got " + seed)};
         }
     }
     if (windowOption->count() > 0) {

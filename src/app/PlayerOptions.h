@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -43,6 +44,9 @@ struct PlayerOptions {
     /// debugWait the boot waits for a client's configuration.
     std::optional<int> debugPort;
     bool debugWait = false;
+    /// The seed of the engine's random generator, which makes a run's draws repeatable; none:
+    /// a fresh seed each run.
+    std::optional<std::uint64_t> seed;
 };
 
 /// Parses the command line. Returns the options, or the exit status when parsing ended the

@@ -485,6 +485,8 @@ TEST(PlayerTest, HelpAndBadOptions) {
          "--frames: expected a positive whole number, got 99999999999"},
         {"tovrin", "--seconds 0", 2, "--seconds: expected a positive number, got 0"},
         {"tovrin", "--seconds inf", 2, "--seconds: expected a positive number, got inf"},
+        {"tovrin", "--seed -1", 2, "--seed: expected a whole number from 0, got -1"},
+        {"tovrin", "--seed 7x", 2, "--seed: expected a whole number from 0, got 7x"},
         {"tovrin", "--log-level loud", 2,
          "--log-level: expected error, warning, info or debug, got loud"},
         {"tovrin", "--window 720", 2,

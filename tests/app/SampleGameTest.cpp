@@ -53,7 +53,9 @@ TEST(SampleGameTest, ARunWinsLevelsLosesDoublesItsCoinsAndTheMoneyOutlastsTheGam
     TempDir data;
     const std::string player = Quoted(kPlayer) + " --app-data " + Quoted(kGame) + " --data-dir " +
                                Quoted(data.Str()) + " --headless";
-    auto result = RunCommand(player + " --input " + Quoted(kStageRun));
+    // A seed under which a shot still in flight at the end once burst a block after the
+    // doubled reward; the run's takings must end with the run.
+    auto result = RunCommand(player + " --seed 16 --input " + Quoted(kStageRun));
     ASSERT_EQ(result.exitCode, 0) << result.err;
     // Without a statistics server the score submission warns; nothing else goes wrong.
     EXPECT_EQ(result.err.find("rror"), std::string::npos) << result.err;
