@@ -98,8 +98,8 @@ bool Enemy::IsWarn() const {
 }
 
 void Enemy::FixedUpdate() {
-    auto stage = MainControl::Instance();
-    if (stage && stage->IsSuspendGame) return;
+    const MainControl* stage = MainControl::Live();
+    if (stage != nullptr && stage->IsSuspendGame) return;
     pos.y = GetTransform().GetLocalPosition().y - kDescentStep;
     GetTransform().SetLocalPosition(pos);
     if (pos.y - 65.0f <= overflowY && overflowLuaCall) overflowLuaCall.Call();

@@ -32,10 +32,9 @@ void EnemyControl::PlayBoom(glm::vec3 localPos) {
 }
 
 void EnemyControl::FixedUpdate() {
-    auto videos = RewardedVideoMgr::getInstance();
-    if (videos && videos->isAdPlaying) return;
-    auto stage = MainControl::Instance();
-    if (stage && stage->IsSuspendGame) return;
+    if (RewardedVideoMgr::AdPlaying()) return;
+    const MainControl* stage = MainControl::Live();
+    if (stage != nullptr && stage->IsSuspendGame) return;
     timer += static_cast<float>(zindle::Engine::Current().GetTime().deltaTime());
     if (timer >= fishInterval) {
         if (onLuaCall) onLuaCall.Call();

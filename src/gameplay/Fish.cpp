@@ -36,10 +36,9 @@ constexpr std::array<TailBend, 4> kTail{{{{0.9f, 0.1f}, {0.9f, 0.9f}},
                                          {{1.0f, 0.0f}, {1.0f, 1.0f}}}};
 
 bool Paused() {
-    auto videos = RewardedVideoMgr::getInstance();
-    if (videos && videos->isAdPlaying) return true;
-    auto stage = MainControl::Instance();
-    return stage && stage->IsSuspendGame;
+    if (RewardedVideoMgr::AdPlaying()) return true;
+    const MainControl* stage = MainControl::Live();
+    return stage != nullptr && stage->IsSuspendGame;
 }
 
 }  // namespace

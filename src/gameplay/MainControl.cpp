@@ -26,11 +26,6 @@ float StagePeriod(float configured, float fallback) {
     return configured > 0.0f ? configured : fallback;
 }
 
-bool AdvertPlaying() {
-    auto videos = RewardedVideoMgr::getInstance();
-    return videos && videos->isAdPlaying;
-}
-
 }  // namespace
 
 glm::vec3 MainControl::ScenePositionToUIPosition(const zindle::Camera& sceneCamera,
@@ -144,7 +139,7 @@ void MainControl::Start() {
 }
 
 void MainControl::FixedUpdate() {
-    if (AdvertPlaying() || IsSuspendGame) return;
+    if (RewardedVideoMgr::AdPlaying() || IsSuspendGame) return;
     const auto dt = static_cast<float>(zindle::Engine::Current().GetTime().fixedDeltaTime());
     specialFishTimer += dt;
     if (specialFishTimer >= StagePeriod(specialFishPeriod, kSpecialFishPeriod)) {

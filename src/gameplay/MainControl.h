@@ -31,6 +31,9 @@ class MainControl : public zindle::Behaviour {
 
     /// The live stage: the last one started. Tests absent once that stage is destroyed.
     static zindle::Handle<MainControl> Instance() { return instance; }
+    /// The same as a plain pointer, for a read that ends before anything else runs: it takes no
+    /// reference, which the per-step pause tests of every block and fish would pay for.
+    static MainControl* Live() { return instance.Peek(); }
     static zindle::Handle<MainControl> instance;
 
     /// Projects `posInScene` through `sceneCamera` to viewport coordinates, unprojects them

@@ -29,6 +29,13 @@ zindle::Handle<RewardedVideoMgr> RewardedVideoMgr::getInstance() {
     return instance;
 }
 
+bool RewardedVideoMgr::AdPlaying() {
+    // Peeked, not locked: every fish and spawner asks once per physics step.
+    const RewardedVideoMgr* manager = instance.Peek();
+    if (manager == nullptr) manager = getInstance().Peek();
+    return manager != nullptr && manager->isAdPlaying;
+}
+
 std::int32_t RewardedVideoMgr::ConvertDateTimeInt(std::chrono::system_clock::time_point time) {
     return LocalTimestamp::Of(time);
 }

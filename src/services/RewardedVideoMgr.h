@@ -21,6 +21,8 @@ class RewardedVideoMgr : public zindle::Behaviour {
     /// The manager, or empty before one is known; when empty, it is first taken from the
     /// listener's published manager.
     static zindle::Handle<RewardedVideoMgr> getInstance();
+    /// Whether the manager (as getInstance finds it) shows a video now; false without one.
+    static bool AdPlaying();
 
     std::string TypeName() const override { return "RewardedVideoMgr"; }
     std::shared_ptr<zindle::Component> MakeCopy() const override { return CopyOf(*this); }
