@@ -13,6 +13,7 @@
 
 #include <lua.hpp>
 
+#include <array>
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
@@ -126,6 +127,11 @@ class HostState : public std::enable_shared_from_this<HostState> {
     const MemberInfo* lookedUpMethod = nullptr;
     /// The members whose script functions are slot functions, by slot (see MakeMemberFunction).
     std::vector<const MemberInfo*> slotMembers;
+    /// Registry references of the value types' metatables (Vector2, Vector3, Color, Quaternion)
+    /// and of their field names (x, y, z, w, r, g, b, a): a value pushed from native code finds
+    /// them by index, not by hashing a key per read.
+    std::array<int, 4> valueTypeMetas{};
+    std::array<int, 8> valueTypeKeys{};
 
   private:
     static std::uint64_t NewProxyMark();

@@ -12,21 +12,16 @@ namespace {
 
 // Registry keys and metatable tags (their addresses are the keys).
 const char kValueTypeTag = 0;
-const std::array<char, 4> kValueTypeMetas{};
 const char kNativeHolderMeta = 0;
 const std::string kNativeName = "native function";
 
 enum ValueType { kVector2, kVector3, kColor, kQuaternion };
 constexpr std::array<const char*, 4> kValueTypeNames{"Vector2", "Vector3", "Color", "Quaternion"};
 
-void PushValueTypeMeta(lua_State* L, ValueType type) {
-    lua_rawgetp(L, LUA_REGISTRYINDEX, &kValueTypeMetas[type]);
-}
-
-void SetNumber(lua_State* L, const char* field, double value) {
-    lua_pushnumber(L, value);
-    lua_setfield(L, -2, field);
-}
+// The field names of the value types, and each type's fields as indices into them.
+constexpr std::array<const char*, 8> kFieldNames{"x", "y", "z", "w", "r", "g", "b", "a"};
+constexpr std::array<std::array<int, 4>, 4> kFieldKeys{
+    {{0, 1, -1, -1}, {0, 1, 2, -1}, {4, 5, 6, 7}, {0, 1, 2, 3}}};
 
 double GetNumber(lua_State* L, int index, const char* field, double fallback) {
     lua_pushstring(L, field);
@@ -38,15 +33,15 @@ double GetNumber(lua_State* L, int index, const char* field, double fallback) {
 }
 
 void PushValueType(lua_State* L, ValueType type, std::initializer_list<double> values) {
-    static constexpr std::array<std::array<const char*, 4>, 4> kFields{
-        {{"x", "y", nullptr, nullptr},
-         {"x", "y", "z", nullptr},
-         {"r", "g", "b", "a"},
-         {"x", "y", "z", "w"}}};
+    const HostState& state = StateOf(L);
     lua_createtable(L, 0, static_cast<int>(values.size()));
     int i = 0;
-    for (double value : values) SetNumber(L, kFields[type][i++], value);
-    PushValueTypeMeta(L, type);
+    for (double value : values) {
+        lua_rawgeti(L, LUA_REGISTRYINDEX, state.valueTypeKeys[kFieldKeys[type][i++]]);
+        lua_pushnumber(L, value);
+        lua_rawset(L, -3);
+    }
+    lua_rawgeti(L, LUA_REGISTRYINDEX, state.valueTypeMetas[type]);
     lua_setmetatable(L, -2);
 }
 
@@ -121,8 +116,12 @@ void OpenValueTypes(lua_State* L) {
         lua_pushstring(L, kValueTypeNames[type]);
         lua_setfield(L, -2, "__name");
         lua_pushvalue(L, -1);
-        lua_rawsetp(L, LUA_REGISTRYINDEX, &kValueTypeMetas[type]);
+        StateOf(L).valueTypeMetas[type] = luaL_ref(L, LUA_REGISTRYINDEX);
         lua_setglobal(L, kValueTypeNames[type]);
+    }
+    for (std::size_t key = 0; key < kFieldNames.size(); ++key) {
+        lua_pushstring(L, kFieldNames[key]);
+        StateOf(L).valueTypeKeys[key] = luaL_ref(L, LUA_REGISTRYINDEX);
     }
     lua_newtable(L);
     lua_pushcfunction(L, NativeHolderGc);
