@@ -24,6 +24,7 @@
 #include "platform/ui/Text.h"
 #include "script/LuaManager.h"
 #include "support/ContentFixture.h"
+#include "support/LoopbackHttpServer.h"
 #include "support/MessageLog.h"
 
 namespace tovrin {
@@ -71,6 +72,17 @@ class GameManagerTest : public ::testing::Test {
                 return GameManager::initialize;
             },
             maxFrames);
+    }
+    /// On a phone the packaged files come through web requests that finish on worker threads:
+    /// the frames go on until the boot is done or the network deadline has passed.
+    void BootOnAndroid() {
+        Boot(0, zindle::RuntimePlatform::Android);
+        test::PollUntil([&] {
+            RecordProgress();
+            if (GameManager::initialize) return true;
+            host->Engine().Step();
+            return false;
+        });
     }
 
     void RecordProgress() {
@@ -234,7 +246,7 @@ TEST_F(GameManagerTest, OnAndroidAFailedFetchIsAFailedCopy) {
     content.AppData().Write("StreamingAssets/files.txt", list + "lua/missing.zindle3d|0123\n");
     fs::copy(content.AppData().Path() / "StreamingAssets", content.AppData().Path() / "assets",
              fs::copy_options::recursive);
-    Boot(200000, zindle::RuntimePlatform::Android);
+    BootOnAndroid();
     EXPECT_TRUE(log.Contains(zindle::LogLevel::Error, "cannot unpack"));
     EXPECT_FALSE(fs::exists(persistent.Path() / "tovrin/lua/missing.zindle3d"));
     EXPECT_FALSE(fs::exists(persistent.Path() / "tovrin/files.txt"));
@@ -368,8 +380,7 @@ TEST_F(GameManagerTest, AndroidFetchesPackagedFilesThroughWebRequests) {
     // On a phone the packaged content lies inside the application archive under assets/.
     fs::copy(content.AppData().Path() / "StreamingAssets", content.AppData().Path() / "assets",
              fs::copy_options::recursive);
-    // Requests finish on worker threads, so the frames go on until they have.
-    Boot(200000, zindle::RuntimePlatform::Android);
+    BootOnAndroid();
     ASSERT_TRUE(GameManager::initialize) << ::testing::PrintToString(log.Texts());
     EXPECT_TRUE(log.Contains("jar:file://" + content.AppData().Str() + "!/assets/files.txt"));
     EXPECT_TRUE(fs::exists(persistent.Path() / "tovrin/lua/lua.zindle3d"));

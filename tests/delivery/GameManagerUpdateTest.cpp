@@ -321,11 +321,16 @@ TEST_F(DeliveryTest, AReplyAfterTwelveSecondsIsIgnoredOnceTheFallbackStartedTheG
     Run(1);
     EXPECT_EQ(InitCount(), 1);
 
-    // No version service at all: the boot continues as soon as the request fails.
+    // No version service at all: the boot continues as soon as the request fails, whenever the
+    // network thread reports it, in steps so small that the fallback never comes first.
     Deploy(true, false, test::RefusedUrl(""));
     log.Clear();
     Start();
-    Run(2);
+    EXPECT_TRUE(test::PollUntil([&] {
+        host->Engine().Frame(0.0005);
+        return InitCount() == 1;
+    }));
+    Run(1);
     EXPECT_EQ(InitCount(), 1);
 }
 

@@ -1,7 +1,11 @@
 #pragma once
 // A real HTTP server on 127.0.0.1 for one test, and a bounded wait for work on network threads.
 
+#include <arpa/inet.h>
 #include <httplib.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <condition_variable>
@@ -97,14 +101,37 @@ class LoopbackHttpServer {
     bool released_ = false;
 };
 
-/// An address on a loopback port where nothing listens (a server was there and has gone).
-inline std::string RefusedUrl(std::string_view path) {
-    std::string url;
-    {
-        LoopbackHttpServer gone;
-        url = gone.Url(path);
+/// A loopback port bound for the life of the process and never listened on: a connection to it
+/// is refused, and no other test's server can take the port meanwhile (the socket does not
+/// share its address).
+class RefusedPort {
+  public:
+    RefusedPort() {
+        socket_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof(address);
+        if (socket_ < 0 || ::bind(socket_, reinterpret_cast<sockaddr*>(&address), length) != 0 ||
+            ::getsockname(socket_, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+            throw std::runtime_error("cannot bind a loopback port");
+        port_ = ntohs(address.sin_port);
     }
-    return url;
+    ~RefusedPort() { ::close(socket_); }
+    RefusedPort(const RefusedPort&) = delete;
+    RefusedPort& operator=(const RefusedPort&) = delete;
+
+    int Port() const { return port_; }
+
+  private:
+    int socket_ = -1;
+    int port_ = 0;
+};
+
+/// An address on a loopback port where nothing listens.
+inline std::string RefusedUrl(std::string_view path) {
+    static const RefusedPort refused;
+    return "http://127.0.0.1:" + std::to_string(refused.Port()) + std::string(path);
 }
 
 }  // namespace tovrin::test
