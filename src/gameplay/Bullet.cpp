@@ -29,6 +29,8 @@ constexpr float kLongestFlight = 30.0f;
 
 void Bullet::Start() {
     rig = GetComponent<zindle::Rigidbody2D>();
+    // One world per engine, its scale fixed when it is installed.
+    if (rig) unitsPerMetre_ = zindle::PhysicsWorld2D::Of(zindle::Engine::Current()).UnitsPerMetre();
 }
 
 void Bullet::Remove() {
@@ -37,7 +39,8 @@ void Bullet::Remove() {
 
 void Bullet::FixedUpdate() {
     auto& transform = GetTransform();
-    flightSeconds_ += static_cast<float>(zindle::Engine::Current().GetTime().fixedDeltaTime());
+    auto& engine = zindle::Engine::Current();
+    flightSeconds_ += static_cast<float>(engine.GetTime().fixedDeltaTime());
     if (flightSeconds_ > kLongestFlight) {
         Remove();
         return;
@@ -49,8 +52,7 @@ void Bullet::FixedUpdate() {
         // the physics; it then comes to rest against an obstacle, or slides along a level face
         // and leaves it flying level, to and fro between the side walls. Either way it is out
         // of every target's and wall's reach and would stay for good.
-        auto& engine = zindle::Engine::Current();
-        const float vy = velocity.y / zindle::PhysicsWorld2D::Of(engine).UnitsPerMetre();
+        const float vy = velocity.y / unitsPerMetre_;
         levelSeconds_ = std::abs(vy) < kLevelSpeed
                             ? levelSeconds_ + static_cast<float>(engine.GetTime().fixedDeltaTime())
                             : 0.0f;
@@ -64,10 +66,11 @@ void Bullet::FixedUpdate() {
         Remove();
         return;
     }
-    auto registry = DefultObjectManager::getInstance();
-    if (!registry) return;
-    const float w = static_cast<float>(std::max(zindle::Screen::width(), registry->width));
-    const float h = static_cast<float>(std::max(zindle::Screen::height(), registry->height));
+    const DefultObjectManager* registry = DefultObjectManager::instance.Peek();
+    if (registry == nullptr) return;
+    const glm::vec2 screen = zindle::Screen::SizeOf(engine);
+    const float w = std::max(screen.x, static_cast<float>(registry->width));
+    const float h = std::max(screen.y, static_cast<float>(registry->height));
     const glm::vec3 local = transform.GetLocalPosition();
     if (local.x > w || local.x < -w || local.y > h || local.y < -h) Remove();
 }

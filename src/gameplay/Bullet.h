@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "platform/physics/PhysicsWorld2D.h"
 #include "platform/scene/Behaviour.h"
 
 namespace zindle {
@@ -44,6 +45,8 @@ class Bullet : public zindle::Behaviour {
     /// How long it has flown level (or not at all) in a row.
     float levelSeconds_ = 0.0f;
     float flightSeconds_ = 0.0f;
+    /// The physics world's scale, read at Start when the shot has a body.
+    float unitsPerMetre_ = zindle::PhysicsWorld2D::kDefaultUnitsPerMetre;
 };
 
 }  // namespace tovrin
