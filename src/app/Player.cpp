@@ -87,12 +87,14 @@ void OpenWindow(zindle::Engine& engine, std::unique_ptr<zindle::Renderer> window
     zindle::ErrorOverlay::Install(engine);
 }
 
-// Headless runs draw only when a picture is asked for, so plain ones stay cheap.
+// Headless runs draw only when a picture is asked for, so plain ones stay cheap; and only the
+// last frame's picture is kept, so only that frame is drawn.
 void DrawOffscreen(zindle::Engine& engine) {
     const zindle::Application& application = zindle::Application::Of(engine);
     zindle::RenderSystem::Install(
         engine,
-        zindle::Renderer::CreateOffscreen(application.screenWidth(), application.screenHeight()));
+        zindle::Renderer::CreateOffscreen(application.screenWidth(), application.screenHeight()))
+        .DrawOnlyForPictures();
     zindle::ui::InstallUiDrawing(engine);
     zindle::ui::InstallParticleDrawing(engine);
     // What a window would show of errors, so that a picture of a headless run shows it too.
@@ -107,7 +109,7 @@ void EndOnABootStop(zindle::Engine& engine, const GameHost& host) {
 }
 
 void WriteScreenshot(zindle::Engine& engine, const std::string& path) {
-    engine.Service<zindle::RenderSystem>().GetRenderer().SaveScreenshot(path);
+    engine.Service<zindle::RenderSystem>().SaveLastFrame(path);
     zindle::Log::Line("Screenshot written to " + path);
 }
 

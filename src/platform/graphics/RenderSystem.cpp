@@ -99,9 +99,22 @@ void RenderSystem::RenderFrame() {
     CollectProviders(false);
     AppendGuiLabels(list_, engine_.GuiLabels());
     CollectProviders(true);
+    if (drawOnlyForPictures_ && screenshots_.empty()) {
+        listUndrawn_ = true;
+        return;
+    }
     renderer_->Draw(list_);
+    listUndrawn_ = false;
     WriteScreenshots();
     renderer_->Present();
+}
+
+void RenderSystem::SaveLastFrame(const std::string& path) {
+    if (listUndrawn_) {
+        renderer_->Draw(list_);
+        listUndrawn_ = false;
+    }
+    renderer_->SaveScreenshot(path);
 }
 
 void RenderSystem::CollectProviders(bool aboveLabels) {

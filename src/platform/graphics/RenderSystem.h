@@ -5,8 +5,9 @@
 //
 // Draws every frame: in the Render phase it gathers a DrawList from the registered providers,
 // puts the immediate-mode labels on top (and the providers above them, the error overlay, over
-// those), draws, presents and writes requested screenshots. In
-// window mode it also reads the window's events in the Input phase.
+// those), draws, presents and writes requested screenshots (or, drawing only for pictures, keeps
+// the list until a picture is taken). In window mode it also reads the window's events in the
+// Input phase.
 
 #include <memory>
 #include <optional>
@@ -59,6 +60,14 @@ class RenderSystem {
     /// be written is logged as an error.
     void RequestScreenshot(std::string path);
 
+    /// For a renderer whose frames nobody sees (offscreen, where only a saved picture counts):
+    /// each frame still gathers its list, but the list is drawn only when a picture of it is
+    /// asked for, by RequestScreenshot or SaveLastFrame.
+    void DrawOnlyForPictures() { drawOnlyForPictures_ = true; }
+    /// Writes the last frame to `path` as a PNG file now, drawing its list first if it was not
+    /// drawn. Throws as Renderer::SaveScreenshot does.
+    void SaveLastFrame(const std::string& path);
+
     Renderer& GetRenderer() { return *renderer_; }
     /// Hands the renderer over, so that its window outlives this engine and shows the next
     /// one's frames: removes the system's hooks, after which it reads no input and draws
@@ -92,6 +101,9 @@ class RenderSystem {
     InputEvents input_;
     Engine::HookId inputHook_ = 0;
     Engine::HookId renderHook_ = 0;
+    bool drawOnlyForPictures_ = false;
+    /// The list gathered last has not been drawn yet.
+    bool listUndrawn_ = false;
 };
 
 }  // namespace zindle

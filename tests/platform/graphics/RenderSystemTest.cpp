@@ -124,6 +124,42 @@ TEST_F(RenderSystemTest, ScreenshotHoldsTheNextFrameOnly) {
     EXPECT_FALSE(std::filesystem::exists(path));
 }
 
+// Offscreen, where nobody sees a frame: each list is still gathered, but only the last one is
+// drawn, and only once its picture is taken.
+TEST_F(RenderSystemTest, DrawingOnlyForPicturesDrawsTheLastFrameWhenItsPictureIsTaken) {
+    TempDir dir;
+    system.DrawOnlyForPictures();
+    const Rgba8 red{255, 0, 0, 255};
+    const Rgba8 green{0, 255, 0, 255};
+    Painter first(Rect{0, 0, 240, 80}, red);
+    Painter last(Rect{0, 0, 240, 80}, green);
+    system.AddProvider(first);
+    engine.Frame(0.01);
+    system.RemoveProvider(first);
+    system.AddProvider(last);
+    engine.Frame(0.01);
+    EXPECT_EQ(first.calls + last.calls, 2);
+    EXPECT_EQ(system.GetRenderer().Stats().framesDrawn, 0u);
+
+    system.SaveLastFrame(dir.Str() + "/last.png");
+    auto shot = Texture2D::DecodePng(dir.Read("last.png"), "last");
+    ASSERT_TRUE(shot);
+    EXPECT_EQ(shot->GetPixel(120, 40), green);
+    system.SaveLastFrame(dir.Str() + "/again.png");
+    EXPECT_EQ(dir.Read("again.png"), dir.Read("last.png"));
+    EXPECT_EQ(system.GetRenderer().Stats().framesDrawn, 1u) << "a drawn frame is not drawn again";
+
+    // A screenshot asked for draws its frame as before.
+    system.RemoveProvider(last);
+    system.AddProvider(first);
+    system.RequestScreenshot(dir.Str() + "/asked.png");
+    engine.Frame(0.01);
+    auto asked = Texture2D::DecodePng(dir.Read("asked.png"), "asked");
+    ASSERT_TRUE(asked);
+    EXPECT_EQ(asked->GetPixel(120, 40), red);
+    EXPECT_EQ(system.GetRenderer().Stats().framesDrawn, 2u);
+}
+
 // A restarted game keeps its window: the renderer handed over draws the next engine's frames,
 // and the first engine's frames no longer reach it.
 TEST(RenderSystemReleaseTest, AReleasedRendererDrawsTheNextEnginesFrames) {
