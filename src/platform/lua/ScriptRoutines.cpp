@@ -23,49 +23,62 @@ struct WaitRequest {
     std::shared_ptr<AsyncOperation> operation;
 };
 
+// What one resume works on and finds out, in one place so that the protected body captures a
+// single pointer: a std::function keeps such a body in place, where six references would take
+// an allocation per resume.
+struct ResumeStep {
+    HostState& host;
+    const ScriptReference& coroutine;
+    WaitRequest& request;
+    bool yielded = false;
+    std::string failure;
+    std::string message;
+};
+
+void ResumeProtected(lua_State* L, ResumeStep& step) {
+    HostState& host = step.host;
+    host.PushReference(L, step.coroutine);
+    lua_State* thread = lua_tothread(L, -1);
+    if (thread == nullptr) return;
+    int status = lua_status(thread);
+    if (status != LUA_YIELD && (status != LUA_OK || lua_gettop(thread) == 0)) return;
+    if (host.debugger != nullptr) host.debugger->OnResume(thread);
+    int results = 0;
+    status = lua_resume(thread, L, status == LUA_OK ? lua_gettop(thread) - 1 : 0, &results);
+    if (status == LUA_YIELD) {
+        step.yielded = true;
+        WaitRequest& request = step.request;
+        int first = lua_gettop(thread) - results + 1;
+        request.kind =
+            results >= 1 ? static_cast<WaitKind>(lua_tointeger(thread, first)) : WaitKind::Frame;
+        if (request.kind == WaitKind::Seconds && results >= 2) {
+            request.seconds = lua_tonumber(thread, first + 1);
+        }
+        if (request.kind == WaitKind::Operation && results >= 2) {
+            request.operation = ReadValue(thread, first + 1).As<std::shared_ptr<AsyncOperation>>();
+        }
+        lua_pop(thread, results);
+    } else if (status == LUA_OK) {
+        lua_pop(thread, results);
+    } else {
+        if (host.debugger != nullptr) host.debugger->OnRoutineError(L, thread);
+        step.message = ErrorText(thread, -1);
+        luaL_traceback(L, thread, step.message.c_str(), 0);
+        step.failure = lua_tostring(L, -1);
+        lua_resetthread(thread);
+    }
+}
+
 // Resumes the coroutine once; true when it yielded (with the wait it asks for), false when it
 // ended, failed (logged) or cannot run any more.
 bool Resume(const std::weak_ptr<HostState>& weakHost, const ScriptReference& coroutine,
             WaitRequest& request) {
     auto host = weakHost.lock();
     if (!host || !host->IsLive() || !coroutine.IsPresent()) return false;
-    bool yielded = false;
-    std::string failure;
-    std::string message;
-    RunProtected(*host, [&](lua_State* L) {
-        host->PushReference(L, coroutine);
-        lua_State* thread = lua_tothread(L, -1);
-        if (thread == nullptr) return;
-        int status = lua_status(thread);
-        if (status != LUA_YIELD && (status != LUA_OK || lua_gettop(thread) == 0)) return;
-        if (host->debugger != nullptr) host->debugger->OnResume(thread);
-        int results = 0;
-        status = lua_resume(thread, L, status == LUA_OK ? lua_gettop(thread) - 1 : 0, &results);
-        if (status == LUA_YIELD) {
-            yielded = true;
-            int first = lua_gettop(thread) - results + 1;
-            request.kind = results >= 1 ? static_cast<WaitKind>(lua_tointeger(thread, first))
-                                        : WaitKind::Frame;
-            if (request.kind == WaitKind::Seconds && results >= 2) {
-                request.seconds = lua_tonumber(thread, first + 1);
-            }
-            if (request.kind == WaitKind::Operation && results >= 2) {
-                request.operation =
-                    ReadValue(thread, first + 1).As<std::shared_ptr<AsyncOperation>>();
-            }
-            lua_pop(thread, results);
-        } else if (status == LUA_OK) {
-            lua_pop(thread, results);
-        } else {
-            if (host->debugger != nullptr) host->debugger->OnRoutineError(L, thread);
-            message = ErrorText(thread, -1);
-            luaL_traceback(L, thread, message.c_str(), 0);
-            failure = lua_tostring(L, -1);
-            lua_resetthread(thread);
-        }
-    });
-    if (!failure.empty()) LogScriptFailure(failure, message);
-    return yielded;
+    ResumeStep step{*host, coroutine, request, false, {}, {}};
+    RunProtected(*host, [&step](lua_State* L) { ResumeProtected(L, step); });
+    if (!step.failure.empty()) LogScriptFailure(step.failure, step.message);
+    return step.yielded;
 }
 
 Routine Drive(std::weak_ptr<HostState> host, ScriptReference coroutine) {
