@@ -341,6 +341,7 @@ glm::mat4 Transform::LocalToWorldMatrix() const {
     if (world_.stale) {
         world_.matrix =
             parent_ != nullptr ? parent_->LocalToWorldMatrix() * LocalMatrix() : LocalMatrix();
+        ++world_.stamp;
         world_.stale = false;
         world_.inverseStale = true;
     }

@@ -8,6 +8,7 @@
 #include <glm/vec3.hpp>
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -101,6 +102,9 @@ class Transform : public Component {
     void TurnToward(glm::vec3 direction);
 
     glm::mat4 LocalToWorldMatrix() const;
+    /// Names the world matrix as it is now: while it is unchanged, so is the stamp; 0 when it
+    /// is to be worked out again before it is next read (it may have changed).
+    std::uint64_t WorldMatrixStamp() const { return world_.stale ? 0 : world_.stamp; }
     /// The matrix of a local placement, as LocalToWorldMatrix builds it for a root: a placement
     /// kept aside gives the same matrix, to the bit, as the transform had then.
     static glm::mat4 PlacementMatrix(glm::vec3 position, glm::quat rotation, glm::vec3 scale);
@@ -159,6 +163,8 @@ class Transform : public Component {
     struct WorldCache {
         glm::mat4 matrix{1.0f};
         glm::mat4 inverse{1.0f};
+        /// Counts the times the matrix was worked out.
+        std::uint64_t stamp = 0;
         bool stale = true;
         bool inverseStale = true;
         WorldCache() = default;

@@ -302,12 +302,14 @@ const PlanarPose& PhysicsBody2D::LastPose() const {
 
 void PhysicsBody2D::TakeTransform() {
     const Transform& transform = transform_;
+    if (seenStamp_ != 0 && transform.WorldMatrixStamp() == seenStamp_) return;
     if (lastPlacement_ && transform.ParentPtr() == nullptr &&
         *lastPlacement_ == RootPlacement{transform.GetLocalPosition(), transform.GetLocalRotation(),
                                          transform.GetLocalScale()})
         return;
     std::optional<RootPlacement> placement = RootPlacementOf(transform);
     PlanarPose now = PlanarPose::Of(transform);
+    seenStamp_ = transform.WorldMatrixStamp();
     PlanarPose before = LastPose();  // before lastPlacement_, which it may be worked out from
     lastPlacement_ = placement;
     if (now == before) return;
@@ -322,8 +324,9 @@ void PhysicsBody2D::TakeTransform() {
     float angle = body_->GetAngle();
     // Only what code changed is taken, so the body keeps its own precision elsewhere.
     if (now.position != before.position) position = Scale().ToSim(now.position);
-    if (now.axisX != before.axisX || now.axisY != before.axisY) angle = now.Angle();
-    bool reshape = ShapeAxesDiffer(now.ShapeAxes(), before.ShapeAxes());
+    bool axesChanged = now.axisX != before.axisX || now.axisY != before.axisY;
+    if (axesChanged) angle = now.Angle();
+    bool reshape = axesChanged && ShapeAxesDiffer(now.ShapeAxes(), before.ShapeAxes());
     lastPose_ = now;
     if (reshape) {
         for (auto& entry : fixtures_)
@@ -400,7 +403,10 @@ void PhysicsBody2D::EndStep() {
     }
     lastPlacement_ = RootPlacementOf(transform);
     lastPoseStale_ = lastPlacement_.has_value();
-    if (!lastPoseStale_) lastPose_ = PlanarPose::Of(transform);
+    if (!lastPoseStale_) {
+        lastPose_ = PlanarPose::Of(transform);
+        seenStamp_ = transform.WorldMatrixStamp();
+    }
 }
 
 }  // namespace zindle

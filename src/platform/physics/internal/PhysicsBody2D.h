@@ -11,6 +11,7 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -124,6 +125,9 @@ class alignas(64) PhysicsBody2D {
     };
     static std::optional<RootPlacement> RootPlacementOf(const Transform& transform);
     std::optional<RootPlacement> lastPlacement_;
+    /// The transform's WorldMatrixStamp when the last synchronisation read its matrix (0:
+    /// none): while the stamp is the same, the transform has not moved since.
+    std::uint64_t seenStamp_ = 0;
 
     SceneObject& object_;
     std::vector<Fixture> fixtures_;
