@@ -31,6 +31,7 @@ function Game.OnInitOK()
                 Stress.HeadlessSeconds))
             -- A run being played (and its result panel) holds the end.
             while Stage.Busy() do coroutine.wait(0.5) end
+            Summary.Log()
             Util.Log("Game: headless run finished")
             Application.Quit()
         end
@@ -39,5 +40,6 @@ end
 
 require "Logic/Screens"
 require "Logic/Services"
+require "Logic/Summary"
 require "Logic/Race"
 require "Logic/Motion"
