@@ -5,6 +5,7 @@
 #include "platform/tween/Sequence.h"
 
 #include <algorithm>
+#include <cmath>
 #include <exception>
 #include <stdexcept>
 #include <string>
@@ -130,6 +131,37 @@ std::size_t TweenRegistry::ActiveCount() const {
     for (std::size_t i = 0; i < topLevel_.size(); ++i)
         if (TopLevel(i) != nullptr) ++active;
     return active;
+}
+
+namespace {
+
+std::string TargetName(const Tween& tween) {
+    const Object* target = tween.TargetObject();
+    return target != nullptr ? "\"" + target->GetName() + "\"" : std::string("no target");
+}
+
+}  // namespace
+
+std::vector<std::string> TweenRegistry::Describe() const {
+    std::vector<std::string> lines;
+    for (std::size_t i = 0; i < topLevel_.size(); ++i) {
+        const Tween* tween = TopLevel(i);
+        if (tween == nullptr) continue;
+        std::string line = tween->IsSequence() ? "sequence of " : "tween of ";
+        if (!tween->IsSequence()) {
+            line += TargetName(*tween);
+        } else {
+            const auto items = static_cast<const Sequence&>(*tween).Tweens();
+            line += std::to_string(items.size()) + " (";
+            for (std::size_t j = 0; j < items.size(); ++j)
+                line += (j > 0 ? ", " : "") + TargetName(*items[j]);
+            line += ")";
+        }
+        if (std::isinf(tween->Span())) line += ", looping for ever";
+        if (tween->paused) line += ", paused";
+        lines.push_back(std::move(line));
+    }
+    return lines;
 }
 
 void TweenRegistry::MarkKilled(Tween& tween) {

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace zindle {
@@ -35,6 +36,8 @@ class TweenRegistry {
     int KillAll(bool complete);
     /// Top-level tweens still playing.
     std::size_t ActiveCount() const;
+    /// One line per top-level tween still playing, in creation order (see TweenSystem).
+    std::vector<std::string> Describe() const;
 
   private:
     struct Slot {

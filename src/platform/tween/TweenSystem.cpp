@@ -282,4 +282,8 @@ std::size_t TweenSystem::ActiveCount() const {
     return registry_->ActiveCount();
 }
 
+std::vector<std::string> TweenSystem::Describe() const {
+    return registry_->Describe();
+}
+
 }  // namespace zindle

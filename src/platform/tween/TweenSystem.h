@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace zindle {
@@ -119,6 +120,10 @@ class TweenSystem {
     void Tick(double deltaTime, double unscaledDeltaTime);
     /// Top-level tweens and sequences still playing or waiting.
     std::size_t ActiveCount() const;
+    /// For diagnosis: one line per top-level tween still playing or waiting, in creation order,
+    /// naming its kind and its target (a sequence's, its tweens' targets), e.g.
+    /// `sequence of 2 ("Title", "Title"), looping for ever`.
+    std::vector<std::string> Describe() const;
 
   private:
     TweenHandle Adopt(std::unique_ptr<Tween> tween);

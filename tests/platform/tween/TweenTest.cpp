@@ -470,6 +470,26 @@ TEST_F(TweenTest, ASequenceLosingATargetIsDroppedWithoutCallingBack) {
     EXPECT_EQ(tweens.ActiveCount(), 0u);
 }
 
+TEST_F(TweenTest, DescribeListsThePlayingTweensByKindAndTargetUntilTheirTargetsGo) {
+    auto other = SceneObject::Create("Other");
+    float value = 0;
+    tweens.NewSequence()
+        .Append(tweens.ScaleLocal(transform, {2, 2, 1}, 0.1f))
+        .Append(tweens.MoveLocal(other->GetTransform(), {1, 0, 0}, 0.1f))
+        .SetLoops(-1);
+    tweens.FloatTo([&] { return value; }, [&](float v) { value = v; }, 1, 0.1f);
+    tweens.FadeTo(*object->AddComponent<FakeGraphic>(), 0, 1).Pause();
+    Frames(1);
+    EXPECT_EQ(tweens.Describe(),
+              (std::vector<std::string>{R"(sequence of 2 ("Tweened", "Other"), looping for ever)",
+                                        "tween of no target", R"(tween of "Tweened", paused)"}));
+    // The value tween ends; the looping sequence goes with one of its items' targets.
+    Frames(5);
+    DestroyImmediate(*other);
+    Frames(10);
+    EXPECT_EQ(tweens.Describe(), std::vector<std::string>{R"(tween of "Tweened", paused)"});
+}
+
 TEST_F(TweenTest, CallbacksMayKillCompleteAndCreateTweensWhileTweensAdvance) {
     float a = 0, b = 0, c = 0;
     auto other = SceneObject::Create("Other");
