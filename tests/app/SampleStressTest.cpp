@@ -214,7 +214,9 @@ TEST_F(SampleStressTest, AFullStageForAMinuteLeavesNothingBehindOnceCleared) {
     EXPECT_EQ(Lua("local b, f = Stress.Held() return b + f").AsInteger(), 0);
     EXPECT_EQ(Difference(before, census()), "");
     // Nor is anything left in the engine's systems: no tween, no body of a gone object.
-    EXPECT_EQ(zindle::TweenSystem::Of(engine()).ActiveCount(), 0u);
+    std::string tweens;
+    for (const auto& line : zindle::TweenSystem::Of(engine()).Describe()) tweens += line + "\n";
+    EXPECT_EQ(zindle::TweenSystem::Of(engine()).ActiveCount(), 0u) << tweens;
     EXPECT_EQ(physics.BodyCount(), fixedBodies);
     EXPECT_EQ(Errors(), "");
 }

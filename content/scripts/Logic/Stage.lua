@@ -118,14 +118,18 @@ local function PopStar(star)
 end
 
 -- Between runs: touches the player's cannon every 1.5 s, aiming at points across the field,
--- while no finger has aimed it for half a second.
+-- while no finger has aimed it for half a second and the stage is not paused (a stopped stress
+-- run leaves it paused, with nothing more to come).
 local function TouchNowAndThen(owner, sparks, marker)
     local targets = { Vector3(-300, 200, 0), Vector3(0, 500, 0), Vector3(300, 200, 0) }
     local i = 0
     while true do
         coroutine.wait(1.5)
         if not Alive(owner) or run ~= nil then return end
-        while Time.time - lastAim < 0.5 do coroutine.wait(0.1) end
+        while Time.time - lastAim < 0.5 or main.IsSuspendGame do
+            coroutine.wait(0.1)
+            if not Alive(owner) then return end
+        end
         if not Alive(owner) or run ~= nil then return end
         i = i % #targets + 1
         local target = main.transform:TransformPoint(targets[i])
