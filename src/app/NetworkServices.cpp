@@ -66,7 +66,7 @@ void FinishNetworkRequests(zindle::Engine& engine, double seconds) {
     }
 }
 
-void AwaitNetworkEachFrame(zindle::Engine& engine, double seconds) {
+std::shared_ptr<const bool> AwaitNetworkEachFrame(zindle::Engine& engine, double seconds) {
     auto givenUp = std::make_shared<bool>(false);
     engine.AddHook(zindle::FramePhase::Input, [&engine, seconds, givenUp] {
         if (*givenUp || !engine.HasService<zindle::HttpClient>()) return;
@@ -80,6 +80,7 @@ void AwaitNetworkEachFrame(zindle::Engine& engine, double seconds) {
              << " s; the headless run goes on without waiting for the network";
         zindle::Log::Warning(text.str());
     });
+    return givenUp;
 }
 
 }  // namespace tovrin::app

@@ -2,6 +2,8 @@
 // The engine services that talk to the outside world, configured from the deployment settings:
 // the ad SDK, the hosted analytics SDK and the HTTP client with its main-loop hand-over.
 
+#include <memory>
+
 #include "platform/scene/Engine.h"
 #include "platform/system/DeploymentSettings.h"
 
@@ -24,7 +26,8 @@ void FinishNetworkRequests(zindle::Engine& engine, double seconds = 3);
 /// first waits (up to `seconds` of wall time) for the HTTP requests in flight and delivers their
 /// completions, so an answer reaches the game in the frame after its request, at the same game
 /// time in every run. Once a wait runs out (a server that does not answer), the run logs one
-/// warning and stops waiting for the network.
-void AwaitNetworkEachFrame(zindle::Engine& engine, double seconds);
+/// warning and stops waiting for the network. The flag returned turns true then; the end of
+/// the run reads it so as not to wait again for a server that has already failed to answer.
+std::shared_ptr<const bool> AwaitNetworkEachFrame(zindle::Engine& engine, double seconds);
 
 }  // namespace tovrin::app

@@ -147,16 +147,18 @@ bool Boot(const PlayerOptions& options, SourceRun* source, PlayerDebugger* debug
     // Watching goes by the wall clock, so that a change shows as soon as it is saved.
     if (options.headless && options.watch) {
         engine.SetClock(std::make_unique<FramePacedClock>(zindle::Application::Of(engine)));
-    } else if (options.headless) {
-        AwaitNetworkEachFrame(engine, kFrameNetworkSeconds);
     }
+    std::shared_ptr<const bool> networkGivenUp;
+    if (options.headless && !options.watch)
+        networkGivenUp = AwaitNetworkEachFrame(engine, kFrameNetworkSeconds);
     // After the window, so a run that cannot open one never wakes the sound card.
     zindle::AudioSystem::Install(engine, options.headless);
     host.LoadStartScene();
     std::function<bool()> restart;
     if (source && options.watch) restart = [&] { return source->Repacked(engine); };
     if (!Run(engine, limits, restart)) {
-        FinishNetworkRequests(engine);
+        // A run that has given up on a server that does not answer does not wait for it again.
+        if (!networkGivenUp || !*networkGivenUp) FinishNetworkRequests(engine);
         if (!options.screenshot.empty()) WriteScreenshot(engine, options.screenshot);
         bootStopped = endOnABootStop && !host.BootStopReason().empty();
         return false;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -235,8 +236,9 @@ TEST(SampleScreensTest, WithoutAServerTheLeaderboardSaysItIsOfflineAndTheGameGoe
 // A headless run's clock outruns any server, so each frame waits for the answers in flight: a
 // leaderboard that takes a good part of a second still arrives within the panel's 3 s of game
 // time. A server that does not answer within a frame's wait costs that wait once and a warning;
-// the panel then says it is offline and the run goes on. (The waits are wall time, about 3 s in
-// all: they are what is tested.)
+// the panel then says it is offline, the run goes on and ends without waiting for it again. The
+// hung server answers only once the run is over, however slowly the machine plays. (The waits
+// are wall time, a little over a second in all: they are what is tested.)
 TEST(SampleScreensTest, AHeadlessRunWaitsForASlowServerAndGivesUpOnAHungOne) {
     constexpr const char* kBoard =
         R"({"code":"200","msg":"ok","data":{"top":[{"rank":1,"uid":"slow-rival",)"
@@ -248,10 +250,15 @@ TEST(SampleScreensTest, AHeadlessRunWaitsForASlowServerAndGivesUpOnAHungOne) {
     for (const Case& c : {Case{"slow", false}, Case{"hung", true}}) {
         SCOPED_TRACE(c.name);
         LoopbackHttpServer server;
+        std::atomic<bool> answered = false;
         server.Server().Get("/gr", [&](const httplib::Request&, httplib::Response& response) {
-            // Longer than a frame waits, shorter than the wait at the end of the run.
-            std::this_thread::sleep_for(std::chrono::milliseconds(c.hangs ? 1200 : 300));
+            // Longer than a frame waits, or until the run is over.
+            if (c.hangs)
+                server.Hold();
+            else
+                std::this_thread::sleep_for(std::chrono::milliseconds(300));
             response.set_content(kBoard, "application/json");
+            answered = true;
         });
         server.Server().Get("/r", [](const httplib::Request&, httplib::Response& response) {
             response.set_content(R"({"code":"200"})", "application/json");
@@ -259,6 +266,11 @@ TEST(SampleScreensTest, AHeadlessRunWaitsForASlowServerAndGivesUpOnAHungOne) {
         TempDir source, game, data;
         PackWithStatisticsServer(source, game, server.Url(""));
         const CommandResult run = PlayInput(game.Str(), data, "LeaderboardVisit.input");
+        // The player has exited with the hung requests still held: it did not wait them out.
+        if (c.hangs) {
+            EXPECT_GT(server.HeldCount(), 0);
+            EXPECT_FALSE(answered);
+        }
         server.Stop();
         ASSERT_EQ(run.exitCode, 0) << run.err << run.out;
         EXPECT_NE(run.out.find("Game: headless run finished"), std::string::npos) << run.out;
