@@ -1,6 +1,8 @@
 #include "platform/scene/RectTransform.h"
 
 #include "platform/scene/ComponentKind.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/SceneObject.h"
 
 namespace zindle {
 
@@ -16,6 +18,22 @@ bool RectTransform::ParentRect(Rect& rect) const {
 }
 
 Rect RectTransform::GetRect() const {
+    // Objects out of the scene keep nothing: no epoch dates their rectangles.
+    const Scene* scene = IsAttached() ? GetSceneObject().GetScene() : nullptr;
+    if (scene == nullptr) return WorkOutRect();
+    if (rectEpoch_ != scene->RectEpoch()) {
+        rect_ = WorkOutRect();
+        rectEpoch_ = scene->RectEpoch();
+    }
+    return rect_;
+}
+
+void RectTransform::RectChanged() const {
+    if (!IsAttached()) return;
+    if (Scene* scene = GetSceneObject().GetScene()) scene->RectsChanged();
+}
+
+Rect RectTransform::WorkOutRect() const {
     glm::vec2 size = sizeDelta_;
     Rect parent;
     if (ParentRect(parent)) size += parent.size() * (anchorMax_ - anchorMin_);
@@ -43,7 +61,9 @@ void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
     int i = axis == Axis::Horizontal ? 0 : 1;
     Rect parent;
     float parentSize = ParentRect(parent) ? parent.size()[i] : 0.0f;
-    sizeDelta_[i] = size - parentSize * (anchorMax_[i] - anchorMin_[i]);
+    float delta = size - parentSize * (anchorMax_[i] - anchorMin_[i]);
+    sizeDelta_[i] = delta;
+    RectChanged();
     PlacementChanged();
 }
 
@@ -63,6 +83,7 @@ void RectTransform::CopyPlacementFrom(const Transform& other) {
         pivot_ = rect->pivot_;
         anchoredPosition_ = rect->anchoredPosition_;
         sizeDelta_ = rect->sizeDelta_;
+        RectChanged();
         PlacementChanged();
     }
 }

@@ -5,6 +5,7 @@
 #include "platform/scene/Transform.h"
 
 #include <array>
+#include <cstdint>
 #include <glm/vec2.hpp>
 
 namespace zindle {
@@ -25,17 +26,20 @@ class RectTransform : public Transform {
 
     glm::vec2 anchorMin() const { return anchorMin_; }
     void setAnchorMin(glm::vec2 value) {
+        RectChanged();
         anchorMin_ = value;
         PlacementChanged();
     }
     glm::vec2 anchorMax() const { return anchorMax_; }
     void setAnchorMax(glm::vec2 value) {
+        RectChanged();
         anchorMax_ = value;
         PlacementChanged();
     }
     glm::vec2 pivot() const { return pivot_; }
     /// Changes the pivot and keeps anchoredPosition (the rectangle moves around the point).
     void setPivot(glm::vec2 value) {
+        RectChanged();
         pivot_ = value;
         PlacementChanged();
     }
@@ -46,6 +50,7 @@ class RectTransform : public Transform {
     }
     glm::vec2 sizeDelta() const { return sizeDelta_; }
     void setSizeDelta(glm::vec2 value) {
+        RectChanged();
         sizeDelta_ = value;
         PlacementChanged();
     }
@@ -67,12 +72,19 @@ class RectTransform : public Transform {
   private:
     /// The anchor reference point in the parent's local space.
     glm::vec2 AnchorReference() const;
+    /// The rectangle worked out from the fields and the parent's rectangle.
+    Rect WorkOutRect() const;
+    /// The rectangles kept in the scene are out of date.
+    void RectChanged() const;
 
     glm::vec2 anchorMin_{0.5f};
     glm::vec2 anchorMax_{0.5f};
     glm::vec2 pivot_{0.5f};
     glm::vec2 anchoredPosition_{0.0f};
     glm::vec2 sizeDelta_{100.0f};
+    /// GetRect as last worked out, valid while the scene's RectEpoch is `rectEpoch_`.
+    mutable Rect rect_;
+    mutable std::uint64_t rectEpoch_ = 0;
 };
 
 }  // namespace zindle

@@ -6,6 +6,7 @@
 #include "platform/scene/SceneObject.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -135,6 +136,11 @@ class Scene {
     /// Destroys every object, kept ones included (engine shutdown).
     void DestroyAll();
 
+    /// Dates the rectangles rect transforms keep: it moves on whenever a rectangle may have
+    /// changed (a size, anchor or pivot set, an object linked or unlinked).
+    std::uint64_t RectEpoch() const { return rectEpoch_; }
+    void RectsChanged() { ++rectEpoch_; }
+
   private:
     friend class SceneObject;
     friend class Transform;
@@ -181,6 +187,7 @@ class Scene {
     };
 
     Engine& engine_;
+    std::uint64_t rectEpoch_ = 1;
     std::vector<std::shared_ptr<SceneObject>> objects_;
     std::vector<std::shared_ptr<SceneObject>> roots_;
     std::vector<std::shared_ptr<Behaviour>> behaviours_;

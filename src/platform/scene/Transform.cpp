@@ -57,6 +57,7 @@ Transform::~Transform() {
         if (object.use_count() != 1) continue;
         for (auto& child : object->transform_->children_) {
             child->transform_->parent_ = nullptr;  // its parent goes first now
+            if (child->scene_ != nullptr) child->scene_->RectsChanged();
             child->RefreshActiveInHierarchy();
             child->GetTransform().PlacementChanged();
             pending.push_back(std::move(child));
@@ -121,6 +122,7 @@ void Transform::UnlinkLater(std::size_t& siblingsPending) {
     unlinkPending_ = true;
     ++siblingsPending;
     GetSceneObject().MarkSubtreeChanged();
+    if (Scene* scene = GetSceneObject().GetScene()) scene->RectsChanged();
     parent_ = nullptr;
     PlacementChanged();
 }
@@ -143,7 +145,10 @@ void Transform::Unlink() {
                                [&](const auto& entry) { return entry.get() == self; });
         if (it != list->end()) list->erase(it);
     }
-    if (IsAttached()) GetSceneObject().MarkSubtreeChanged();
+    if (IsAttached()) {
+        GetSceneObject().MarkSubtreeChanged();
+        if (Scene* scene = GetSceneObject().GetScene()) scene->RectsChanged();
+    }
     parent_ = nullptr;
     PlacementChanged();
     if (IsAttached()) GetSceneObject().RefreshActiveInHierarchy();
@@ -155,6 +160,7 @@ void Transform::Link(Transform* parent) {
     auto* list = SiblingList();
     if (list != nullptr) list->push_back(std::move(self));
     GetSceneObject().MarkSubtreeChanged();
+    if (Scene* scene = GetSceneObject().GetScene()) scene->RectsChanged();
     PlacementChanged();
     if (IsAttached()) GetSceneObject().RefreshActiveInHierarchy();
 }

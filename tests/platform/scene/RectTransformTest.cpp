@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 #include <utility>
+#include <vector>
 
 namespace zindle {
 namespace {
@@ -14,6 +16,77 @@ namespace {
 RectTransform& MakeRect(const char* name, SceneObject* parent = nullptr) {
     auto object = SceneObject::Create(name, parent, true);
     return *object->GetComponent<RectTransform>();
+}
+
+TEST(RectTransformTest, KeptRectsFollowEveryChangeOfTheirOwnOrAParentRect) {
+    // Rects in the scene are kept between reads; a twin out of the scene works each one out
+    // afresh. Every change reaches the kept rects of the object and of the objects below it.
+    Engine engine;
+    struct Tree {
+        Handle<SceneObject> root, other, middle, leaf;
+    };
+    auto build = [](SceneObject* root) {
+        Tree tree;
+        tree.root = root->Self();
+        tree.other = SceneObject::Create("Other", root, true);
+        tree.middle = SceneObject::Create("Middle", root, true);
+        tree.leaf = SceneObject::Create("Leaf", tree.middle.Get(), true);
+        return tree;
+    };
+    auto rect = [](const Handle<SceneObject>& object) -> RectTransform& {
+        return *object->GetComponent<RectTransform>();
+    };
+    Tree kept = build(SceneObject::Create("Root", nullptr, true).Get());
+    auto detachedRoot = SceneObject::CreateDetached("Root", true);
+    Tree fresh = build(detachedRoot.get());
+
+    using Change = std::function<void(Tree&)>;
+    const std::vector<std::pair<const char*, Change>> changes = {
+        {"the root resized",
+         [&](Tree& t) {
+             rect(t.root).setSizeDelta({1000, 800});
+         }},
+        {"the middle's lower anchor moved",
+         [&](Tree& t) {
+             rect(t.middle).setAnchorMin({0, 0});
+         }},
+        {"the middle's upper anchor moved",
+         [&](Tree& t) {
+             rect(t.middle).setAnchorMax({1, 0.5f});
+         }},
+        {"the leaf's pivot moved",
+         [&](Tree& t) {
+             rect(t.leaf).setPivot({0, 1});
+         }},
+        {"the leaf stretched",
+         [&](Tree& t) {
+             rect(t.leaf).setAnchorMax({1, 1});
+         }},
+        {"the middle sized along an axis",
+         [&](Tree& t) {
+             rect(t.middle).SetSizeWithCurrentAnchors(RectTransform::Axis::Vertical, 90);
+         }},
+        {"the other resized",
+         [&](Tree& t) {
+             rect(t.other).setSizeDelta({30, 700});
+         }},
+        {"the middle moved under the other",
+         [&](Tree& t) { t.middle->GetTransform().SetParent(&t.other->GetTransform(), false); }},
+        {"the middle's placement copied from the root",
+         [&](Tree& t) { rect(t.middle).CopyPlacementFrom(rect(t.root)); }},
+        {"the leaf moved under the root",
+         [&](Tree& t) { t.leaf->GetTransform().SetParent(&t.root->GetTransform(), false); }},
+    };
+    for (const auto& [change, apply] : changes) {
+        for (Tree* tree : {&kept, &fresh})
+            for (auto* object : {&tree->root, &tree->other, &tree->middle, &tree->leaf})
+                rect(*object).GetRect();  // read before the change, so that it is kept
+        apply(kept);
+        apply(fresh);
+        for (auto member : {&Tree::root, &Tree::other, &Tree::middle, &Tree::leaf})
+            EXPECT_EQ(rect(kept.*member).GetRect(), rect(fresh.*member).GetRect())
+                << (kept.*member)->GetName() << " after " << change;
+    }
 }
 
 TEST(RectTransformTest, RectsFollowTheAnchorsOfTheParentRect) {
