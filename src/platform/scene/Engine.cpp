@@ -165,23 +165,29 @@ void Engine::SetPaused(bool paused) {
 Engine::HookId Engine::AddHook(FramePhase phase, std::function<void()> hook) {
     if (!hook) throw std::invalid_argument("AddHook: no function given");
     HookId id = nextHookId_++;
-    hooks_.push_back({id, phase, std::move(hook)});
+    hooks_.push_back(std::make_shared<Hook>(Hook{id, phase, std::move(hook)}));
     return id;
 }
 
 void Engine::RemoveHook(HookId id) {
-    std::erase_if(hooks_, [&](const Hook& hook) { return hook.id == id; });
+    std::erase_if(hooks_, [&](const std::shared_ptr<Hook>& hook) {
+        if (hook->id != id) return false;
+        hook->removed = true;  // a pass under way skips it
+        return true;
+    });
 }
 
 void Engine::RunHooks(FramePhase phase) {
-    std::vector<Hook> due;
+    // A pass runs the hooks its phase had when it began. The list is taken out of the member
+    // while it is in use, so a pass started from inside a hook builds its own.
+    std::vector<std::shared_ptr<Hook>> due = std::move(dueHooks_);
+    due.clear();
     for (auto& hook : hooks_)
-        if (hook.phase == phase) due.push_back(hook);
-    for (auto& hook : due) {
-        bool stillThere = std::any_of(hooks_.begin(), hooks_.end(),
-                                      [&](const Hook& other) { return other.id == hook.id; });
-        if (stillThere) SafeCall(nullptr, PhaseName(phase), hook.fn);
-    }
+        if (hook->phase == phase) due.push_back(hook);
+    for (auto& hook : due)
+        if (!hook->removed) SafeCall(nullptr, PhaseName(phase), hook->fn);
+    due.clear();
+    dueHooks_ = std::move(due);
 }
 
 RandomGenerator& Engine::GetRandom() const {

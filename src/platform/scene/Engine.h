@@ -128,6 +128,7 @@ class Engine {
         HookId id;
         FramePhase phase;
         std::function<void()> fn;
+        bool removed = false;
     };
     void RunHooks(FramePhase phase);
     void RunFixedStep();
@@ -141,7 +142,10 @@ class Engine {
     RoutineScheduler routines_;
     ImmediateGui gui_;
     std::unique_ptr<Scene> scene_;
-    std::vector<Hook> hooks_;
+    // Shared so a pass can hold the hooks it runs without copying their functions, and a hook
+    // that removes itself lives until it returns.
+    std::vector<std::shared_ptr<Hook>> hooks_;
+    std::vector<std::shared_ptr<Hook>> dueHooks_;  // RunHooks' list, kept for its capacity
     HookId nextHookId_ = 1;
     double fixedAccumulator_ = 0;
     bool inFrame_ = false;

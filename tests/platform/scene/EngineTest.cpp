@@ -8,7 +8,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 namespace zindle {
 namespace {
@@ -109,6 +112,34 @@ TEST(EngineTest, FailingHooksAreLoggedAndRemovedHooksStop) {
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(log.Count("tween broke"), 2);
     EXPECT_THROW(engine.Frame(-1), std::invalid_argument);
+}
+
+TEST(EngineTest, HooksChangedDuringAPassTakeEffectAsTheyAreMade) {
+    // A pass runs the hooks its phase had when it began, skipping those removed since; a hook
+    // may remove itself while it runs, and what it captured lives until it returns.
+    Engine engine;
+    std::vector<std::string> calls;
+    Engine::HookId second = 0;
+    Engine::HookId self = 0;
+    engine.AddFrameSystem([&] {
+        calls.push_back("first");
+        if (engine.GetTime().frameCount() == 1) {
+            engine.RemoveHook(second);
+            engine.AddFrameSystem([&] { calls.push_back("added"); });
+        }
+    });
+    second = engine.AddFrameSystem([&] { calls.push_back("second"); });
+    auto token = std::make_shared<int>(0);
+    std::weak_ptr<int> tokenSeen = token;
+    self = engine.AddFrameSystem([&, token = std::move(token)] {
+        engine.RemoveHook(self);
+        calls.push_back(tokenSeen.expired() ? "self, gone" : "self, alive");
+    });
+    engine.Frame(0.01);
+    EXPECT_THAT(calls, ElementsAre("first", "self, alive"));
+    calls.clear();
+    engine.Frame(0.01);
+    EXPECT_THAT(calls, ElementsAre("first", "added"));
 }
 
 TEST(EngineTest, RunHelpersAndQuitRequest) {
