@@ -11,6 +11,9 @@ import struct
 import sys
 import zlib
 
+sys.dont_write_bytecode = True  # the tools folder stays as committed
+from make_race_art import write_png  # noqa: E402
+
 # Look name: (barrel hue, saturation), (base hue, saturation); hues and saturations 0-1.
 LOOKS = {
     "cannon_gold": ((0.13, 0.75), (0.08, 0.7)),
@@ -54,19 +57,6 @@ def read_png(path):
         rows.append([tuple(line[i:i + 4]) for i in range(0, stride, 4)])
         prev = line
     return width, height, rows
-
-
-def write_png(path, width, height, pixels):
-    raw = b"".join(b"\0" + bytes(c for px in row for c in px) for row in pixels)
-
-    def chunk(kind, data):
-        body = kind + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
-
-    header = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)
-    with open(path, "wb") as out:
-        out.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) +
-                  chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
 
 
 def recolour(rows, barrel, base):
