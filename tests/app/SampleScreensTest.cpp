@@ -26,6 +26,7 @@
 #include "support/LoopbackHttpServer.h"
 #include "support/PlayerPaths.h"
 #include "support/RunCommand.h"
+#include "support/SamplePack.h"
 #include "support/TempDir.h"
 
 namespace tovrin::test {
@@ -151,24 +152,6 @@ TEST(SampleScreensTest, TheSoundSwitchesAreStoredAndHoldInTheNextRun) {
     zindle::StoredSettings stored(data.Path() / "settings.json");
     EXPECT_EQ(stored.GetInt("Tovrin_BackSound", 0), 1);
     EXPECT_EQ(stored.GetInt("Tovrin_SoundEffect", 1), 0);
-}
-
-// The sample content packed with its statistics server at `url`.
-void PackWithStatisticsServer(const TempDir& source, const TempDir& game, const std::string& url) {
-    fs::copy(fs::path(TOVRIN_SOURCE_DIR) / "content", source.Path(),
-             fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-    std::ifstream in(source.Path() / "config/deployment.json");
-    auto deployment = nlohmann::ordered_json::parse(in);
-    in.close();
-    deployment["statisticsServerUrl"] = url;
-    source.Write("config/deployment.json", deployment.dump(2));
-    std::ostringstream notes;
-    pack::Packer::Standard(source.Path(), game.Path(), notes).Run();
-}
-
-nlohmann::ordered_json SampleDeployment() {
-    std::ifstream in(fs::path(TOVRIN_SOURCE_DIR) / "content/config/deployment.json");
-    return nlohmann::ordered_json::parse(in);
 }
 
 // Plays the leaderboard visit in this process, where the test can let the network answer at a

@@ -6,28 +6,23 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
 #include <regex>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include <nlohmann/json.hpp>
-#include "pack/Packer.h"
 #include "platform/base/Log.h"
 #include "platform/system/StoredSettings.h"
 #include "stats/SqliteStatsStore.h"
 #include "stats/StatsServer.h"
 #include "support/PlayerPaths.h"
 #include "support/RunCommand.h"
+#include "support/SamplePack.h"
 #include "support/TempDir.h"
 
 namespace tovrin::test {
 namespace {
-
-namespace fs = std::filesystem;
 
 const std::string kGameInput = std::string(TOVRIN_SOURCE_DIR) + "/content/input/game.txt";
 
@@ -40,21 +35,13 @@ std::string First(const std::string& text, const std::string& pattern) {
 
 TEST(SampleScriptedGameTest, TheGamePlaysThroughToTheMenuAndItsRecordsAndScoreReachTheServer) {
     TempDir source, appData, persistent, server;
-    fs::copy(fs::path(TOVRIN_SOURCE_DIR) / "content", source.Path(),
-             fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-    std::ifstream in(source.Path() / "config/deployment.json");
-    auto deployment = nlohmann::ordered_json::parse(in);
-    in.close();
-
+    const auto deployment = SampleDeployment();
     stats::SqliteStatsStore database((server.Path() / "stats.db").string());
     stats::StatsServer stats(database, deployment["aesKey"], deployment["aesIv"],
                              [](const std::string& line) { zindle::Log::Error(line); });
     const int port = stats.Bind("127.0.0.1", 0);
     std::thread serving([&] { stats.Serve(); });
-    deployment["statisticsServerUrl"] = "http://127.0.0.1:" + std::to_string(port);
-    source.Write("config/deployment.json", deployment.dump(2));
-    std::ostringstream notes;
-    pack::Packer::Standard(source.Path(), appData.Path(), notes).Run();
+    PackWithStatisticsServer(source, appData, "http://127.0.0.1:" + std::to_string(port));
 
     auto result = RunCommand(Quoted(kPlayer) + " --app-data " + Quoted(appData.Str()) +
                              " --data-dir " + Quoted(persistent.Str()) + " --headless --seed 1" +

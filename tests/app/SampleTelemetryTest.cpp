@@ -3,45 +3,31 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <thread>
 
 #include <nlohmann/json.hpp>
 #include "app/GameHost.h"
 #include "app/NetworkServices.h"
 #include "delivery/GameManager.h"
-#include "pack/Packer.h"
 #include "platform/base/Log.h"
 #include "stats/SqliteStatsStore.h"
 #include "stats/StatsServer.h"
 #include "support/LoopbackHttpServer.h"
+#include "support/SamplePack.h"
 #include "support/TempDir.h"
 
 namespace tovrin {
 namespace {
 
-namespace fs = std::filesystem;
-
 TEST(SampleTelemetryTest, TheSampleGameSendsItsStartRecordAndReadsTheLeaderboard) {
     test::TempDir source, appData, persistent, server;
-    fs::copy(fs::path(TOVRIN_SOURCE_DIR) / "content", source.Path(),
-             fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-    std::ifstream in(source.Path() / "config/deployment.json");
-    auto deployment = nlohmann::ordered_json::parse(in);
-    in.close();
-
+    const auto deployment = test::SampleDeployment();
     stats::SqliteStatsStore database((server.Path() / "stats.db").string());
     stats::StatsServer stats(database, deployment["aesKey"], deployment["aesIv"],
                              [](const std::string& line) { zindle::Log::Error(line); });
     const int port = stats.Bind("127.0.0.1", 0);
     std::thread serving([&] { stats.Serve(); });
-
-    deployment["statisticsServerUrl"] = "http://127.0.0.1:" + std::to_string(port);
-    source.Write("config/deployment.json", deployment.dump(2));
-    std::ostringstream notes;
-    pack::Packer::Standard(source.Path(), appData.Path(), notes).Run();
+    test::PackWithStatisticsServer(source, appData, "http://127.0.0.1:" + std::to_string(port));
 
     zindle::LogCapture log;
     {
